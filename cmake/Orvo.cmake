@@ -1,0 +1,38 @@
+# Shared compile settings and the test helper every test folder uses.
+
+add_library(orvo_flags INTERFACE)
+target_compile_options(orvo_flags INTERFACE -Wall -Wextra)
+if(ORVO_WERROR)
+  target_compile_options(orvo_flags INTERFACE -Werror)
+endif()
+if(ORVO_SANITIZE)
+  target_compile_options(orvo_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                              -fno-omit-frame-pointer)
+  target_link_options(orvo_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# orvo_test(<name> LABELS <label>... SOURCES <file>... [LIBS <lib>...])
+# One GoogleTest executable; each of its tests is registered with CTest under the labels.
+function(orvo_test name)
+  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} orvo_testsupport GTest::gtest GTest::gtest_main orvo_flags)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Every folder below `dir` that holds a CMakeLists.txt is added, so a new manager or test folder
+# needs no edit of its parent.
+function(orvo_add_subfolders dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${dir}/${child} AND EXISTS ${dir}/${child}/CMakeLists.txt)
+      add_subdirectory(${dir}/${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,10 @@
+# Lays out the program folder: the application's folders, the toolbox's folder, the program itself.
+foreach(sub Rsrc Data GMDigit Models Docs Worvo)
+  file(MAKE_DIRECTORY ${STAGE}/${sub})
+endforeach()
+foreach(sub Rsrc Data GMDigit Models Docs)
+  if(IS_DIRECTORY ${SRC}/data/${sub})
+    file(COPY ${SRC}/data/${sub}/ DESTINATION ${STAGE}/${sub})
+  endif()
+endforeach()
+file(COPY ${PROGRAM} DESTINATION ${STAGE})

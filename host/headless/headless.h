@@ -1,0 +1,33 @@
+// The headless backend: no display, no sound. Messages are recorded and printed to stderr;
+// the clock can be switched to a virtual one that tests advance by hand.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host::headless {
+
+const Backend& Get();
+
+// Clock
+void UseVirtualClock(uint64_t startMillis = 0);
+void UseRealClock();
+void AdvanceMillis(uint64_t millis);
+// Fixes the wall clock at a given Unix time (a negative value returns to the real clock).
+void SetWallSeconds(int64_t seconds);
+
+// What the system said
+struct MessageRecord {
+    std::string title;
+    std::string text;
+};
+std::vector<MessageRecord> Messages();
+int BeepCount();
+void ClearRecords();
+// Keeps recording but stops the copy to stderr (tests that provoke messages on purpose).
+void SetQuiet(bool quiet);
+
+}  // namespace host::headless

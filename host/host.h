@@ -1,0 +1,41 @@
+// The platform under the toolbox: one record of operations, filled by a backend chosen once at start.
+// Shaped by what the toolbox asks of the system, not by any platform's own interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct Backend {
+    const char* name;
+    // Milliseconds since the run began, never going back.
+    uint64_t (*monotonicMillis)();
+    // Seconds since 1970, UTC.
+    int64_t (*wallSeconds)();
+    // A modal message from the system itself; works before any window exists and from any thread.
+    void (*messageBox)(const char* title, const char* text);
+    // kind: 0 the plain beep, 1 the error beep.
+    void (*beep)(int kind);
+};
+
+// The backend in use; the headless one until another is selected.
+const Backend& Current();
+// Selects a backend by name ("headless"); false when there is no such backend here.
+bool Select(const char* name);
+
+inline uint64_t MonotonicMillis() { return Current().monotonicMillis(); }
+inline int64_t WallSeconds() { return Current().wallSeconds(); }
+inline void MessageBox(const char* title, const char* text) { Current().messageBox(title, text); }
+inline void Beep(int kind) { Current().beep(kind); }
+
+// The per-user folder holding the preferences and the toolbox's INI file, with a trailing slash:
+// $XDG_CONFIG_HOME/brivane/ or ~/.config/brivane/, made when missing. Empty when it cannot be made.
+std::string SettingsFolder();
+// Points the settings folder elsewhere (tests); an empty path returns to the default.
+void SetSettingsFolder(const std::string& path);
+
+// Makes a folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+
+}  // namespace host
