@@ -7,6 +7,14 @@
 
 namespace host {
 
+// A rectangle of the host's screen, in pixels; right and bottom lie just outside it.
+struct ScreenArea {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
 struct Backend {
     const char* name;
     // Milliseconds since the run began, never going back.
@@ -17,6 +25,8 @@ struct Backend {
     void (*messageBox)(const char* title, const char* text);
     // kind: 0 the plain beep, 1 the error beep.
     void (*beep)(int kind);
+    // The desktop: the whole of the host's main screen.
+    ScreenArea (*desktopArea)();
 };
 
 // The backend in use; the headless one until another is selected.
@@ -28,6 +38,7 @@ inline uint64_t MonotonicMillis() { return Current().monotonicMillis(); }
 inline int64_t WallSeconds() { return Current().wallSeconds(); }
 inline void MessageBox(const char* title, const char* text) { Current().messageBox(title, text); }
 inline void Beep(int kind) { Current().beep(kind); }
+inline ScreenArea DesktopArea() { return Current().desktopArea(); }
 
 // The per-user folder holding the preferences and the toolbox's INI file, with a trailing slash:
 // $XDG_CONFIG_HOME/brivane/ or ~/.config/brivane/, made when missing. Empty when it cannot be made.

@@ -14,6 +14,7 @@ std::atomic<uint64_t> gVirtualMillis{0};
 std::atomic<int64_t> gFixedWall{-1};
 std::atomic<bool> gQuiet{false};
 std::atomic<int> gBeeps{0};
+std::atomic<void (*)()> gBoxLoopHook{nullptr};
 std::mutex gRecordMutex;
 std::vector<MessageRecord> gMessages;
 
@@ -34,13 +35,18 @@ int64_t WallSeconds() {
 void ShowMessage(const char* title, const char* text) {
     MessageRecord rec{title ? title : "", text ? text : ""};
     if (!gQuiet.load()) std::fprintf(stderr, "[%s] %s\n", rec.title.c_str(), rec.text.c_str());
-    std::lock_guard<std::mutex> lock(gRecordMutex);
-    gMessages.push_back(std::move(rec));
+    {
+        std::lock_guard<std::mutex> lock(gRecordMutex);
+        gMessages.push_back(std::move(rec));
+    }
+    if (void (*hook)() = gBoxLoopHook.load()) hook();
 }
 
 void DoBeep(int) { gBeeps.fetch_add(1); }
 
-const Backend kBackend = {"headless", MonotonicMillis, WallSeconds, ShowMessage, DoBeep};
+ScreenArea Desktop() { return ScreenArea{0, 0, 1024, 768}; }
+
+const Backend kBackend = {"headless", MonotonicMillis, WallSeconds, ShowMessage, DoBeep, Desktop};
 
 }  // namespace
 
@@ -71,5 +77,7 @@ void ClearRecords() {
 }
 
 void SetQuiet(bool quiet) { gQuiet.store(quiet); }
+
+void SetMessageBoxLoopHook(void (*hook)()) { gBoxLoopHook.store(hook); }
 
 }  // namespace host::headless

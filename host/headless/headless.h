@@ -29,5 +29,8 @@ int BeepCount();
 void ClearRecords();
 // Keeps recording but stops the copy to stderr (tests that provoke messages on purpose).
 void SetQuiet(bool quiet);
+// Runs while a message box is up, as the box's own message loop would run other code (tests of
+// re-entry); nullptr for none.
+void SetMessageBoxLoopHook(void (*hook)());
 
 }  // namespace host::headless
