@@ -37,7 +37,7 @@ int16_t GetPorteeBaseHeight(PorteeHandle staff) {
     }
 }
 
-static int16_t GetPorteeMinHeight(PorteeHandle staff) {
+int16_t GetPorteeMinHeight(PorteeHandle staff) {
     int16_t base = GetPorteeBaseHeight(staff);
     switch ((**staff).kind) {
         case kPorteeDrum: return base;

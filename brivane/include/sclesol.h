@@ -42,6 +42,7 @@ enum : int16_t {
 
 // Heights: the kind's base height, and the extra height the user gave the staff above it.
 int16_t GetPorteeBaseHeight(PorteeHandle staff);
+int16_t GetPorteeMinHeight(PorteeHandle staff);
 int16_t GetPorteeExtraHeight(PorteeHandle staff);
 // height := base + extra, with the reference line placed for the kind.
 void SetPorteeHeight(PorteeHandle staff, int16_t extra);
