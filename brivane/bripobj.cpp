@@ -1,7 +1,6 @@
 #include "bripobj.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "accomp.h"
@@ -293,28 +292,6 @@ void ClampSelectionStaves(Part& p) {
     p.selection.lastStaff = std::clamp(p.selection.lastStaff, 0, top);
 }
 
-// Formats the staff name from its resource text: the first %d takes the number, %% gives %, and
-// anything else stands as written (the text comes from a resource file, not from the program).
-void FormatStaffName(char* dst, size_t size, const char* format, int number) {
-    size_t out = 0;
-    bool numbered = false;
-    for (const char* f = format; *f && out + 1 < size; f++) {
-        if (f[0] == '%' && f[1] == '%') {
-            dst[out++] = '%';
-            f++;
-        } else if (!numbered && f[0] == '%' && f[1] == 'd') {
-            char digits[12];
-            std::snprintf(digits, sizeof digits, "%d", number);
-            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
-            numbered = true;
-            f++;
-        } else {
-            dst[out++] = *f;
-        }
-    }
-    dst[out] = 0;
-}
-
 bool HasSoundingNote(PorteeHandle staff) {
     Handle events = (**staff).events;
     if (!events) return false;
@@ -587,7 +564,8 @@ PorteeHandle NewPortee(PartHandle part) {
     block[p.staffCount] = staff;
     p.staves = block;
     p.staffCount++;
-    FormatStaffName(s.name, sizeof s.name, GetStrText(kStaffNameText), p.staffCount);
+    int32_t number = p.staffCount;
+    FormatNumberText(s.name, sizeof s.name, GetStrText(kStaffNameText), &number, 1);
     SetPorteeHeight(staff, 0);
     RenumberPortees(part);
     return staff;

@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -184,6 +185,13 @@ void DisposeCountedList(Handle* list, int16_t* count) {
     if (count) *count = 0;
 }
 
+int32_t CountedListLength(Handle list, int32_t count, size_t recordSize) {
+    if (!list || !*list || count <= 0 || recordSize == 0) return 0;
+    Size size = GetHandleSize(list);
+    if (size <= 0) return 0;
+    return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), static_cast<size_t>(size) / recordSize));
+}
+
 int8_t SaveAndLockHandle(Handle h) {
     int8_t state = HGetState(h);
     if (!(static_cast<uint8_t>(state) & kLockedState)) HLock(h);
@@ -318,6 +326,26 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src) {
     std::memcpy(dst, src, n);
     dst[n] = 0;
     return fits;
+}
+
+void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count) {
+    if (!dst || size == 0) return;
+    size_t out = 0;
+    int used = 0;
+    for (const char* f = format ? format : ""; *f && out + 1 < size; f++) {
+        if (f[0] == '%' && f[1] == '%') {
+            dst[out++] = '%';
+            f++;
+        } else if (f[0] == '%' && f[1] == 'd' && used < count) {
+            char digits[12];
+            std::snprintf(digits, sizeof digits, "%d", static_cast<int>(numbers[used++]));
+            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
+            f++;
+        } else {
+            dst[out++] = *f;
+        }
+    }
+    dst[out] = 0;
 }
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,

@@ -23,6 +23,15 @@ enum : int16_t {
     kDefaultWidthFactor = 1000,
 };
 
+// Queries. Beyond the table they carry the last measure on; a negative measure counts as 0.
+int32_t GetMeasureLength(PartHandle part, int32_t n);
+int32_t MeasureToTime(PartHandle part, int32_t n);
+// The measure that holds tick t + 1: the last tick of a measure already counts as the next one.
+int32_t TimeToMeasure(PartHandle part, int32_t t);
+// Grows the table to the measures in use and lays it out again (always, with force).
+void UpdateMeasureCount(PartHandle part, bool force);
+void ComputeMeasurePositions(PartHandle part);
+
 // Measure n gets the factor; the table grows to n + 1 records first when needed.
 void SetMeasureWidth(PartHandle part, int16_t n, int16_t factor);
 void DisposeMeasureTable(PartHandle part);

@@ -58,6 +58,9 @@ void DisposeHandleAndClear(Handle* h);
 void DisposePtrAndClear(Ptr* p);
 // Frees a list held as a handle with a count of its records, leaving both zero.
 void DisposeCountedList(Handle* list, int16_t* count);
+// How many records of recordSize a list held as a handle with a count really has: the count, cut
+// to what the handle holds (a count read from a file never reaches past the block); 0 for none.
+int32_t CountedListLength(Handle list, int32_t count, size_t recordSize);
 // Locks h unless it already is, returning its former state for RestoreHandleLock; the pair brackets
 // a pointer into a handle that a caller may have locked already.
 int8_t SaveAndLockHandle(Handle h);
@@ -103,6 +106,11 @@ bool IsMacText(const char* text);
 void ConvertDosText(char* text);
 // Copies src into dst of capacity bytes, cut to fit and NUL-terminated; false when it was cut.
 bool CopyBoundedText(char* dst, size_t capacity, const char* src);
+
+// Formats a text that comes from a resource: each %d in turn takes the next of the count numbers,
+// %% gives %, and anything else (a %d beyond the numbers included) stands as written, so a text
+// can never make the formatting read what was not given. Cut to size bytes.
+void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count);
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,
                                   int32_t lastStaff);
