@@ -22,6 +22,8 @@ function(orvo_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} orvo_testsupport GTest::gtest GTest::gtest_main orvo_flags)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABELS}"
+               # Tests never touch the user's own settings.
+               ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,5 +1,134 @@
-// Shared services of the application.
+// Shared services of the application: error reports, texts from string lists, handle helpers,
+// keyboard tests, character-set conversion, small utilities and the hooks of optional components.
+// Main thread only; nothing keeps state across calls except the shared text buffer.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scorefwd.h"
+#include "selection.h"
+#include "toolbox/MacTypes.h"
+#include "toolbox/events/Events.h"
+
+struct GrafPort;
+struct EventRecord;
+
+// --- Reports ---
+
+// An impossible state was met in module (its name, such as "bripobj") at call site number: shows
+// "Fichier '\brivane\<module>' : erreur <number>" in alert 0 and lets the windows behind redraw.
+// The program goes on; the caller decides what to return.
+void ReportInternalError(const char* module, int16_t number);
+// Reads the toolbox's last memory error: false when there is none, else shows its message and
+// returns true. Called right after every memory call whose failure abandons the operation.
+bool ReportMemError();
+// The message ReportMemError shows for code (empty for 0), into buffer of size bytes.
+void GetMemErrorText(OSErr code, char* buffer, size_t size);
+
+// --- Texts ---
+// The three share one 256-byte buffer, which each call overwrites: copy a text before asking for
+// the next. A missing list or entry gives an empty text.
+
+// Entry n (from 1) of 'STR#' 1000.
+char* GetStrText(int16_t n);
+// Entry n of 'STR#' listId.
+char* GetStrListText(int16_t listId, int16_t n);
+
+enum : int16_t {
+    kFindStrPrefix = 1,     // an entry matches when it is a prefix of the text
+    kFindStrUpperCase = 2,  // compare upper-cased forms (UpperCaseText)
+};
+// The number (from 1) of the first entry of 'STR#' listId matching text; 0 when none or no list.
+int16_t FindStrInList(int16_t listId, const char* text, int16_t flags);
+
+// Releases the resource type/id when it is loaded; reports it when it cannot be found.
+void LibereRessource(ResType type, int16_t id);
+
+// --- Handles and pointers ---
+
+// A zero-filled handle, or null (reported) when it cannot be allocated.
+Handle NewClearedHandle(Size size);
+// A copy of h's data in a new handle; null for null or when out of memory. Reports nothing.
+Handle DuplicateHandle(Handle h);
+// A copy of size bytes at p in a new pointer block; null for null or when out of memory (reported).
+Ptr DuplicatePtr(const void* p, Size size);
+// Dispose of the block the variable holds, if any, and set it to null.
+void DisposeHandleAndClear(Handle* h);
+void DisposePtrAndClear(Ptr* p);
+// Locks h unless it already is, returning its former state for RestoreHandleLock; the pair brackets
+// a pointer into a handle that a caller may have locked already.
+int8_t SaveAndLockHandle(Handle h);
+void RestoreHandleLock(Handle h, int8_t state);
+// SetHandleSize keeping the lock state; the resize's own error is reported.
+void ResizeHandle(Handle h, Size size);
+
+// --- Keyboard and mouse ---
+
+enum : int16_t {
+    kKeyAbort = 43,  // goes with the command key; the toolbox's key map never reports it
+    kKeySpace = 49,
+    kKeyCommand = 55,
+    kKeyShift = 56,
+};
+// Key code (0-127) of a key map: bit ((code mod 32) XOR 24) of word code / 32.
+bool TestKeyMapBit(const KeyMap map, int16_t code);
+bool IsKeyDown(int16_t code);
+bool IsSpaceDown();
+bool IsCommandDown();
+bool IsShiftDown();
+// The abort rule on one snapshot: command with key 43, or command with the mouse button down.
+bool IsUserAbortState(const KeyMap map, bool buttonDown);
+// Polled by long operations.
+bool IsUserAbort();
+// Waits until n ticks have passed or the mouse button is down.
+void WaitTicksOrClick(int32_t n);
+
+// The total free space of the heap, in bytes.
+Size GetFreeMemory();
+
+// --- Text ---
 
 // Case-insensitive comparison shared by the whole program: -1 when either is null, 0 equal, 1 different.
 int stricmp(const char* a, const char* b);
+// In place: a-z to A-Z, and the DOS e acute, e circumflex and e grave to E. Returns s.
+char* UpperCaseText(char* s);
+// The unsigned 16-bit n in decimal, NUL-terminated (at most 6 bytes).
+void NumToText(char* buf, uint16_t n);
+// Whether a NUL-terminated text is in the Macintosh character set (true) or in DOS code page 437.
+bool IsMacText(const char* text);
+// Converts a DOS text to the Macintosh character set in place; a Macintosh text is left alone.
+void ConvertDosText(char* text);
+// Copies src into dst of capacity bytes, cut to fit and NUL-terminated; false when it was cut.
+bool CopyBoundedText(char* dst, size_t capacity, const char* src);
+
+SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,
+                                  int32_t lastStaff);
+
+// --- Hooks of optional components ---
+// These components are not part of this system; the hooks keep their call sites and do nothing.
+
+void NotifyInstrumentDeleted(int16_t index);
+int32_t ReadSettingsHook(int32_t value);
+bool WriteSettingsHook();
+bool InstallOptionalDriver(PorteeHandle staff);
+int16_t AltSynthNoteOn(int16_t channel, int16_t pitch, int16_t velocity);
+int16_t AltSynthNoteOff(int16_t channel, int16_t pitch, int16_t velocity);
+int16_t AltSynthProgramChange(int16_t channel, int16_t program);
+int16_t AltSynthAllNotesOff(int16_t channel);
+int32_t AltSynthIdle(int32_t x);
+const char* OpenVumeWindow(const char* entry);
+GrafPort* SaveVumeWindow(GrafPort* window, int16_t file);
+bool IsVumeWindow(GrafPort* window);
+bool IsAuxWindow(GrafPort* window);
+EventRecord* FilterVumeDialog(EventRecord* event);
+EventRecord* FilterAuxDialog(EventRecord* event);
+GrafPort* ClickVumeWindow(GrafPort* window, EventRecord* event);
+GrafPort* ActivateVumeWindow(GrafPort* window, bool active);
+GrafPort* KeyAuxWindow(GrafPort* window, EventRecord* event);
+void ClickAuxWindow(GrafPort* window, EventRecord* event);
+void CloseAuxWindow(GrafPort* window);
+void IdleAuxWindow(GrafPort* window);
+// Answers the help key and help mode; there is no help viewer, so it shows nothing.
+int16_t ShowHelpTopic(int16_t topic);
+int16_t GetExtraBandHeight();

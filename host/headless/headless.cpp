@@ -1,10 +1,13 @@
 #include "host/headless/headless.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+
+#include "host/timer.h"
 
 namespace host::headless {
 namespace {
@@ -14,10 +17,27 @@ std::atomic<uint64_t> gVirtualMillis{0};
 std::atomic<int64_t> gFixedWall{-1};
 std::atomic<bool> gQuiet{false};
 std::atomic<int> gBeeps{0};
+std::atomic<void (*)()> gBoxLoopHook{nullptr};
 std::mutex gRecordMutex;
 std::vector<MessageRecord> gMessages;
 
 const std::chrono::steady_clock::time_point gStart = std::chrono::steady_clock::now();
+
+enum TimerKind { kNoTimer, kVirtualTimer, kThreadTimer };
+std::atomic<int> gTimerKind{kNoTimer};
+std::atomic<uint32_t> gTimerMinPeriod{1};
+std::atomic<bool> gFailTimerStart{false};
+std::atomic<bool> gFailTimerStop{false};
+// The virtual timer lives on the thread that advances the clock.
+uint32_t gVirtualPeriod = 0;
+uint64_t gVirtualNextDue = 0;
+TimerTick gVirtualTick = nullptr;
+bool gInVirtualTick = false;
+
+TimerThread& RealTimer() {
+    static TimerThread timer;
+    return timer;
+}
 
 uint64_t MonotonicMillis() {
     if (gVirtual.load()) return gVirtualMillis.load();
@@ -34,13 +54,50 @@ int64_t WallSeconds() {
 void ShowMessage(const char* title, const char* text) {
     MessageRecord rec{title ? title : "", text ? text : ""};
     if (!gQuiet.load()) std::fprintf(stderr, "[%s] %s\n", rec.title.c_str(), rec.text.c_str());
-    std::lock_guard<std::mutex> lock(gRecordMutex);
-    gMessages.push_back(std::move(rec));
+    {
+        std::lock_guard<std::mutex> lock(gRecordMutex);
+        gMessages.push_back(std::move(rec));
+    }
+    if (void (*hook)() = gBoxLoopHook.load()) hook();
 }
 
 void DoBeep(int) { gBeeps.fetch_add(1); }
 
-const Backend kBackend = {"headless", MonotonicMillis, WallSeconds, ShowMessage, DoBeep};
+ScreenArea Desktop() { return ScreenArea{0, 0, 1024, 768}; }
+
+uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
+    if (gFailTimerStart.load() || !tick) return 0;
+    const uint32_t period = std::max(minPeriodMillis, gTimerMinPeriod.load());
+    if (gVirtual.load()) {
+        if (gTimerKind.load() == kThreadTimer) RealTimer().Stop();
+        gVirtualPeriod = period;
+        gVirtualTick = tick;
+        gVirtualNextDue = gVirtualMillis.load() + period;
+        gTimerKind.store(kVirtualTimer);
+        return period;
+    }
+    if (!RealTimer().Start(period, tick)) return 0;
+    gTimerKind.store(kThreadTimer);
+    return period;
+}
+
+bool StopTimer() {
+    if (gFailTimerStop.load()) return false;
+    if (gTimerKind.exchange(kNoTimer) == kThreadTimer) RealTimer().Stop();
+    return true;
+}
+
+// Named slots, so that a new slot is one line here and in host.h.
+const Backend kBackend = {
+    .name = "headless",
+    .monotonicMillis = MonotonicMillis,
+    .wallSeconds = WallSeconds,
+    .messageBox = ShowMessage,
+    .beep = DoBeep,
+    .desktopArea = Desktop,
+    .startTimer = StartTimer,
+    .stopTimer = StopTimer,
+};
 
 }  // namespace
 
@@ -53,7 +110,31 @@ void UseVirtualClock(uint64_t startMillis) {
 
 void UseRealClock() { gVirtual.store(false); }
 
-void AdvanceMillis(uint64_t millis) { gVirtualMillis.fetch_add(millis); }
+void AdvanceMillis(uint64_t millis) {
+    if (gInVirtualTick) {
+        gVirtualMillis.fetch_add(millis);
+        return;
+    }
+    const uint64_t target = gVirtualMillis.load() + millis;
+    while (gTimerKind.load() == kVirtualTimer && gVirtualNextDue <= target) {
+        // A clock moved on from inside a tick never goes back.
+        if (gVirtualNextDue > gVirtualMillis.load()) gVirtualMillis.store(gVirtualNextDue);
+        gVirtualNextDue += gVirtualPeriod;
+        gInVirtualTick = true;
+        gVirtualTick(1);
+        gInVirtualTick = false;
+    }
+    if (gVirtualMillis.load() < target) gVirtualMillis.store(target);
+}
+
+void SetTimerMinPeriod(uint32_t millis) { gTimerMinPeriod.store(millis ? millis : 1); }
+
+void SetTimerFailures(bool failStart, bool failStop) {
+    gFailTimerStart.store(failStart);
+    gFailTimerStop.store(failStop);
+}
+
+bool TimerRunning() { return gTimerKind.load() != kNoTimer; }
 
 void SetWallSeconds(int64_t seconds) { gFixedWall.store(seconds); }
 
@@ -71,5 +152,7 @@ void ClearRecords() {
 }
 
 void SetQuiet(bool quiet) { gQuiet.store(quiet); }
+
+void SetMessageBoxLoopHook(void (*hook)()) { gBoxLoopHook.store(hook); }
 
 }  // namespace host::headless

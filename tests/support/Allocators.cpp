@@ -7,8 +7,19 @@ namespace {
 
 int gFailLeft = 0;  // >0: that many requests fail; -1: all fail; 0: none
 int gFailures = 0;
+int gSucceedLeft = -1;  // >=0: that many requests succeed, then all fail
+int gRequests = 0;
 
 bool ShouldFail() {
+    gRequests++;
+    if (gSucceedLeft > 0) {
+        gSucceedLeft--;
+        return false;
+    }
+    if (gSucceedLeft == 0) {
+        gFailures++;
+        return true;
+    }
     if (gFailLeft == 0) return false;
     gFailures++;
     if (gFailLeft > 0) gFailLeft--;
@@ -29,9 +40,13 @@ const OrvoAllocator kHeap = {Allocate, Reallocate, Release, Figures};
 
 void FailingHeap::FailNext(int count) { gFailLeft = count; }
 void FailingHeap::FailAll() { gFailLeft = -1; }
+void FailingHeap::FailAfter(int successes) { gSucceedLeft = successes < 0 ? 0 : successes; }
+int FailingHeap::requests() { return gRequests; }
 void FailingHeap::Reset() {
     gFailLeft = 0;
     gFailures = 0;
+    gSucceedLeft = -1;
+    gRequests = 0;
 }
 int FailingHeap::failures() { return gFailures; }
 const OrvoAllocator* FailingHeap::Get() { return &kHeap; }

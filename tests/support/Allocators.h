@@ -9,6 +9,11 @@ struct FailingHeap {
     // Requests that fail from now on (-1: none); each failure counts down when > 0.
     static void FailNext(int count);
     static void FailAll();
+    // The next `successes` requests succeed and every one after them fails (a sweep over the
+    // failure points of an operation).
+    static void FailAfter(int successes);
+    // Requests made since the last Reset, failed or not.
+    static int requests();
     static void Reset();
     static int failures();
     static const OrvoAllocator* Get();
