@@ -673,6 +673,7 @@ void OrvoReleaseResourcesOfType(ResType type) {
 
 int16_t OrvoToolboxFolder(int index) {
     if (index < 0 || index > 2) return -1;
+    if (!gPathReady) orvo_init_path_ressource();
     return gToolboxFolders[index];
 }
 

@@ -55,7 +55,7 @@ FILE* OrvoOpenToolboxFile(const char* name, const char* mode, int16_t where);
 // Sets up the toolbox folder table once (the toolbox's folder is the one holding WINIT.RSR).
 void orvo_init_path_ressource();
 // The volume number of entry index (0 start folder, 1 program folder, 2 toolbox folder) of the
-// table, or -1 while it is not set up.
+// table, set up on first use; -1 when that folder could not be found.
 int16_t OrvoToolboxFolder(int index);
 // Reads a resource file from a stream already open (fuzzing and tests); the stream then belongs to
 // the file and is closed with it, or at once on failure. Results as OpenResFile.
