@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "briioelt.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
@@ -26,6 +27,7 @@ NeedTable Table(const char* owner, const OrvoResourceNeed (&needs)[N]) {
 
 const NeedTable kTables[] = {
     Table("toolbox start-up", kOrvoToolboxStartupNeeds),
+    Table("briioelt", kBriioeltNeeds),
 };
 
 std::string TypeName(ResType t) {
