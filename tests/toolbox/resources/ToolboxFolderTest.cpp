@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
+#include "host/host.h"
 #include "tests/toolbox/resources/ResFixture.h"
+#include "toolbox/system/Ini.h"
 
 using namespace restest;
 
@@ -59,6 +61,18 @@ TEST_F(ToolboxFolder, ThenTheEnvironmentThenTheProgramFolder) {
     unsetenv("WORVO");
     orvo_init_path_ressource();
     EXPECT_EQ(Folder(2), program);
+}
+
+TEST_F(ToolboxFolder, ThenTheFolderTheIniFileNames) {
+    host::SetSettingsFolder(tmp.path() + "settings");
+    Winit("elsewhere/");
+    Winit("prog/a/");  // the search of the program's tree comes later
+    std::string path;
+    ASSERT_TRUE(OrvoFromHostPath(tmp.path() + "elsewhere", &path));
+    ASSERT_TRUE(OrvoWriteIniString("Chemin", "WORVO", path.c_str()));
+    orvo_init_path_ressource();
+    host::SetSettingsFolder("");
+    EXPECT_EQ(Folder(2), tmp.path() + "elsewhere/");
 }
 
 TEST_F(ToolboxFolder, TheLastResortSearchesTheProgramsTree) {
