@@ -9,6 +9,7 @@
 #include "host/files.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/ByteStream.h"
+#include "toolbox/text/Stricmp.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/MapKeystream.h"
 #include "toolbox/resources/ResFileLayout.h"
@@ -75,13 +76,7 @@ void FatalPathError(const char* message) {
     std::exit(1);
 }
 
-// The comparison the whole system uses for file and font names: bit 0x20 cleared on both sides.
-bool NamesEqual(const char* a, const char* b) {
-    for (;; a++, b++) {
-        if ((*a & 0xDF) != (*b & 0xDF)) return false;
-        if (!*a || !*b) return *a == *b;
-    }
-}
+bool NamesEqual(const char* a, const char* b) { return stricmp(a, b) == 0; }
 
 ResFile* FindFile(int16_t refNum) {
     for (ResFile* f = gFiles; f; f = f->next)
