@@ -308,6 +308,23 @@ TEST_F(EventsTest, WaitDoubleClickFollowsTheButton) {
     EXPECT_TRUE(Drain().empty());
 }
 
+TEST_F(EventsTest, IdleGetNextEventWaitsBriefly) {
+    EventRecord e;
+    uint64_t before = host::MonotonicMillis();
+    EXPECT_FALSE(GetNextEvent(everyEvent, &e));
+    EXPECT_EQ(host::MonotonicMillis() - before, 5u);
+    // Input arriving during the wait is taken at once.
+    before = host::MonotonicMillis();
+    PushCharacter('z', before + 3);
+    ASSERT_TRUE(GetNextEvent(everyEvent, &e));
+    EXPECT_EQ(e.message, uintptr_t{'z'});
+    EXPECT_EQ(host::MonotonicMillis() - before, 3u);
+    // EventAvail never waits.
+    before = host::MonotonicMillis();
+    EXPECT_FALSE(EventAvail(everyEvent, &e));
+    EXPECT_EQ(host::MonotonicMillis(), before);
+}
+
 TEST_F(EventsTest, ScriptedInputArrivesOnTime) {
     const uint64_t now = host::MonotonicMillis();
     PushCharacter('a', now + 50);

@@ -69,6 +69,7 @@ TEST_F(EventsTest, ModifierKeysInTheKeyMap) {
         {"altgr is neither", {host::kKeyAltGr}, {}},
         {"command with the abort key's place", {kKeyLeftCtrl, kKeyComma}, {55}},
         {"the system key", {0xE3}, {}},
+        {"a code beyond the keyboard", {0x1FF, 0xFFFF}, {}},
         {"command and space", {kKeyLeftCtrl, 0x2C}, {0x31, 55}},
     };
     for (const Case& c : cases) {
