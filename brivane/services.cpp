@@ -206,10 +206,7 @@ void ResizeHandle(Handle h, Size size) {
 
 // --- Keyboard and mouse ---
 
-bool TestKeyMapBit(const KeyMap map, int16_t code) {
-    if (!map || code < 0 || code > 127) return false;
-    return ((map[code / 32] >> ((code % 32) ^ 24)) & 1) != 0;
-}
+bool TestKeyMapBit(const KeyMap map, int16_t code) { return OrvoTestKeyMapBit(map, code); }
 
 bool IsKeyDown(int16_t code) {
     KeyMap map;
