@@ -8,11 +8,10 @@ namespace {
 // Runs with the newest resource file current, the former one current again afterwards.
 template <typename Work>
 void InNewestResFile(Work work) {
-    const auto newest = orvo_events::Hooks().newestResFile;
     const int16_t former = CurResFile();
-    if (newest) UseResFile(newest());
+    UseResFile(OrvoNewestResFile());
     work();
-    if (newest) UseResFile(former);
+    UseResFile(former);
 }
 
 }  // namespace

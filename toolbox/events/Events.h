@@ -183,8 +183,6 @@ struct OrvoEventHooks {
     Boolean (*menuMnemonic)(uint8_t letter, Point* titleCentre);
     // The Macintosh character of a typed character; false when it has none. Null: ASCII only.
     Boolean (*macCharacter)(uint32_t codePoint, uint8_t* macChar);
-    // The newest open resource file. Null: the current file stays.
-    int16_t (*newestResFile)();
     // GetNextEvent's own work on the port, after each pump. Null: nothing.
     void (*afterPump)();
     // Alt+F4: the main window is asked to close. Null: nothing.
