@@ -302,6 +302,17 @@ bool HasSoundingNote(PorteeHandle staff) {
     return false;
 }
 
+uint32_t gLastSerial = 0;
+
+uint32_t NextPorteeSerial() {
+    if (++gLastSerial == 0) gLastSerial = 1;
+    return gLastSerial;
+}
+
+void PointStavesAt(PartHandle part) {
+    for (int16_t i = 0; i < (**part).staffCount; i++) (**(**part).staves[i]).part = part;
+}
+
 // Keeps what a copy takes: field := copy; false when there was something to copy and the copy failed.
 bool Took(Handle* field, Handle source, Handle copy) {
     *field = copy;
@@ -315,7 +326,9 @@ bool Took(Handle* field, Handle source, Handle copy) {
 Document* AllocDocument() {
     Ptr block = NewPtrClear(sizeof(Document));
     if (ReportMemError()) return nullptr;
-    return reinterpret_cast<Document*>(block);
+    auto* doc = reinterpret_cast<Document*>(block);
+    doc->undo.action = kUndoNothing;
+    return doc;
 }
 
 bool SetDocumentFileName(Document* doc, const char* name) {
@@ -464,10 +477,30 @@ void MovePartComponents(PartHandle src, PartHandle dst, int32_t flags) {
         MakeRoomFor(dst, c, src);
         c.transfer(**src, **dst);
         c.forget(**src);
-        if (c.flag == kPartStaves)
-            for (int16_t i = 0; i < (**dst).staffCount; i++) (**(**dst).staves[i]).part = dst;
+        if (c.flag == kPartStaves) PointStavesAt(dst);
         if (c.flag == kPartStaves || c.flag == kPartInstruments) RelinkStaffInstruments(dst);
     }
+}
+
+void SwapPartComponents(PartHandle a, PartHandle b, int32_t flags) {
+    if (!a || !b || a == b) return;
+    Part held{};
+    Part* heldPtr = &held;
+    PartHandle h = &heldPtr;
+    CopyPartFields(a, h);
+    CopyPartFields(b, a);
+    CopyPartFields(h, b);
+    for (const Component& c : kComponents) {
+        if (!(flags & c.flag)) continue;
+        c.transfer(**a, held);
+        c.transfer(**b, **a);
+        c.transfer(held, **b);
+    }
+    PointStavesAt(a);
+    PointStavesAt(b);
+    // Without a table of its own, a copy's staves keep pointing into the table they were copied from.
+    if ((**a).instruments) RelinkStaffInstruments(a);
+    if ((**b).instruments) RelinkStaffInstruments(b);
 }
 
 bool CopyPartComponents(PartHandle src, PartHandle dst, int32_t flags) {
@@ -548,6 +581,7 @@ PorteeHandle NewPortee(PartHandle part) {
     }
     s.events = events;
     s.part = part;
+    s.serial = NextPorteeSerial();
     s.fontSize = 24;
     s.playOn = 1;
     s.shown = 1;
@@ -595,6 +629,13 @@ bool SetPorteeKind(PorteeHandle staff, int16_t kind) {
 }
 
 int16_t GetPorteeIndex(PartHandle, PorteeHandle staff) { return staff ? (**staff).index : -1; }
+
+int16_t FindPorteeBySerial(PartHandle part, uint32_t serial) {
+    if (!part || serial == 0) return -1;
+    for (int16_t i = 0; i < (**part).staffCount; i++)
+        if ((**(**part).staves[i]).serial == serial) return i;
+    return -1;
+}
 
 void RenumberPortees(PartHandle part) {
     if (!part) return;
@@ -647,6 +688,7 @@ PorteeHandle DuplicatePortee(PartHandle part, PorteeHandle staff) {
     Portee& c = **copy;
     const Portee& s = **staff;
     c.part = part;
+    c.serial = NextPorteeSerial();
     c.events = c.tablature = c.chordLine = c.texts = c.liaisons = c.diagrams = nullptr;
     bool ok = Took(&c.events, s.events, DuplicateHandle(s.events)) &&
               Took(&c.tablature, s.tablature, DuplicateTablature(staff)) &&
