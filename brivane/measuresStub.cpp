@@ -1,10 +1,11 @@
-// Stands in for the measure table until it is built: records at the part's own signature, laid end
-// to end without signature changes or proportional widths, and the time queries over them.
+// Stands in for the measure table until it is built: records at the signature in force, laid end to
+// end without proportional widths, and the time queries over them.
 #include <algorithm>
 
 #include "measures.h"
 #include "score.h"
 #include "services.h"
+#include "signatures.h"
 #include "toolbox/memory/Memory.h"
 
 namespace {
@@ -13,18 +14,16 @@ int32_t TableLength(const Part& p) { return CountedListLength(p.measures, p.meas
 
 const Measure* Table(const Part& p) { return reinterpret_cast<const Measure*>(*p.measures); }
 
-void LayOut(Part& p) {
-    auto* table = reinterpret_cast<Measure*>(*p.measures);
+void LayOut(PartHandle part) {
+    Part& p = **part;
     int32_t start = 0, x = 0;
     for (int32_t i = 0; i < TableLength(p); i++) {
-        Measure& m = table[i];
+        Measure& m = reinterpret_cast<Measure*>(*p.measures)[i];
         m.start = start;
         m.x = x;
-        m.headerWidth = 16;
-        m.key = p.initialKey;
-        m.numerator = p.numerator;
-        m.denominator = p.denominator;
-        m.length = std::max<int32_t>(p.measureLength, 1);
+        m.headerWidth = GetSignatureHeaderWidth(part, static_cast<int16_t>(i)) + 16;
+        m.length = std::max<int32_t>(
+            GetTimeSignatureAt(part, static_cast<int16_t>(i), &m.key, &m.numerator, &m.denominator), 1);
         m.totalWidth = m.headerWidth + (m.length * p.zoom + 12) / 24;
         start += m.length;
         x += m.totalWidth;
@@ -89,7 +88,7 @@ void ComputeMeasurePositions(PartHandle part) {
     if (!part) return;
     Part& p = **part;
     if (!GrowTo(p, std::clamp<int32_t>(p.usedMeasures, 0, kMaxMeasures))) return;
-    LayOut(p);
+    LayOut(part);
 }
 
 void SetMeasureWidth(PartHandle part, int16_t n, int16_t factor) {
@@ -97,7 +96,7 @@ void SetMeasureWidth(PartHandle part, int16_t n, int16_t factor) {
     Part& p = **part;
     if (!GrowTo(p, n + 1)) return;
     reinterpret_cast<Measure*>(*p.measures)[n].widthFactor = factor;
-    LayOut(p);
+    LayOut(part);
 }
 
 void DisposeMeasureTable(PartHandle part) { DisposeCountedList(&(**part).measures, &(**part).measureCount); }

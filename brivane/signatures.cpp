@@ -1,0 +1,258 @@
+#include "signatures.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "bripobj.h"
+#include "measures.h"
+#include "sclesol.h"
+#include "score.h"
+#include "services.h"
+#include "toolbox/memory/Memory.h"
+
+namespace {
+
+constexpr int32_t kWholeNote = 384;
+constexpr int16_t kKeyWidthBase = 35;
+
+// Major tonic of each key, as a pitch class (C = 0).
+constexpr int16_t kKeyTonic[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 5, 10, 3, 8, 1, 6, 11};
+
+struct Changes {
+    SignatureChange* list;
+    int32_t count;
+};
+
+Changes ChangesOf(PartHandle part) {
+    if (!part) return {nullptr, 0};
+    const Part& p = **part;
+    int32_t count = CountedListLength(p.signatures, p.signatureCount, sizeof(SignatureChange));
+    return {count > 0 ? reinterpret_cast<SignatureChange*>(*p.signatures) : nullptr, count};
+}
+
+bool IsKey(int16_t key) { return key >= 0 && key < kKeyCount; }
+
+// Whether a change's time, as stored, can be applied.
+bool HasTime(const SignatureChange& c) {
+    return c.length > 0 && c.numerator > 0 && c.denominator > 0;
+}
+
+void SetCount(PartHandle part, int32_t count) {
+    Part& p = **part;
+    if (count == 0) {
+        DisposeCountedList(&p.signatures, &p.signatureCount);
+        return;
+    }
+    ResizeHandle(p.signatures, static_cast<Size>(count * sizeof(SignatureChange)));
+    p.signatureCount = static_cast<int16_t>(count);
+}
+
+// The room a change of key needs at a measure's start, over the part's shown staves.
+int16_t KeyWidth(PartHandle part, int16_t key) {
+    int32_t widest = 0;
+    bool shown = false;
+    for (int16_t i = 0; i < (**part).staffCount; i++) {
+        PorteeHandle staff = (**part).staves[i];
+        if (!(**staff).shown) continue;
+        int32_t width = GetKeyHeaderWidth(staff, IsKey(key) ? key : 0) - kKeyWidthBase;
+        widest = shown ? std::max(widest, width) : width;
+        shown = true;
+    }
+    return static_cast<int16_t>(std::clamp<int32_t>(widest, 0, INT16_MAX));
+}
+
+// Moves the changes from measure m on by delta; those of measures m..deletedEnd-1 go first.
+void ShiftChanges(PartHandle part, int32_t m, int32_t delta, int32_t deletedEnd) {
+    Changes changes = ChangesOf(part);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < changes.count; i++) {
+        SignatureChange c = changes.list[i];
+        if (c.measure >= m && c.measure < deletedEnd) continue;
+        if (c.measure >= m) c.measure = static_cast<int16_t>(std::clamp<int32_t>(c.measure + delta, 0, kMaxMeasures - 1));
+        changes.list[kept++] = c;
+    }
+    if (kept < changes.count) SetCount(part, kept);
+}
+
+}  // namespace
+
+// --- Walks ---
+
+int16_t GetTimeSignatureAt(PartHandle part, int16_t m, int16_t* key, int16_t* numerator, int16_t* denominator) {
+    int16_t k = 0, length = kWholeNote, num = 4, den = 4;
+    if (part) {
+        const Part& p = **part;
+        k = p.initialKey;
+        length = p.measureLength;
+        num = p.numerator;
+        den = p.denominator;
+    }
+    Changes changes = ChangesOf(part);
+    for (int32_t i = 0; i < changes.count; i++) {
+        const SignatureChange& c = changes.list[i];
+        if (c.measure > m) continue;
+        if (HasTime(c)) {
+            length = c.length;
+            num = c.numerator;
+            den = c.denominator;
+        }
+        if (IsKey(c.key)) k = c.key;
+    }
+    if (key) *key = k;
+    if (numerator) *numerator = num;
+    if (denominator) *denominator = den;
+    return length;
+}
+
+int16_t GetKeyAt(PartHandle part, int16_t m) {
+    int16_t key = 0;
+    GetTimeSignatureAt(part, m, &key, nullptr, nullptr);
+    return key;
+}
+
+int16_t GetKeyAtStart(PartHandle part) { return GetKeyAt(part, 0); }
+
+int16_t FindSignatureChange(PartHandle part, int16_t m) {
+    Changes changes = ChangesOf(part);
+    for (int32_t i = 0; i < changes.count; i++)
+        if (changes.list[i].measure == m) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t FindSignatureChangeFrom(PartHandle part, int16_t m) {
+    Changes changes = ChangesOf(part);
+    for (int32_t i = 0; i < changes.count; i++)
+        if (changes.list[i].measure >= m) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t GetSignatureHeaderWidth(PartHandle part, int16_t m) {
+    int16_t i = FindSignatureChange(part, m);
+    return i < 0 ? 0 : ChangesOf(part).list[i].keyWidth;
+}
+
+int16_t GetLastSignatureMeasure(PartHandle part) {
+    Changes changes = ChangesOf(part);
+    int16_t last = 0;
+    for (int32_t i = 0; i < changes.count; i++) last = std::max(last, changes.list[i].measure);
+    return last;
+}
+
+int16_t GetMaxKeyWidth(PartHandle part) {
+    Changes changes = ChangesOf(part);
+    int16_t widest = 0;
+    for (int32_t i = 0; i < changes.count; i++) widest = std::max(widest, changes.list[i].keyWidth);
+    return widest;
+}
+
+// --- Edits ---
+
+int32_t TimeSignatureLength(int16_t numerator, int16_t denominator) {
+    if (denominator == 0) return 0;
+    if (numerator <= 0 || denominator < 0) return -1;
+    int32_t length = numerator * kWholeNote / denominator;
+    return length >= 1 && length <= INT16_MAX ? length : -1;
+}
+
+int16_t SetSignatureChange(PartHandle part, int16_t m, int16_t key, int16_t numerator, int16_t denominator) {
+    if (!part || m < 0 || m >= kMaxMeasures || (key != kNoKeyChange && !IsKey(key)) ||
+        TimeSignatureLength(numerator, denominator) < 0)
+        return -1;
+    Part& p = **part;
+    int16_t i = FindSignatureChange(part, m);
+    if (i < 0) {
+        Changes changes = ChangesOf(part);
+        if (changes.count >= INT16_MAX) return -1;
+        if (!p.signatures) {
+            p.signatures = NewHandle(0);
+            if (ReportMemError() || !p.signatures) return -1;
+        }
+        auto bytes = static_cast<Size>((changes.count + 1) * sizeof(SignatureChange));
+        ResizeHandle(p.signatures, bytes);
+        if (GetHandleSize(p.signatures) != bytes) {
+            if (changes.count == 0) DisposeCountedList(&p.signatures, &p.signatureCount);
+            return -1;
+        }
+        auto* list = reinterpret_cast<SignatureChange*>(*p.signatures);
+        i = 0;
+        while (i < changes.count && list[i].measure < m) i++;
+        std::memmove(list + i + 1, list + i, static_cast<size_t>(changes.count - i) * sizeof(SignatureChange));
+        list[i] = SignatureChange{};
+        p.signatureCount = static_cast<int16_t>(changes.count + 1);
+    }
+    SignatureChange& c = reinterpret_cast<SignatureChange*>(*p.signatures)[i];
+    c.measure = m;
+    c.key = key;
+    c.numerator = numerator;
+    c.denominator = denominator;
+    UpdateSignatureChanges(part);
+    return FindSignatureChange(part, m);
+}
+
+void RemoveSignatureChange(PartHandle part, int16_t i) {
+    Changes changes = ChangesOf(part);
+    if (i < 0 || i >= changes.count) return;
+    std::memmove(changes.list + i, changes.list + i + 1, static_cast<size_t>(changes.count - i - 1) * sizeof(SignatureChange));
+    SetCount(part, changes.count - 1);
+}
+
+void UpdateSignatureChanges(PartHandle part) {
+    if (!part) return;
+    Changes changes = ChangesOf(part);
+    if ((**part).signatures) (**part).signatureCount = static_cast<int16_t>(changes.count);
+    std::stable_sort(changes.list, changes.list + changes.count,
+                     [](const SignatureChange& a, const SignatureChange& b) { return a.measure < b.measure; });
+    for (int32_t i = 0; i < changes.count; i++) {
+        SignatureChange& c = changes.list[i];
+        if (c.key != kNoKeyChange && !IsKey(c.key)) c.key = kNoKeyChange;
+        int32_t length = TimeSignatureLength(c.numerator, c.denominator);
+        c.length = static_cast<int16_t>(std::max<int32_t>(length, 0));
+        c.keyWidth = KeyWidth(part, c.key);
+    }
+    ComputeLeftMargin(part);
+}
+
+void InsertMeasuresInSignatures(PartHandle part, int16_t m, int16_t n) {
+    if (n > 0) ShiftChanges(part, m, n, m);
+}
+
+void DeleteMeasuresInSignatures(PartHandle part, int16_t m, int16_t n) {
+    if (n > 0) ShiftChanges(part, m, -n, static_cast<int32_t>(m) + n);
+}
+
+bool SetPartTimeSignature(PartHandle part, int16_t numerator, int16_t denominator) {
+    int32_t length = TimeSignatureLength(numerator, denominator);
+    if (!part || length <= 0) return false;
+    Part& p = **part;
+    p.numerator = numerator;
+    p.denominator = denominator;
+    p.measureLength = static_cast<int16_t>(length);
+    ComputeLeftMargin(part);
+    ComputeMeasurePositions(part);
+    return true;
+}
+
+void DisposeSignatureChanges(PartHandle part) { DisposeCountedList(&(**part).signatures, &(**part).signatureCount); }
+
+void ClearSignatureChanges(PartHandle part) {
+    (**part).signatures = nullptr;
+    (**part).signatureCount = 0;
+}
+
+Handle DuplicateSignatureChanges(PartHandle part) { return DuplicateHandle((**part).signatures); }
+
+// --- The key and time command ---
+
+KeyTimeCheck CheckKeyTimeFields(int16_t numerator, int16_t denominator) {
+    if (numerator < 2 || numerator > 16) return kKeyTimeBadNumerator;
+    if (denominator < 1 || denominator > 16) return kKeyTimeBadDenominator;
+    return kWholeNote % denominator == 0 ? kKeyTimeOk : kKeyTimeInexact;
+}
+
+int16_t KeyChangeInterval(int16_t from, int16_t to, int16_t mode) {
+    if ((mode != kTransposeUp && mode != kTransposeDown) || !IsKey(from) || !IsKey(to)) return 0;
+    int16_t up = static_cast<int16_t>((kKeyTonic[to] - kKeyTonic[from] + 120) % 12);
+    // Keys of one tonic (F sharp and G flat, C sharp and D flat, B and C flat) are the same music.
+    if (up == 0) return 0;
+    return mode == kTransposeDown ? static_cast<int16_t>(up - 12) : up;
+}
