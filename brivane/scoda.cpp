@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "bridial.h"
 #include "measures.h"
@@ -22,18 +21,10 @@ constexpr int16_t kUnmatchedHelpTopic = 61;
 constexpr int32_t kPlayOrderGrowth = 16;
 constexpr int32_t kLastBar = kMaxMeasures - 1;
 
-// The part's marks, as many as both repeatCount and the handle allow.
-struct Marks {
-    RepeatMark* list;
-    int32_t count;
-};
+using Marks = RecordList<RepeatMark>;
 
-Marks MarksOf(PartHandle part) {
-    if (!part) return {nullptr, 0};
-    const Part& p = **part;
-    int32_t count = CountedListLength(p.repeatMarks, p.repeatCount, sizeof(RepeatMark));
-    return {count > 0 ? reinterpret_cast<RepeatMark*>(*p.repeatMarks) : nullptr, count};
-}
+// The part's marks, as many as both repeatCount and the handle allow.
+Marks MarksOf(PartHandle part) { return part ? RecordsOf<RepeatMark>((**part).repeatMarks, (**part).repeatCount) : Marks{}; }
 
 int16_t ToMeasure(int32_t m) { return static_cast<int16_t>(std::clamp<int32_t>(m, INT16_MIN, INT16_MAX)); }
 
@@ -174,24 +165,9 @@ bool LinkRepeatsAndJumps(const Marks& marks, bool ask) {
     return true;
 }
 
-// Moves the marks of measures from `from` on by delta (negative for a deletion, where the marks of
-// the deleted measures go first), then links them again.
+// Moves the marks with their measures, then links them again.
 void ShiftMarks(PartHandle part, int32_t from, int32_t delta, int32_t deletedEnd) {
-    Marks marks = MarksOf(part);
-    int32_t kept = 0;
-    for (int32_t i = 0; i < marks.count; i++) {
-        RepeatMark mark = marks.list[i];
-        if (mark.measure >= from && mark.measure < deletedEnd) continue;
-        if (mark.measure >= from) mark.measure = ToMeasure(std::clamp<int32_t>(mark.measure + delta, 0, kLastBar));
-        marks.list[kept++] = mark;
-    }
-    Part& p = **part;
-    if (kept == 0) {
-        DisposeCountedList(&p.repeatMarks, &p.repeatCount);
-    } else if (kept < marks.count) {
-        ResizeHandle(p.repeatMarks, static_cast<Size>(kept * sizeof(RepeatMark)));
-        p.repeatCount = static_cast<int16_t>(kept);
-    }
+    ShiftMeasureRecords<RepeatMark>(&(**part).repeatMarks, &(**part).repeatCount, from, delta, deletedEnd, kLastBar);
     LinkRepeatMarks(part, true);
     UpdateLastMarkedBar(part);
     RelinkRepeatMarksQuiet(part);
@@ -203,22 +179,9 @@ void ShiftMarks(PartHandle part, int32_t from, int32_t delta, int32_t deletedEnd
 
 int16_t AppendRepeatMark(PartHandle part) {
     if (!part) return -1;
-    Part& p = **part;
-    int32_t count = CountedListLength(p.repeatMarks, p.repeatCount, sizeof(RepeatMark));
-    if (count >= INT16_MAX) return -1;
-    if (!p.repeatMarks) {
-        p.repeatMarks = NewHandle(0);
-        if (ReportMemError() || !p.repeatMarks) return -1;
-    }
-    auto bytes = static_cast<Size>((count + 1) * sizeof(RepeatMark));
-    ResizeHandle(p.repeatMarks, bytes);
-    if (GetHandleSize(p.repeatMarks) != bytes) {
-        if (count == 0) DisposeCountedList(&p.repeatMarks, &p.repeatCount);
-        return -1;
-    }
-    std::memset(reinterpret_cast<RepeatMark*>(*p.repeatMarks) + count, 0, sizeof(RepeatMark));
-    p.repeatCount = static_cast<int16_t>(count + 1);
-    return static_cast<int16_t>(count);
+    int32_t n = MarksOf(part).count;
+    if (!InsertCountedRecord(&(**part).repeatMarks, &(**part).repeatCount, sizeof(RepeatMark), n)) return -1;
+    return static_cast<int16_t>(n);
 }
 
 bool AddRepeatMark(PartHandle part, int16_t type, int32_t time) {
@@ -248,14 +211,7 @@ void DeleteRepeatMark(PartHandle part, int16_t n) {
         ReportInternalError(kModule, kErrMarkIndex);
         return;
     }
-    Part& p = **part;
-    std::memmove(marks.list + n, marks.list + n + 1, static_cast<size_t>(marks.count - n - 1) * sizeof(RepeatMark));
-    if (marks.count == 1) {
-        DisposeCountedList(&p.repeatMarks, &p.repeatCount);
-    } else {
-        ResizeHandle(p.repeatMarks, static_cast<Size>((marks.count - 1) * sizeof(RepeatMark)));
-        p.repeatCount = static_cast<int16_t>(marks.count - 1);
-    }
+    RemoveCountedRecord(&(**part).repeatMarks, &(**part).repeatCount, sizeof(RepeatMark), n);
     UpdateLastMarkedBar(part);
 }
 

@@ -192,6 +192,45 @@ int32_t CountedListLength(Handle list, int32_t count, size_t recordSize) {
     return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), static_cast<size_t>(size) / recordSize));
 }
 
+bool InsertCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at) {
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    if (n >= INT16_MAX || at < 0 || at > n) return false;
+    bool made = !*list;
+    if (made) {
+        *list = NewHandle(0);
+        if (ReportMemError() || !*list) return false;
+    }
+    auto bytes = static_cast<Size>(static_cast<size_t>(n + 1) * recordSize);
+    ResizeHandle(*list, bytes);
+    if (GetHandleSize(*list) != bytes) {
+        if (made) DisposeCountedList(list, count);
+        return false;
+    }
+    char* records = **list;
+    std::memmove(records + (at + 1) * recordSize, records + at * recordSize, static_cast<size_t>(n - at) * recordSize);
+    std::memset(records + at * recordSize, 0, recordSize);
+    *count = static_cast<int16_t>(n + 1);
+    return true;
+}
+
+void TruncateCountedList(Handle* list, int16_t* count, size_t recordSize, int32_t n) {
+    if (n <= 0) {
+        DisposeCountedList(list, count);
+        return;
+    }
+    if (n >= CountedListLength(*list, *count, recordSize)) return;
+    ResizeHandle(*list, static_cast<Size>(static_cast<size_t>(n) * recordSize));  // smaller: kept as is on failure
+    *count = static_cast<int16_t>(n);
+}
+
+void RemoveCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at) {
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    if (at < 0 || at >= n) return;
+    char* records = **list;
+    std::memmove(records + at * recordSize, records + (at + 1) * recordSize, static_cast<size_t>(n - at - 1) * recordSize);
+    TruncateCountedList(list, count, recordSize, n - 1);
+}
+
 int8_t SaveAndLockHandle(Handle h) {
     int8_t state = HGetState(h);
     if (!(static_cast<uint8_t>(state) & kLockedState)) HLock(h);

@@ -1,14 +1,12 @@
 #include "signatures.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "bripobj.h"
 #include "measures.h"
 #include "sclesol.h"
 #include "score.h"
 #include "services.h"
-#include "toolbox/memory/Memory.h"
 
 namespace {
 
@@ -18,16 +16,10 @@ constexpr int16_t kKeyWidthBase = 35;
 // Major tonic of each key, as a pitch class (C = 0).
 constexpr int16_t kKeyTonic[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 5, 10, 3, 8, 1, 6, 11};
 
-struct Changes {
-    SignatureChange* list;
-    int32_t count;
-};
+using Changes = RecordList<SignatureChange>;
 
 Changes ChangesOf(PartHandle part) {
-    if (!part) return {nullptr, 0};
-    const Part& p = **part;
-    int32_t count = CountedListLength(p.signatures, p.signatureCount, sizeof(SignatureChange));
-    return {count > 0 ? reinterpret_cast<SignatureChange*>(*p.signatures) : nullptr, count};
+    return part ? RecordsOf<SignatureChange>((**part).signatures, (**part).signatureCount) : Changes{};
 }
 
 bool IsKey(int16_t key) { return key >= 0 && key < kKeyCount; }
@@ -35,16 +27,6 @@ bool IsKey(int16_t key) { return key >= 0 && key < kKeyCount; }
 // Whether a change's time, as stored, can be applied.
 bool HasTime(const SignatureChange& c) {
     return c.length > 0 && c.numerator > 0 && c.denominator > 0;
-}
-
-void SetCount(PartHandle part, int32_t count) {
-    Part& p = **part;
-    if (count == 0) {
-        DisposeCountedList(&p.signatures, &p.signatureCount);
-        return;
-    }
-    ResizeHandle(p.signatures, static_cast<Size>(count * sizeof(SignatureChange)));
-    p.signatureCount = static_cast<int16_t>(count);
 }
 
 // The room a change of key needs at a measure's start, over the part's shown staves.
@@ -59,19 +41,6 @@ int16_t KeyWidth(PartHandle part, int16_t key) {
         shown = true;
     }
     return static_cast<int16_t>(std::clamp<int32_t>(widest, 0, INT16_MAX));
-}
-
-// Moves the changes from measure m on by delta; those of measures m..deletedEnd-1 go first.
-void ShiftChanges(PartHandle part, int32_t m, int32_t delta, int32_t deletedEnd) {
-    Changes changes = ChangesOf(part);
-    int32_t kept = 0;
-    for (int32_t i = 0; i < changes.count; i++) {
-        SignatureChange c = changes.list[i];
-        if (c.measure >= m && c.measure < deletedEnd) continue;
-        if (c.measure >= m) c.measure = static_cast<int16_t>(std::clamp<int32_t>(c.measure + delta, 0, kMaxMeasures - 1));
-        changes.list[kept++] = c;
-    }
-    if (kept < changes.count) SetCount(part, kept);
 }
 
 }  // namespace
@@ -162,23 +131,9 @@ int16_t SetSignatureChange(PartHandle part, int16_t m, int16_t key, int16_t nume
     int16_t i = FindSignatureChange(part, m);
     if (i < 0) {
         Changes changes = ChangesOf(part);
-        if (changes.count >= INT16_MAX) return -1;
-        if (!p.signatures) {
-            p.signatures = NewHandle(0);
-            if (ReportMemError() || !p.signatures) return -1;
-        }
-        auto bytes = static_cast<Size>((changes.count + 1) * sizeof(SignatureChange));
-        ResizeHandle(p.signatures, bytes);
-        if (GetHandleSize(p.signatures) != bytes) {
-            if (changes.count == 0) DisposeCountedList(&p.signatures, &p.signatureCount);
-            return -1;
-        }
-        auto* list = reinterpret_cast<SignatureChange*>(*p.signatures);
         i = 0;
-        while (i < changes.count && list[i].measure < m) i++;
-        std::memmove(list + i + 1, list + i, static_cast<size_t>(changes.count - i) * sizeof(SignatureChange));
-        list[i] = SignatureChange{};
-        p.signatureCount = static_cast<int16_t>(changes.count + 1);
+        while (i < changes.count && changes.list[i].measure < m) i++;
+        if (!InsertCountedRecord(&p.signatures, &p.signatureCount, sizeof(SignatureChange), i)) return -1;
     }
     SignatureChange& c = reinterpret_cast<SignatureChange*>(*p.signatures)[i];
     c.measure = m;
@@ -190,10 +145,7 @@ int16_t SetSignatureChange(PartHandle part, int16_t m, int16_t key, int16_t nume
 }
 
 void RemoveSignatureChange(PartHandle part, int16_t i) {
-    Changes changes = ChangesOf(part);
-    if (i < 0 || i >= changes.count) return;
-    std::memmove(changes.list + i, changes.list + i + 1, static_cast<size_t>(changes.count - i - 1) * sizeof(SignatureChange));
-    SetCount(part, changes.count - 1);
+    if (part) RemoveCountedRecord(&(**part).signatures, &(**part).signatureCount, sizeof(SignatureChange), i);
 }
 
 void UpdateSignatureChanges(PartHandle part) {
@@ -213,11 +165,14 @@ void UpdateSignatureChanges(PartHandle part) {
 }
 
 void InsertMeasuresInSignatures(PartHandle part, int16_t m, int16_t n) {
-    if (n > 0) ShiftChanges(part, m, n, m);
+    if (part && n > 0)
+        ShiftMeasureRecords<SignatureChange>(&(**part).signatures, &(**part).signatureCount, m, n, m, kMaxMeasures - 1);
 }
 
 void DeleteMeasuresInSignatures(PartHandle part, int16_t m, int16_t n) {
-    if (n > 0) ShiftChanges(part, m, -n, static_cast<int32_t>(m) + n);
+    if (part && n > 0)
+        ShiftMeasureRecords<SignatureChange>(&(**part).signatures, &(**part).signatureCount, m, -n, m + n,
+                                             kMaxMeasures - 1);
 }
 
 bool SetPartTimeSignature(PartHandle part, int16_t numerator, int16_t denominator) {

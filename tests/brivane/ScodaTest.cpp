@@ -11,6 +11,7 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
 #include "tests/support/HandleLeakTest.h"
+#include "tests/support/ScoreFixtures.h"
 
 using testsupport::FailingHeap;
 using testsupport::ScopedAlertRecorder;
@@ -85,19 +86,8 @@ std::string Describe(const Order& order) {
     return out;
 }
 
-class ScodaTest : public testsupport::HandleLeakTest {
+class ScodaTest : public testsupport::PartTest {
 protected:
-    void SetUp() override {
-        HandleLeakTest::SetUp();
-        part = NewPart(nullptr);
-        ASSERT_NE(part, nullptr);
-        P(part).usedMeasures = 13;
-        ComputeMeasurePositions(part);
-    }
-    void TearDown() override {
-        DisposePart(part);
-        HandleLeakTest::TearDown();
-    }
     Order Unrolled(const std::vector<RepeatMark>& marks, int16_t used) {
         SetMarks(part, marks);
         P(part).usedMeasures = used;
@@ -106,7 +96,6 @@ protected:
         return PlayOrderOf(part);
     }
     ScopedAlertRecorder alerts;
-    PartHandle part = nullptr;
 };
 
 TEST_F(ScodaTest, PlayOrderOfEachStructure) {

@@ -34,18 +34,8 @@ std::vector<int16_t> MeasuresOf(PartHandle part) {
     return out;
 }
 
-class SignaturesTest : public testsupport::HandleLeakTest {
+class SignaturesTest : public testsupport::PartTest {
 protected:
-    void SetUp() override {
-        HandleLeakTest::SetUp();
-        part = NewPart(nullptr);
-        ASSERT_NE(part, nullptr);
-        P(part).usedMeasures = 13;
-    }
-    void TearDown() override {
-        DisposePart(part);
-        HandleLeakTest::TearDown();
-    }
     std::vector<int32_t> Lengths(int n) {
         ComputeMeasurePositions(part);
         std::vector<int32_t> out;
@@ -53,7 +43,6 @@ protected:
         return out;
     }
     ScopedAlertRecorder alerts;
-    PartHandle part = nullptr;
 };
 
 TEST_F(SignaturesTest, ChangesShapeTheMeasuresAfterThem) {

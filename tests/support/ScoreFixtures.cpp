@@ -257,6 +257,19 @@ void DocumentTest::TearDown() {
     HandleLeakTest::TearDown();
 }
 
+void PartTest::SetUp() {
+    HandleLeakTest::SetUp();
+    part = NewPart(nullptr);
+    ASSERT_NE(part, nullptr);
+    (**part).usedMeasures = 13;
+    ComputeMeasurePositions(part);
+}
+
+void PartTest::TearDown() {
+    DisposePart(part);
+    HandleLeakTest::TearDown();
+}
+
 std::string ImageDifference(const Image& expected, const Image& actual) {
     for (size_t i = 0; i < expected.size() && i < actual.size(); i++) {
         const auto& [name, bytes] = expected[i];

@@ -63,4 +63,12 @@ protected:
     Document* doc = nullptr;
 };
 
+// A test with a part of no document, 13 measures in use and laid out.
+class PartTest : public HandleLeakTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    PartHandle part = nullptr;
+};
+
 }  // namespace testsupport
