@@ -7,6 +7,8 @@
 
 namespace host {
 
+struct MidiOutput;
+
 // A rectangle of the host's screen, in pixels; right and bottom lie just outside it.
 struct ScreenArea {
     int32_t left;
@@ -36,6 +38,8 @@ struct Backend {
     // Stops it: once this returns no tick runs (one running on another thread is waited for); called
     // from inside a tick, it takes effect when the tick returns. False when the timer could not be stopped.
     bool (*stopTimer)();
+    // The backend's own MIDI output (host/midi.h), used unless another is selected.
+    const MidiOutput& (*midiOutput)();
 };
 
 // The backend in use; the headless one until another is selected.

@@ -97,6 +97,7 @@ const Backend kBackend = {
     .desktopArea = Desktop,
     .startTimer = StartTimer,
     .stopTimer = StopTimer,
+    .midiOutput = Midi,
 };
 
 }  // namespace
