@@ -12,7 +12,8 @@ namespace {
 constexpr int16_t kMessageDialog = 128;
 constexpr int16_t kMessageHelpTopic = 46;
 
-// Until alerts have windows, an 'ALRT' alert shows its parameter texts.
+// Until alerts have windows, a message goes to the system error box, and an 'ALRT' alert shows
+// its parameter texts there.
 int16_t DefaultAlert(int16_t alertId, int16_t, const char* text) {
     char shown[1100];
     if (text) {

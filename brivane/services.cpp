@@ -179,6 +179,11 @@ void DisposePtrAndClear(Ptr* p) {
     ReportMemError();
 }
 
+void DisposeCountedList(Handle* list, int16_t* count) {
+    DisposeHandleAndClear(list);
+    if (count) *count = 0;
+}
+
 int8_t SaveAndLockHandle(Handle h) {
     int8_t state = HGetState(h);
     if (!(static_cast<uint8_t>(state) & kLockedState)) HLock(h);

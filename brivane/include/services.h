@@ -56,6 +56,8 @@ Ptr DuplicatePtr(const void* p, Size size);
 // Dispose of the block the variable holds, if any, and set it to null.
 void DisposeHandleAndClear(Handle* h);
 void DisposePtrAndClear(Ptr* p);
+// Frees a list held as a handle with a count of its records, leaving both zero.
+void DisposeCountedList(Handle* list, int16_t* count);
 // Locks h unless it already is, returning its former state for RestoreHandleLock; the pair brackets
 // a pointer into a handle that a caller may have locked already.
 int8_t SaveAndLockHandle(Handle h);

@@ -1,0 +1,106 @@
+// Stands in for the accompaniment tracks until they are built: each track owns its pattern and its
+// range list, freed and copied with it, and the question asked before a source staff goes.
+#include <algorithm>
+#include <vector>
+
+#include "accomp.h"
+#include "bridial.h"
+#include "score.h"
+#include "services.h"
+#include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/memory/Memory.h"
+
+namespace {
+
+constexpr int16_t kDeleteSourceAlert = 134;
+constexpr int16_t kDeleteSourceHelp = 111;
+
+int32_t TrackCount(PartHandle part) {
+    Handle tracks = (**part).tracks;
+    return tracks ? std::min<int32_t>((**part).trackCount, GetHandleSize(tracks) / sizeof(AccompTrack)) : 0;
+}
+
+AccompTrack& TrackAt(PartHandle part, int32_t n) { return reinterpret_cast<AccompTrack*>(*(**part).tracks)[n]; }
+
+void DisposeTrackPattern(TrackPattern* pattern) {
+    if (!pattern) return;
+    DisposeHandleAndClear(&pattern->events);
+    DisposePtr(reinterpret_cast<Ptr>(pattern));
+}
+
+TrackPattern* DuplicateTrackPattern(const TrackPattern* pattern) {
+    auto* copy = reinterpret_cast<TrackPattern*>(DuplicatePtr(pattern, sizeof(TrackPattern)));
+    if (!copy) return nullptr;
+    copy->events = DuplicateHandle(pattern->events);
+    if (pattern->events && !copy->events) {
+        DisposePtr(reinterpret_cast<Ptr>(copy));
+        return nullptr;
+    }
+    return copy;
+}
+
+void DeleteAccompTrack(PartHandle part, int32_t n) {
+    int32_t count = TrackCount(part);
+    if (n < 0 || n >= count) return;
+    DisposeTrackPattern(TrackAt(part, n).pattern);
+    DisposeHandleAndClear(&TrackAt(part, n).ranges);
+    for (int32_t i = n; i + 1 < count; i++) TrackAt(part, i) = TrackAt(part, i + 1);
+    (**part).trackCount = static_cast<int16_t>(count - 1);
+    if (count == 1)
+        DisposeHandleAndClear(&(**part).tracks);
+    else
+        ResizeHandle((**part).tracks, static_cast<Size>((count - 1) * sizeof(AccompTrack)));
+}
+
+}  // namespace
+
+void DeleteAllAccompTracks(PartHandle part) {
+    while (TrackCount(part) > 0) DeleteAccompTrack(part, 0);
+    DisposeHandleAndClear(&(**part).tracks);
+    ClearAccompTrackList(part);
+}
+
+void ClearAccompTrackList(PartHandle part) {
+    (**part).tracks = nullptr;
+    (**part).trackCount = 0;
+}
+
+Handle DuplicateAccompTrackList(PartHandle part) {
+    Handle copy = DuplicateHandle((**part).tracks);
+    if (!copy) return nullptr;
+    int32_t count = TrackCount(part);
+    auto* tracks = reinterpret_cast<AccompTrack*>(*copy);
+    for (int32_t i = 0; i < count; i++) {
+        tracks[i].generatedStaff = nullptr;
+        tracks[i].pattern = nullptr;
+        tracks[i].ranges = nullptr;
+    }
+    bool ok = true;
+    for (int32_t i = 0; ok && i < count; i++) {
+        const AccompTrack& source = TrackAt(part, i);
+        if (source.pattern) ok = (tracks[i].pattern = DuplicateTrackPattern(source.pattern)) != nullptr;
+        if (ok && source.ranges) ok = (tracks[i].ranges = DuplicateHandle(source.ranges)) != nullptr;
+    }
+    if (ok) return copy;
+    for (int32_t i = 0; i < count; i++) {
+        DisposeTrackPattern(tracks[i].pattern);
+        DisposeHandleAndClear(&tracks[i].ranges);
+    }
+    DisposeHandle(copy);
+    return nullptr;
+}
+
+bool ConfirmDeleteStaffTracks(PartHandle part, int16_t n) {
+    if (n < 0 || n >= (**part).staffCount) return true;
+    std::vector<bool> marked(static_cast<size_t>(TrackCount(part)), false);
+    for (int32_t i = 0; i < TrackCount(part); i++) {
+        if (TrackAt(part, i).sourceStaff != n) continue;
+        ParamText((**(**part).staves[n]).name, "", "", "");
+        int16_t item = AlertWithHelp(kDeleteSourceAlert, kDeleteSourceHelp);
+        if (item == 1) return false;
+        if (item == 3) marked[static_cast<size_t>(i)] = true;
+    }
+    for (int32_t i = static_cast<int32_t>(marked.size()) - 1; i >= 0; i--)
+        if (marked[static_cast<size_t>(i)]) DeleteAccompTrack(part, i);
+    return true;
+}

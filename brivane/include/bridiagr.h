@@ -1,0 +1,29 @@
+// Chord diagrams on staves.
+#pragma once
+
+#include <cstdint>
+
+#include "briconv.h"
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+// One guitar chord chart placed on a staff; a staff's diagrams form one handle array.
+struct ChordDiagram {
+    Chord chord;
+    int32_t start;  // start time, or left x in part pixels when pixelPosition is set
+    int32_t end;
+    int32_t top;    // pixels below the staff's reference line
+    int32_t bottom;
+    int16_t dictionaryIndex;  // entry of the guitar chord dictionary (-1 none)
+    int16_t transposition;
+    int16_t spare;
+    uint8_t options;     // bit 0: show the chord name
+    uint8_t colours[3];  // palette indexes; 0 takes the one before (the first: the staff's)
+    uint8_t pixelPosition;
+    uint8_t selected;
+    int16_t dragged;
+};
+
+void DisposeDiagrammes(PorteeHandle staff);
+// A copy of the staff's diagrams; null when none or out of memory.
+Handle DuplicateDiagrammes(PorteeHandle staff);

@@ -1,0 +1,21 @@
+// The chord grid of a part: one entry per used measure, each with one to four chord slots.
+#pragma once
+
+#include <cstdint>
+
+#include "briconv.h"
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+struct GridMeasure {
+    uint8_t chordCount;  // slots in use, 1-4
+    uint8_t pad;
+    Chord chords[4];
+};
+
+// Frees the grid (handle and count cleared).
+void DisposeGrid(PartHandle part);
+// Forgets the grid without freeing it (it was handed to another part).
+void ClearGrid(PartHandle part);
+// A copy of the grid handle; null when none or out of memory.
+Handle DuplicateGrid(PartHandle part);

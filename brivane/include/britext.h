@@ -1,0 +1,37 @@
+// Text objects of a staff and the text style shared with the document's titles.
+#pragma once
+
+#include <cstdint>
+
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+struct TextStyle {
+    int16_t font;   // font number (3)
+    uint8_t face;   // style bits 0-6; bit 7 multi-line text laid out by TextEdit
+    uint8_t pad;
+    int16_t size;   // point size; 0 counts as 12 where a line height is needed
+    uint16_t red, green, blue;
+};
+static_assert(sizeof(TextStyle) == 12, "the text style is 12 bytes");
+
+// The header of a text object. A staff's objects lie one after another in its texts handle, each
+// header followed by its `length` bytes of text (the NUL included).
+struct TextObject {
+    int32_t start;   // span in score ticks
+    int32_t end;
+    int32_t top;     // pixels below the staff's reference line
+    int32_t bottom;
+    TextStyle style;
+    uint16_t length;
+    uint8_t selected;
+    uint8_t dragged;
+    uint16_t number;  // sequence number for karaoke and MIDI export
+    uint16_t uses;
+};
+static_assert(sizeof(TextObject) == 36, "the text object header is 36 bytes");
+
+// Frees the staff's text objects (count 0, no handle).
+void DisposeTextObjects(PorteeHandle staff);
+// A copy of the staff's text objects, for staff copies; null when it has none or out of memory.
+Handle DuplicateTextObjects(PorteeHandle staff);

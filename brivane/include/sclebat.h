@@ -1,0 +1,6 @@
+// The drum staff kind.
+#pragma once
+
+#include "scorefwd.h"
+
+void InstallDrumKind(PorteeHandle staff);

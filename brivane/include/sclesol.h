@@ -1,0 +1,53 @@
+// Staff kinds: the table of callbacks through which a staff behaves by its kind, the geometry shared
+// by every kind, and the clef kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+struct MenuInfo;
+
+// The nine callbacks of a staff's kind, filled by the kind's installer. drawHeader may be null
+// (kinds without a line-start header); the others are always set.
+struct PorteeKind {
+    // Symbol metrics, headGlyphWidth and headerWidth from the staff's fontSize and part.
+    void (*prepare)(PorteeHandle staff);
+    void (*drawBackground)(PorteeHandle staff, const Rect* area, const Rect* clip, int32_t time);
+    void (*drawHeader)(PorteeHandle staff, const Rect* area, const Rect* clip, int32_t time, bool withTime);
+    // y of an event; *shown gets the accidental to show, with the stem hint (1 down) in its top bit.
+    int16_t (*noteToY)(PorteeHandle staff, int32_t time, int16_t index, const NoteEvent* event, uint8_t* shown);
+    // Fills the event's pitch for a click; accidentalChoice 99 makes a rest (-1); -2 refuses the point.
+    int16_t (*yToNote)(PorteeHandle staff, Point point, int16_t accidentalChoice, NoteEvent* event);
+    // Draws the event group at index and returns the index after what it drew (always past index).
+    int16_t (*drawNotes)(PorteeHandle staff, int32_t x, const NoteEvent* events, int16_t index, int16_t count,
+                         int32_t offset, int16_t measure, int16_t flag);
+    void (*measureStart)(PorteeHandle staff, int16_t measure, int32_t x, Point clipTopLeft, bool drawBar);
+    void (*addMenuItems)(PorteeHandle staff, MenuInfo** menu);
+    // Runs the kind's menu item (1 its first); true when handled.
+    bool (*menuCommand)(PorteeHandle staff, int16_t item);
+};
+
+enum : int16_t {
+    kPorteeTreble = 0,
+    kPorteeBass = 1,
+    kPorteeDrum = 2,
+    kPorteeText = 3,
+    kPorteeTempo = 4,
+    kPorteeAlto = 5,
+    kPorteeTenor = 6,
+    kPorteeMetronome = -1,  // generated, hidden and never drawn
+};
+
+// Heights: the kind's base height, and the extra height the user gave the staff above it.
+int16_t GetPorteeBaseHeight(PorteeHandle staff);
+int16_t GetPorteeMinHeight(PorteeHandle staff);
+int16_t GetPorteeExtraHeight(PorteeHandle staff);
+// height := base + extra, with the reference line placed for the kind.
+void SetPorteeHeight(PorteeHandle staff, int16_t extra);
+
+void InstallTrebleKind(PorteeHandle staff);
+void InstallBassKind(PorteeHandle staff);
+void InstallAltoKind(PorteeHandle staff);
+void InstallTenorKind(PorteeHandle staff);

@@ -1,0 +1,6 @@
+// The tempo staff kind.
+#pragma once
+
+#include "scorefwd.h"
+
+void InstallTempoKind(PorteeHandle staff);

@@ -1,0 +1,6 @@
+// The text staff kind.
+#pragma once
+
+#include "scorefwd.h"
+
+void InstallTextKind(PorteeHandle staff);

@@ -1,0 +1,17 @@
+// Repeat marks and the play order of a part. The part's playOrder handle holds playOrderCount 16-bit
+// measure numbers; both lists are copied with DuplicateHandle.
+#pragma once
+
+#include <cstdint>
+
+struct RepeatMark {
+    int16_t type;      // 1 start, 2 end, 3 repeat start, 4 repeat end, 5 jump, 6 sign, 7/8 volta start/end
+    int16_t measure;
+    int16_t count;
+    int16_t position;  // 0 at the start of the measure, 1 at its end
+    int16_t level;
+    int16_t target;    // set by linking; -1 unmatched
+    int16_t runCounter;
+    int16_t groupStart;
+    int16_t group;
+};

@@ -1,0 +1,40 @@
+// Rhythm patterns of a part and their placements over ranges of measures.
+#pragma once
+
+#include <cstdint>
+
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+struct PatternVoice {
+    char name[64];
+    int16_t instrument;  // index in the part's instrument table
+    int16_t spare;
+    int16_t eventCount;
+    Handle events;       // NoteEvents, owned
+};
+
+struct RhythmPattern {
+    char name[64];
+    int16_t length;  // in measures
+    int16_t numerator;
+    int16_t denominator;
+    int16_t voiceCount;
+    Handle voices;   // PatternVoices, owned
+};
+
+// Sorted by measure, never overlapping.
+struct PatternPlacement {
+    int16_t firstMeasure;
+    int16_t lastMeasure;
+    int16_t pattern;
+};
+
+// Frees every pattern with its voices and their events, then the list (count 0).
+void DisposeRhythmPatterns(PartHandle part);
+void ClearRhythmPatterns(PartHandle part);
+// A deep copy of the pattern list; null when none or when a copy fails.
+Handle DuplicateRhythmPatterns(PartHandle part);
+void DisposePatternPlacements(PartHandle part);
+void ClearPatternPlacements(PartHandle part);
+Handle DuplicatePatternPlacements(PartHandle part);
