@@ -11,6 +11,7 @@ namespace {
 
 constexpr int16_t kMessageDialog = 128;
 constexpr int16_t kMessageHelpTopic = 46;
+constexpr int16_t kYesNoDialog = 150;
 
 // Until alerts have windows, a message goes to the system error box, and an 'ALRT' alert shows
 // its parameter texts there.
@@ -51,6 +52,10 @@ void AlertMessage(const char* format, ...) {
 }
 
 void AlertStrMessage(int16_t n) { gHooks.alert(kMessageDialog, kMessageHelpTopic, GetStrText(n)); }
+
+bool AlertYesNo(const char* text, int16_t helpTopic) {
+    return gHooks.alert(kYesNoDialog, helpTopic, text ? text : "") == 1;
+}
 
 int16_t AlertWithHelp(int16_t alertId, int16_t helpTopic) { return gHooks.alert(alertId, helpTopic, nullptr); }
 

@@ -9,6 +9,9 @@
 void AlertMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shows text n of 'STR#' 1000 in the message box, unformatted.
 void AlertStrMessage(int16_t n);
+// Asks the question text (dialog 150, buttons Yes and No; the help key shows helpTopic when not 0).
+// True for Yes.
+bool AlertYesNo(const char* text, int16_t helpTopic);
 // Runs alert alertId (its texts take the ParamText parameters); the help key shows helpTopic.
 // Returns the item hit.
 int16_t AlertWithHelp(int16_t alertId, int16_t helpTopic);

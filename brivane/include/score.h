@@ -144,7 +144,7 @@ struct Part {
     Handle tracks;          // AccompTracks
     int16_t instrumentCapacity;
     int16_t instrumentCount;
-    Instrument* instruments;  // plain block of instrumentCapacity slots
+    Instrument** instruments;  // plain block of instrumentCapacity records, each a block of its own (sinstrum.h)
     int16_t staffCount;
     PorteeHandle* staves;   // plain block of staffCount handles
     int16_t gridCount;

@@ -79,8 +79,8 @@ void Populate(PartHandle part, int32_t flag) {
         case kPartInstruments: {
             int16_t n = NewInstrument(part);
             SetInstrumentName(part, n, "Piano");
-            P(part).instruments[n].rawSamples[0] = BytesOf("raw sample");
-            P(part).instruments[n].convertedSamples[1] = BytesOf("converted");
+            P(part).instruments[n]->rawSamples[0] = BytesOf("raw sample");
+            P(part).instruments[n]->convertedSamples[1] = BytesOf("converted");
             break;
         }
         case kPartGrid: {
@@ -198,11 +198,13 @@ std::vector<Block> Walk(PartHandle part) {
         AddHandle(out, "track ranges", t.ranges, true);
     }
     if (p.instruments) out.push_back({"instruments", p.instruments, nullptr, 0, false});
-    for (int i = 0; p.instruments && i < p.instrumentCapacity; i++)
+    for (int i = 0; p.instruments && i < p.instrumentCapacity; i++) {
+        out.push_back({"instrument", p.instruments[i], nullptr, 0, false});
         for (int s = 0; s < 6; s++) {
-            AddHandle(out, "raw sample", p.instruments[i].rawSamples[s], true);
-            AddHandle(out, "converted sample", p.instruments[i].convertedSamples[s], true);
+            AddHandle(out, "raw sample", p.instruments[i]->rawSamples[s], true);
+            AddHandle(out, "converted sample", p.instruments[i]->convertedSamples[s], true);
         }
+    }
     AddHandle(out, "grid", p.grid, true);
     AddHandle(out, "patterns", p.patterns, false);
     for (int i = 0; p.patterns && i < p.patternCount; i++) {
@@ -257,7 +259,7 @@ protected:
         PartHandle part = NewPart(doc);
         for (int32_t flag : kEveryComponent)
             if (flag != kPartInstruments && flag != kPartMeasures) Populate(part, flag);
-        P(part).instruments[0].rawSamples[2] = BytesOf("sample of the first instrument");
+        P(part).instruments[0]->rawSamples[2] = BytesOf("sample of the first instrument");
         return part;
     }
     PorteeHandle NamedStaff(PartHandle part, const char* name) {
@@ -297,8 +299,8 @@ TEST_F(BripobjTest, NewPartDefaults) {
     EXPECT_GE(p.leftMargin, 16);
     EXPECT_EQ(p.instrumentCount, 1);
     ASSERT_NE(p.instruments, nullptr);
-    EXPECT_TRUE(p.instruments[0].allocated);
-    EXPECT_STREQ(p.instruments[0].name, "...");
+    EXPECT_TRUE(p.instruments[0]->allocated);
+    EXPECT_STREQ(p.instruments[0]->name, "...");
     EXPECT_EQ(p.staffCount, 0);
     EXPECT_EQ(p.document, doc);
 
@@ -449,7 +451,7 @@ TEST_F(BripobjTest, MoveStavesFromOnePartToAnother) {
     for (const char* name : {"Flute", "Hautbois", "Basson"}) {
         PorteeHandle staff = NamedStaff(a, name);
         S(staff).instrument = 0;
-        S(staff).driver.instrument = &P(a).instruments[0];  // bound for playing
+        S(staff).driver.instrument = P(a).instruments[0];  // bound for playing
     }
     NamedStaff(b, "remplacee");
     P(a).tempo = 96;
@@ -458,7 +460,7 @@ TEST_F(BripobjTest, MoveStavesFromOnePartToAnother) {
     EXPECT_EQ(P(a).staffCount, 0);
     EXPECT_EQ(P(a).staves, nullptr);
     EXPECT_EQ(StaffNames(b), (std::vector<std::string>{"Flute", "Hautbois", "Basson"}));
-    for (int i = 0; i < 3; i++) EXPECT_EQ(S(P(b).staves[i]).driver.instrument, &P(b).instruments[0]);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(S(P(b).staves[i]).driver.instrument, P(b).instruments[0]);
     EXPECT_EQ(P(b).tempo, 96);
     EXPECT_NE(P(a).measures, nullptr);  // not named by the flags: stays with A
     EXPECT_NE(P(a).measures, P(b).measures);
@@ -658,12 +660,12 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
     PorteeHandle staff = NewPortee(a);
     SetEvents(staff, {Note(60, 96)});
     S(staff).instrument = 1;
-    S(staff).driver.instrument = &P(a).instruments[0];
+    S(staff).driver.instrument = P(a).instruments[0];
 
     PorteeHandle copy = DuplicatePortee(b, staff);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(S(copy).part, b);
-    EXPECT_EQ(S(copy).driver.instrument, &P(b).instruments[1]);
+    EXPECT_EQ(S(copy).driver.instrument, P(b).instruments[1]);
     EXPECT_NE(S(copy).events, S(staff).events);
     EXPECT_EQ(S(copy).eventCount, 1);
     DisposePortee(copy);
