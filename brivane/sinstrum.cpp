@@ -47,14 +47,18 @@ void DisposeSlot(Instrument* slot) {
 }
 
 // A table of capacity slots holding the first `keep` records of old (not copied: the same records)
-// and new records with the defaults after them; null when out of memory, nothing kept.
+// and new records with the defaults after them; null when out of memory (reported), nothing kept.
 Instrument** NewTable(Instrument** old, int16_t keep, int16_t capacity) {
     auto** table = reinterpret_cast<Instrument**>(NewPtrClear(static_cast<Size>(capacity) * sizeof(Instrument*)));
-    if (!table) return nullptr;
+    if (!table) {
+        ReportMemError();
+        return nullptr;
+    }
     for (int16_t i = 0; i < keep; i++) table[i] = old[i];
     for (int16_t i = keep; i < capacity; i++) {
         table[i] = NewSlot(i);
         if (table[i]) continue;
+        ReportMemError();  // before the cleanup clears the error
         while (--i >= keep) DisposeSlot(table[i]);
         DisposePtr(reinterpret_cast<Ptr>(table));
         return nullptr;
@@ -120,10 +124,7 @@ bool AllocInstrumentTable(PartHandle part, int16_t n) {
     DisposeInstrumentTable(part);
     if (n <= 0) return true;
     Instrument** table = NewTable(nullptr, 0, n);
-    if (!table) {
-        ReportMemError();
-        return false;
-    }
+    if (!table) return false;
     (**part).instruments = table;
     (**part).instrumentCapacity = n;
     (**part).instrumentCount = 0;
@@ -143,10 +144,7 @@ int16_t NewInstrument(PartHandle part) {
         const auto capacity = static_cast<int16_t>(p.instrumentCapacity + kInstrumentTableStep);
         // Only the block of pointers is replaced; the records stay where the drivers see them.
         Instrument** grown = NewTable(p.instruments, p.instrumentCapacity, capacity);
-        if (!grown) {
-            ReportMemError();
-            return -1;
-        }
+        if (!grown) return -1;
         DisposePtr(reinterpret_cast<Ptr>(p.instruments));
         index = p.instrumentCapacity;
         p.instruments = grown;
@@ -263,10 +261,7 @@ Instrument** DuplicateInstrumentTable(PartHandle part, bool withConverted) {
     const Part& p = **part;
     if (!p.instruments || p.instrumentCapacity <= 0) return nullptr;
     Instrument** copy = NewTable(nullptr, 0, p.instrumentCapacity);
-    if (!copy) {
-        ReportMemError();
-        return nullptr;
-    }
+    if (!copy) return nullptr;
     for (int16_t i = 0; i < p.instrumentCapacity; i++) {
         if (!p.instruments[i]->allocated || CopyInstrument(p.instruments[i], copy[i], withConverted)) continue;
         for (int16_t j = 0; j < p.instrumentCapacity; j++) DisposeSlot(copy[j]);

@@ -20,8 +20,11 @@
 #include "sselgaff.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
+#include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
 
+using testsupport::BytesOf;
+using testsupport::HandleOf;
 using testsupport::FailingHeap;
 using testsupport::ScopedAlertRecorder;
 using testsupport::ScopedFailingHeap;
@@ -33,15 +36,6 @@ const std::string kKindError = "0: Fichier '\\brivane\\bripobj' : erreur 28";
 const std::string kPartIndexError = "0: Fichier '\\brivane\\bripobj' : erreur 125";
 const std::string kNoStaffMemory = "128: New Portee : plus de place m\x8Emoire";
 const std::string kNoCopyMemory = "128: Can't duplicate part because not enough memory...";
-
-template <typename T>
-Handle HandleOf(const std::vector<T>& items) {
-    Handle h = NewHandle(static_cast<Size>(items.size() * sizeof(T)));
-    if (!items.empty()) std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-}
-
-Handle BytesOf(const std::string& bytes) { return HandleOf(std::vector<char>(bytes.begin(), bytes.end())); }
 
 NoteEvent Note(int8_t pitch, uint16_t duration) { return NoteEvent{pitch, 64, 0, 0x20, duration, 100}; }
 
