@@ -5,7 +5,7 @@ SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run fuzz clean
 
 all: build
 
@@ -26,5 +26,13 @@ test: build
 run: build
 	$(BUILD)/Brivane/brivane
 
+# Every reader of outside data under libFuzzer for a short while, on its seed corpus (clang).
+fuzz: deps
+	@if [ ! -f build-fuzz/CMakeCache.txt ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B build-fuzz $(if $(GENERATOR),-G Ninja) -DORVO_SANITIZE=ON; \
+	fi
+	cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz -L fuzz --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -44,10 +44,13 @@ void SetAlertHooks(const AlertHooks* hooks) {
 
 void AlertMessage(const char* format, ...) {
     char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format ? format : "", args);
-    va_end(args);
+    text[0] = 0;
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+    }
     gHooks.alert(kMessageDialog, kMessageHelpTopic, text);
 }
 

@@ -206,10 +206,7 @@ void ResizeHandle(Handle h, Size size) {
 
 // --- Keyboard and mouse ---
 
-bool TestKeyMapBit(const KeyMap map, int16_t code) {
-    if (!map || code < 0 || code > 127) return false;
-    return ((map[code / 32] >> ((code % 32) ^ 24)) & 1) != 0;
-}
+bool TestKeyMapBit(const KeyMap map, int16_t code) { return OrvoTestKeyMapBit(map, code); }
 
 bool IsKeyDown(int16_t code) {
     KeyMap map;
@@ -246,15 +243,6 @@ Size GetFreeMemory() {
 }
 
 // --- Text ---
-
-int stricmp(const char* a, const char* b) {
-    if (!a || !b) return -1;
-    for (;; a++, b++) {
-        unsigned char x = static_cast<unsigned char>(*a) & 0xDF, y = static_cast<unsigned char>(*b) & 0xDF;
-        if (x != y) return 1;
-        if (!*a || !*b) return (*a == *b) ? 0 : 1;
-    }
-}
 
 char* UpperCaseText(char* s) {
     if (!s) return s;

@@ -20,6 +20,50 @@ struct ScreenArea {
 // one after a late wake-up).
 typedef void (*TimerTick)(uint32_t periods);
 
+// Keys are named by their physical position: USB HID usage codes of the keyboard page (0x04 the key
+// at the place of A on a US keyboard, 0xE0-0xE7 the modifiers), which SDL's scancodes equal.
+// AltGr, where the layout has it, is reported as this code of its own rather than as a right Alt.
+inline constexpr uint16_t kKeyAltGr = 0x100;
+
+// Where the backend delivers input during pumpEvents; filled by the toolbox.
+struct InputSink {
+    // Positions are client pixels of the main window; buttons: bit 0 left, bit 1 right.
+    void (*mouseMoved)(int32_t h, int32_t v, uint8_t buttons);
+    // button: 1 left, 2 right.
+    void (*mouseButton)(int32_t h, int32_t v, uint8_t button, bool down);
+    // A press (auto-repeats come as further presses) or a release. baseChar: the character the key
+    // gives in the current layout without modifiers (Unicode), 0 when none.
+    void (*key)(uint16_t usage, bool down, uint32_t baseChar);
+    // A character typed (Unicode), control characters included: backspace 8, tab 9, return 13,
+    // escape 27.
+    void (*character)(uint32_t codePoint);
+    // The program gained or lost the input focus.
+    void (*activation)(bool active);
+};
+
+enum SystemCursor : int16_t {
+    kCursorImage = -1,  // the image of the record, not a system cursor
+    kCursorArrow = 0,
+    kCursorIBeam,
+    kCursorCross,
+    kCursorWatch,
+    kCursorSizeWE,
+    kCursorSizeNS,
+    kCursorSizeNWSE,
+    kCursorSizeNESW,
+};
+
+// A 16 x 16 one-bit cursor, row 0 at the top, bit 15 of a row its leftmost pixel. Mask 1 with
+// data 1 is black, mask 1 with data 0 white, mask 0 with data 0 the screen, mask 0 with data 1 the
+// screen inverted.
+struct CursorShape {
+    SystemCursor system;  // kCursorImage: show data and mask; otherwise that system cursor
+    uint16_t data[16];
+    uint16_t mask[16];
+    int16_t hotH;
+    int16_t hotV;
+};
+
 struct Backend {
     const char* name;
     // Milliseconds since the run began, never going back.
@@ -38,6 +82,11 @@ struct Backend {
     // Stops it: once this returns no tick runs (one running on another thread is waited for); called
     // from inside a tick, it takes effect when the tick returns. False when the timer could not be stopped.
     bool (*stopTimer)();
+    // Hands every pending input to the sink, in order. With none pending and waitMillis > 0 it first
+    // waits up to that long for some, so that an idle program does not spin.
+    void (*pumpEvents)(const InputSink& sink, uint32_t waitMillis);
+    // Shows the cursor over the main window.
+    void (*setCursor)(const CursorShape& cursor);
     // The backend's own MIDI output (host/midi.h), used unless another is selected.
     const MidiOutput& (*midiOutput)();
 };
@@ -56,6 +105,8 @@ inline uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
     return Current().startTimer(minPeriodMillis, tick);
 }
 inline bool StopTimer() { return Current().stopTimer(); }
+inline void PumpEvents(const InputSink& sink, uint32_t waitMillis) { Current().pumpEvents(sink, waitMillis); }
+inline void ShowCursorShape(const CursorShape& cursor) { Current().setCursor(cursor); }
 
 // The per-user folder holding the preferences and the toolbox's INI file, with a trailing slash:
 // $XDG_CONFIG_HOME/brivane/ or ~/.config/brivane/, made when missing. Empty when it cannot be made.

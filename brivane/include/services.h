@@ -10,6 +10,7 @@
 #include "selection.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/text/Stricmp.h"
 
 struct GrafPort;
 struct EventRecord;
@@ -91,8 +92,6 @@ Size GetFreeMemory();
 
 // --- Text ---
 
-// Case-insensitive comparison shared by the whole program: -1 when either is null, 0 equal, 1 different.
-int stricmp(const char* a, const char* b);
 // In place: a-z to A-Z, and the DOS e acute, e circumflex and e grave to E. Returns s.
 char* UpperCaseText(char* s);
 // The unsigned 16-bit n in decimal, NUL-terminated (at most 6 bytes).

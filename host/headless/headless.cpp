@@ -7,6 +7,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "host/headless/input.h"
 #include "host/timer.h"
 
 namespace host::headless {
@@ -97,12 +98,16 @@ const Backend kBackend = {
     .desktopArea = Desktop,
     .startTimer = StartTimer,
     .stopTimer = StopTimer,
+    .pumpEvents = detail::PumpEvents,
+    .setCursor = detail::SetCursor,
     .midiOutput = Midi,
 };
 
 }  // namespace
 
 const Backend& Get() { return kBackend; }
+
+bool detail::VirtualClock() { return gVirtual.load(); }
 
 void UseVirtualClock(uint64_t startMillis) {
     gVirtualMillis.store(startMillis);

@@ -30,6 +30,22 @@ void SetTimerMinPeriod(uint32_t millis);
 void SetTimerFailures(bool failStart, bool failStop);
 bool TimerRunning();
 
+// Scripted input, handed to the toolbox by the pump in the order pushed. atMillis: the monotonic time
+// at which the input arrives (0 at once); an input not yet arrived holds back those pushed after it.
+// A pump told to wait moves a virtual clock on to the next arrival (or by the whole wait), and
+// sleeps on the real clock.
+void PushMouseMove(int32_t h, int32_t v, uint8_t buttons, uint64_t atMillis = 0);
+void PushMouseButton(int32_t h, int32_t v, uint8_t button, bool down, uint64_t atMillis = 0);
+void PushKey(uint16_t usage, bool down, uint32_t baseChar = 0, uint64_t atMillis = 0);
+void PushCharacter(uint32_t codePoint, uint64_t atMillis = 0);
+void PushActivation(bool active, uint64_t atMillis = 0);
+size_t PendingInput();
+void ClearInput();
+
+// The cursor last shown, and how many times one was shown (the arrow, 0, before any).
+CursorShape LastCursor();
+int CursorChanges();
+
 // What the system said
 struct MessageRecord {
     std::string title;

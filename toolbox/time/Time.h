@@ -71,3 +71,15 @@ int32_t SetCurrentA5();
 uint8_t OrvoTasksAllowed();
 void OrvoSetTasksAllowed(uint8_t allowed);
 void OrvoBlockTasks();
+
+// That bracket over a scope.
+class OrvoTaskBlock {
+public:
+    OrvoTaskBlock() : saved_(OrvoTasksAllowed()) { OrvoBlockTasks(); }
+    ~OrvoTaskBlock() { OrvoSetTasksAllowed(saved_); }
+    OrvoTaskBlock(const OrvoTaskBlock&) = delete;
+    OrvoTaskBlock& operator=(const OrvoTaskBlock&) = delete;
+
+private:
+    uint8_t saved_;
+};

@@ -61,16 +61,7 @@ void WaitForDispatchEnd() {
 }
 
 // The bracket every queue change runs in.
-class QueueChange {
-public:
-    QueueChange() : mSaved(OrvoTasksAllowed()) { OrvoBlockTasks(); }
-    ~QueueChange() { OrvoSetTasksAllowed(mSaved); }
-    QueueChange(const QueueChange&) = delete;
-    QueueChange& operator=(const QueueChange&) = delete;
-
-private:
-    uint8_t mSaved;
-};
+using QueueChange = OrvoTaskBlock;
 
 bool IsQueued(TMTaskPtr task) {
     for (TMTaskPtr t = gQueue.qHead; t; t = t->qLink) {

@@ -5,6 +5,7 @@
 
 #include "host/headless/headless.h"
 #include "tests/support/Allocators.h"
+#include "tests/support/HandleLeakTest.h"
 #include "toolbox/memory/Memory.h"
 
 using testsupport::FailingHeap;
@@ -12,19 +13,7 @@ using testsupport::ScopedFailingHeap;
 
 namespace {
 
-class MemoryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        host::headless::SetQuiet(true);
-        host::headless::ClearRecords();
-        startHandles = OrvoCountHandles();
-    }
-    void TearDown() override {
-        EXPECT_EQ(OrvoCountHandles(), startHandles) << "handles leaked";
-        host::headless::SetQuiet(false);
-    }
-    int32_t startHandles = 0;
-};
+using MemoryTest = testsupport::HandleLeakTest;
 
 TEST_F(MemoryTest, EmptyHandleIsValidAndGrows) {
     Handle h = NewHandle(0);

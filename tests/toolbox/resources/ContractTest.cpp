@@ -1,0 +1,150 @@
+// The resource files the build stages hold what the code fetches, in both languages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "briioelt.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/ByteStream.h"
+#include "toolbox/memory/Memory.h"
+#include "toolbox/resources/ResourceContract.h"
+#include "toolbox/resources/Resources.h"
+#include "toolbox/resources/SystemFiles.h"
+
+namespace {
+
+struct NeedTable {
+    const char* owner;
+    const OrvoResourceNeed* needs;
+    size_t count;
+};
+
+template <size_t N>
+NeedTable Table(const char* owner, const OrvoResourceNeed (&needs)[N]) {
+    return {owner, needs, N};
+}
+
+const NeedTable kTables[] = {
+    Table("toolbox start-up", kOrvoToolboxStartupNeeds),
+    Table("briioelt", kBriioeltNeeds),
+};
+
+std::string TypeName(ResType t) {
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((t >> shift) & 0xFF);
+    return s;
+}
+
+// The kind letter of a 'DITL' item type.
+char Kind(uint8_t type) {
+    switch (type & 0x7F) {
+        case 0: return 'u';
+        case 4: return 'b';
+        case 5: return 'c';
+        case 6: return 'r';
+        case 7: return 'k';
+        case 8: return 's';
+        case 16: return 'e';
+        case 32: return 'i';
+        case 64: return 'p';
+        default: return '!';
+    }
+}
+
+// Entries of a resource that lists things; -1 when the data are malformed.
+int Count(ResType type, const uint8_t* p, size_t n, std::string* kinds) {
+    OrvoReader r(p, n);
+    if (type == FourCC("STR#")) return r.ok() && n >= 2 ? r.u16() : -1;
+    if (type == FourCC("SICN")) return n % 32 == 0 ? static_cast<int>(n / 32) : -1;
+    if (type == FourCC("MENU")) {
+        r.skip(14);
+        r.skip(r.u8());
+        int items = 0;
+        while (r.ok() && !r.atEnd()) {
+            uint8_t len = r.u8();
+            if (len == 0) break;
+            r.skip(len + 4u);
+            items++;
+        }
+        return r.ok() ? items : -1;
+    }
+    if (type == FourCC("DITL")) {
+        int count = r.u16() + 1;
+        for (int i = 0; i < count && r.ok(); i++) {
+            r.skip(12);
+            *kinds += Kind(r.u8());
+            uint8_t len = r.u8();
+            r.skip(len + (len & 1u));
+        }
+        return r.ok() ? count : -1;
+    }
+    return 0;
+}
+
+void OpenSystemFiles(int language) {
+    std::string stage = ORVO_STAGE_DIR;
+    const OrvoSystemResFile* files[16];
+    for (OrvoResOpener opener : {OrvoResOpener::ToolboxStartup, OrvoResOpener::ApplicationStartup}) {
+        size_t n = OrvoSystemResFilesFor(opener, language, files, 16);
+        for (size_t i = 0; i < n; i++) {
+            std::string folder = stage + (files[i]->folder == OrvoResFolder::Toolbox ? "/Worvo" : "/Rsrc");
+            std::string path;
+            ASSERT_TRUE(OrvoFromHostPath(folder, &path));
+            ASSERT_TRUE(OrvoEnterFolder(path.c_str()));
+            EXPECT_GT(OpenResFile(files[i]->name), 0) << files[i]->name;
+        }
+    }
+    int16_t languageFile = OpenResFile(OrvoLanguageResFile(language));
+    UseResFile(languageFile);
+    EXPECT_EQ(ResError(), noErr);
+}
+
+class ResourceContract : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        OrvoResetResources();
+        OrvoResetFolders();
+        OrvoSetProgramFolder(ORVO_STAGE_DIR "/");
+        OrvoResourceHooks hooks{};
+        hooks.fatalPathError = [](const char* m) { ADD_FAILURE() << m; };
+        OrvoSetResourceHooks(hooks);
+    }
+    void TearDown() override {
+        OrvoResetResources();
+        OrvoSetProgramFolder(nullptr);
+        OrvoSetResourceHooks({});
+        OrvoResetFolders();
+    }
+};
+
+TEST_P(ResourceContract, EveryFetchedResourceIsThere) {
+    OpenSystemFiles(GetParam());
+    for (const NeedTable& table : kTables) {
+        for (size_t i = 0; i < table.count; i++) {
+            const OrvoResourceNeed& need = table.needs[i];
+            std::string what = std::string(table.owner) + ": '" + TypeName(need.type) + "' " + std::to_string(need.id);
+            Handle h = GetResource(need.type, need.id);
+            ASSERT_NE(h, nullptr) << what;
+            auto size = static_cast<size_t>(GetHandleSize(h));
+            EXPECT_GE(size, static_cast<size_t>(need.minSize)) << what;
+            std::string kinds;
+            int count = Count(need.type, reinterpret_cast<const uint8_t*>(*h), size, &kinds);
+            EXPECT_GE(count, 0) << what << " is malformed";
+            EXPECT_GE(count, need.minItems) << what;
+            if (need.items) {
+                std::string want = need.items;
+                ASSERT_GE(kinds.size(), want.size()) << what;
+                for (size_t k = 0; k < want.size(); k++)
+                    if (want[k] != '?') {
+                        EXPECT_EQ(kinds[k], want[k]) << what << " item " << k + 1;
+                    }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResourceContract, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "French" : "English"; });
+
+}  // namespace
