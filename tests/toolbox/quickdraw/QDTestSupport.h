@@ -10,11 +10,7 @@
 
 #include "host/headless/headless.h"
 #include "toolbox/memory/Memory.h"
-#include "toolbox/quickdraw/Colour.h"
-#include "toolbox/quickdraw/GrafPort.h"
-#include "toolbox/quickdraw/Offscreen.h"
-#include "toolbox/quickdraw/Regions.h"
-#include "toolbox/quickdraw/Shapes.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 
 namespace qdtest {
 
