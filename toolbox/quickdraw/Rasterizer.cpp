@@ -165,7 +165,8 @@ void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
         // 16.16 stepping, computed wide so that long lines do not overflow.
         const int64_t dy = ye - ys;
         const int64_t dx = xe - xs;
-        if (dy < std::abs(dx) || thePort->rgnSave) {
+        const bool building = thePort->rgnSave != nullptr;
+        if (dy < std::abs(dx) || (building && dy == std::abs(dx))) {
             int64_t r = int64_t{xs} * 65536 + 32768;
             int32_t x = xs;
             if (dx > 0) {
@@ -194,6 +195,10 @@ void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
             for (int32_t x = xs;; x += dir) {
                 r += step;
                 auto t = static_cast<int32_t>(std::min<int64_t>(r >> 16, ye));
+                // A region is built from one pixel of the edge in each column it crosses (rows by
+                // themselves would toggle a column once for every row the edge stays in it); the
+                // rest of the column is a vertical run, which adds nothing to the region.
+                if (building) OrvoPenSpan(x, y, x);
                 OrvoPenVRun(x, y, t == y ? y : t - 1);
                 y = t;
                 if (x == xe) break;

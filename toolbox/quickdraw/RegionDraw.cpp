@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/ClipCache.h"
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/GrafPort.h"
@@ -13,6 +14,10 @@
 #include "toolbox/quickdraw/Regions.h"
 
 namespace {
+
+bool Usable(RgnHandle rgn) {
+    return rgn && *rgn && GetHandleSize(reinterpret_cast<Handle>(rgn)) >= static_cast<Size>(sizeof(Region));
+}
 
 bool IsRectRgn(RgnHandle rgn) {
     int32_t words = 0;
@@ -83,7 +88,7 @@ void FrameBody(RgnHandle rgn) {
 // Saves the pen, sets the verb's pen, draws, restores the pen and records the opcode.
 template <typename Body>
 void RegionVerb(RgnHandle rgn, OrvoVerb verb, uint16_t opcode, Body body) {
-    if (!thePort || !rgn || !*rgn) return;
+    if (!thePort || !Usable(rgn)) return;
     if (thePort->pnVis >= 0) {
         PenState saved;
         GetPenState(&saved);
@@ -105,7 +110,7 @@ void EraseRgn(RgnHandle rgn) { RegionVerb(rgn, OrvoVerb::Erase, kPicFrameRgn + 2
 void InvertRgn(RgnHandle rgn) { RegionVerb(rgn, OrvoVerb::Invert, kPicFrameRgn + 3, FillBody); }
 
 void FillRgn(RgnHandle rgn, const Pattern* pat) {
-    if (!thePort || !rgn || !*rgn) return;
+    if (!thePort || !Usable(rgn)) return;
     if (thePort->pnVis >= 0) {
         PenState saved;
         GetPenState(&saved);

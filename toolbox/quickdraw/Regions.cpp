@@ -33,17 +33,16 @@ int16_t* ScanWords(RgnHandle rgn) { return reinterpret_cast<int16_t*>(*rgn) + kH
 
 void OrvoXorMerge(const int16_t* a, size_t n, const int16_t* b, size_t m, std::vector<int16_t>& out) {
     out.clear();
+    // Equal values cancel in pairs, within one list as well as across the two.
+    auto put = [&out](int16_t v) {
+        if (!out.empty() && out.back() == v) out.pop_back();
+        else out.push_back(v);
+    };
     size_t i = 0, j = 0;
-    while (i < n && j < m) {
-        if (a[i] < b[j]) out.push_back(a[i++]);
-        else if (b[j] < a[i]) out.push_back(b[j++]);
-        else {
-            ++i;
-            ++j;
-        }
+    while (i < n || j < m) {
+        if (j >= m || (i < n && a[i] <= b[j])) put(a[i++]);
+        else put(b[j++]);
     }
-    out.insert(out.end(), a + i, a + n);
-    out.insert(out.end(), b + j, b + m);
 }
 
 namespace {
@@ -310,8 +309,19 @@ void OrvoRgnCursor::RunTo(int32_t y, std::vector<int16_t>& spans) {
     std::vector<int16_t>& merged = gRows.merged;
     while (nextY_ != kRgnEnd && nextY_ <= y) {
         const int16_t* points = ++p_;
-        while (p_ < end_ && *p_ != kRgnEnd) ++p_;
-        OrvoXorMerge(spans.data(), spans.size(), points, static_cast<size_t>(p_ - points), merged);
+        bool ascending = true;
+        while (p_ < end_ && *p_ != kRgnEnd) {
+            if (p_ > points && p_[-1] > *p_) ascending = false;
+            ++p_;
+        }
+        size_t count = static_cast<size_t>(p_ - points);
+        if (!ascending) {
+            // A damaged line: taken in order, so that every list built from it stays ascending.
+            sorted_.assign(points, p_);
+            std::sort(sorted_.begin(), sorted_.end());
+            points = sorted_.data();
+        }
+        OrvoXorMerge(spans.data(), spans.size(), points, count, merged);
         spans.swap(merged);
         if (p_ < end_) ++p_;
         ReadNextY();
@@ -445,6 +455,8 @@ bool OrvoValidRgn(RgnHandle rgn) {
 
 void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) {
     if (!rgn || (dh == 0 && dv == 0) || BlockSize(rgn) < kHeaderBytes) return;
+    // The empty region keeps its one form, box (0, 0, 0, 0).
+    if (IsRect(rgn) && EmptyRect(&(*rgn)->rgnBBox)) return;
     OffsetRect(&(*rgn)->rgnBBox, dh, dv);
     if (IsRect(rgn)) return;
     int32_t count = 0;

@@ -15,7 +15,7 @@ void RectRgn(RgnHandle rgn, const Rect* r);
 void SetRectRgn(RgnHandle rgn, int16_t left, int16_t top, int16_t right, int16_t bottom);
 void CopyRgn(RgnHandle src, RgnHandle dst);
 // The box moves by the OffsetRect rule; points that would leave the coordinate range stop at its
-// edge.
+// edge. The empty region stays as it is.
 void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv);
 // Moves every boundary inward by dh horizontally and dv vertically (outward when negative): a pixel
 // stays when every pixel within dh columns and dv rows of it is in the region.
@@ -70,6 +70,7 @@ private:
     const int16_t* end_ = nullptr;
     int16_t rect_[10] = {};
     int32_t nextY_ = kRgnEnd;
+    std::vector<int16_t> sorted_;
 };
 
 // Exclusive-or merge of two ascending boundary lists: equal values cancel in pairs.
