@@ -28,6 +28,30 @@ inline uint8_t BlackIndex() {
 
 inline Rect R(int16_t top, int16_t left, int16_t bottom, int16_t right) { return Rect{top, left, bottom, right}; }
 
+// A deterministic generator, so a failure repeats.
+struct Lcg {
+    uint32_t s;
+    int next(int lo, int hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + static_cast<int>((s >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    }
+};
+
+// A region of count random rects joined by exclusive-or, tops and lefts up to maxPos, sides of
+// minSide to maxSide.
+inline RgnHandle RandomXorRects(Lcg& g, int count, int maxPos, int minSide, int maxSide) {
+    RgnHandle rgn = NewRgn(), piece = NewRgn();
+    for (int i = 0; i < count; ++i) {
+        Rect r = R(static_cast<int16_t>(g.next(0, maxPos)), static_cast<int16_t>(g.next(0, maxPos)), 0, 0);
+        r.bottom = static_cast<int16_t>(r.top + g.next(minSide, maxSide));
+        r.right = static_cast<int16_t>(r.left + g.next(minSide, maxSide));
+        RectRgn(piece, &r);
+        XorRgn(rgn, piece, rgn);
+    }
+    DisposeRgn(piece);
+    return rgn;
+}
+
 class QuickDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,7 +113,7 @@ protected:
     // Writes the port as a PGM in the build folder, for looking at by eye.
     static void SavePGM(GrafPtr p, const std::string& name) {
         const int w = p->portRect.right, h = p->portRect.bottom;
-        std::FILE* f = std::fopen((name + ".pgm").c_str(), "wb");
+        std::FILE* f = std::fopen((std::string(QD_OUTPUT_DIR) + "/" + name + ".pgm").c_str(), "wb");
         if (!f) return;
         std::fprintf(f, "P5\n%d %d\n255\n", w, h);
         const OrvoPaletteEntry* pal = OrvoPaletteEntries();

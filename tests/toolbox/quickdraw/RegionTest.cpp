@@ -9,19 +9,11 @@
 
 using qdtest::PixelSet;
 using qdtest::QuickDrawTest;
+using qdtest::Lcg;
 using qdtest::R;
 using qdtest::ScanWords;
 
 namespace {
-
-// A deterministic generator, so a failure repeats.
-struct Lcg {
-    uint32_t s;
-    int next(int lo, int hi) {
-        s = s * 1664525u + 1013904223u;
-        return lo + static_cast<int>((s >> 8) % static_cast<uint32_t>(hi - lo + 1));
-    }
-};
 
 constexpr int kL = -12, kT = -12, kW = 96, kH = 96;  // the model's window
 
