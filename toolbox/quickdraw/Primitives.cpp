@@ -81,9 +81,15 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
         for (int k = 0; k < 8; ++k) on[k] = (bits >> (7 - k)) & 1;
         int32_t phase = (x1 + patternColumn) & 7;
         switch (op) {
-        case 0:
-            for (int32_t i = 0; i < width; ++i) p[i] = on[(phase + i) & 7] ? fg : bk;
+        case 0: {
+            // The row repeats every 8 pixels: build 8 and copy them along.
+            uint8_t run[8];
+            for (int k = 0; k < 8; ++k) run[k] = on[(phase + k) & 7] ? fg : bk;
+            int32_t i = 0;
+            for (; i + 8 <= width; i += 8) std::memcpy(p + i, run, 8);
+            for (int k = 0; i < width; ++i, ++k) p[i] = run[k];
             break;
+        }
         case 1:
             for (int32_t i = 0; i < width; ++i)
                 if (on[(phase + i) & 7]) p[i] = fg;

@@ -65,12 +65,15 @@ void WalkClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Piece piece) {
     x2 = std::min<int32_t>(x2, box.right - 1);
     y2 = std::min<int32_t>(y2, box.bottom - 1);
     if (x1 > x2 || y1 > y2) return;
-    int32_t count = 0;
-    const int16_t* words = OrvoRgnScanLines(cache, &count);
-    if (!words) {
+    // The cache is built here, never from outside data: its own size word can be trusted, which
+    // spares the handle lookup on every call.
+    const int32_t size = (*cache)->rgnSize;
+    if (size <= 10) {
         piece(x1, y1, x2, y2);
         return;
     }
+    const int16_t* words = reinterpret_cast<const int16_t*>(*cache) + 5;
+    const int32_t count = (size - 10) / 2;
     for (int32_t y = y1; y <= y2;) {
         PositionBand(y, words, count);
         int32_t last = std::min<int32_t>(y2, gBand.bottom - 1);
