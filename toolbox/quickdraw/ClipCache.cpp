@@ -21,6 +21,12 @@ void OrvoUpdateClipCache() {
     gStale = false;
     RgnHandle vis = thePort->visRgn;
     RgnHandle clip = thePort->clipRgn;
+    if (!vis || !clip) {
+        // A port whose regions could not be made shows nothing.
+        SetEmptyRgn(gCache);
+        ++gGeneration;
+        return;
+    }
     const Rect& c = (*clip)->rgnBBox;
     const Rect& v = (*vis)->rgnBBox;
     if ((*clip)->rgnSize == 10 && c.top <= v.top && c.left <= v.left && c.right >= v.right && c.bottom >= v.bottom)

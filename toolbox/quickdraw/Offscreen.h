@@ -15,8 +15,9 @@ constexpr uint8_t kNewBitmapIndex = 10;
 // A zeroed port prepared by OrvoInitOffscreenPort; the current port is unchanged. nil on failure.
 GrafPtr OrvoNewOffscreenPort(int16_t width, int16_t height, int32_t flags);
 // OpenPort, then a new bitmap of width x height in a new slot; portRect and bounds (0, 0, width,
-// height), clipRgn wide open, visRgn the portRect; the port becomes current. false (baseAddr 0) when
-// the size is refused (not 1 to 32767 on each side) or no bitmap or slot can be had.
+// height), clipRgn wide open, visRgn the portRect; the port becomes current. false (baseAddr 0,
+// the port left open without a bitmap) when the size is refused (not 1 to 32767 on each side, or
+// more than 2^28 bytes) or no bitmap or slot can be had.
 bool OrvoInitOffscreenPort(GrafPtr port, int16_t width, int16_t height, int32_t flags);
 void OrvoDisposeOffscreenPort(GrafPtr port);
 void SetGWorld(GrafPtr port);

@@ -23,6 +23,8 @@ void OrvoPenVRun(int32_t h, int32_t va, int32_t vb);
 void OrvoPaintRectBody(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The outline with the current pen, which lies inside the rect.
 void OrvoFrameRectBody(int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Shallow lines row by row, steep ones column by column, in 16.16 steps. While a region is being
+// built, every column the line crosses gets exactly one pixel, so the region's edges toggle once.
 void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb);
 
 enum class OrvoVerb { Fill, Erase, Frame, Text, Invert, Paint };

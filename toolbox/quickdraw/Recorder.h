@@ -45,7 +45,7 @@ enum : uint16_t {
 
 struct OrvoPictureProcs {
     // OpenPicture: hides the pen and makes the current port record into a new picture (picSave);
-    // nil when it cannot be allocated.
+    // nil when it cannot be allocated, the pen hidden all the same.
     PicHandle (*openPicture)(const Rect* frame);
     // ClosePicture: ends the current port's recording, shows the pen, picSave := nil.
     void (*closePicture)();

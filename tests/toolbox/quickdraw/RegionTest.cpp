@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/Allocators.h"
 #include "tests/toolbox/quickdraw/QDTestSupport.h"
 #include "toolbox/quickdraw/Recorder.h"
 
@@ -574,6 +575,31 @@ TEST_F(RegionTest, RecordingARegionKeepsThePortsPicture) {
     EXPECT_EQ(ops[0].opcode, kPicFrameRect + 1);
     OrvoGetPictureProcs().killPicture(pic);
     EXPECT_EQ(thePort->pnVis, 0);
+}
+
+TEST_F(RegionTest, MemoryRunningOut) {
+    RgnHandle a = Make({R(0, 0, 10, 10)}), b = Make({R(5, 5, 15, 15)});
+    RgnHandle dst = Owned(NewRgn());
+    SetRectRgn(dst, 1, 1, 2, 2);
+    {
+        testsupport::ScopedFailingHeap heap;
+        testsupport::FailingHeap::FailAll();
+        // The result cannot be stored: the destination keeps what it held.
+        UnionRgn(a, b, dst);
+        EXPECT_EQ(MemError(), memFullErr);
+        EXPECT_EQ((*dst)->rgnSize, 10);
+        EXPECT_EQ((*dst)->rgnBBox.right, 2);
+        // The recording cannot be opened: the region is empty, and the port's own recording and
+        // pen are as they were.
+        Handle before = thePort->picSave;
+        OpenRgn();
+        Rect r = R(0, 0, 4, 4);
+        FrameRect(&r);
+        CloseRgn(dst);
+        EXPECT_EQ(thePort->picSave, before);
+        EXPECT_EQ(thePort->pnVis, 0);
+    }
+    EXPECT_TRUE(EmptyRgn(dst));
 }
 
 }  // namespace
