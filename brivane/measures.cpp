@@ -349,6 +349,8 @@ int32_t XToTime(PartHandle part, int32_t x) {
     int64_t extra = 0;
     int64_t px = x;
     if (m >= count) {
+        // Inside an extrapolated measure's header, as inside any header: that measure's start.
+        if (x < MeasureToNoteX(part, m)) return MeasureToTime(part, m);
         int32_t end = TableEnd(part, count);
         int64_t beyond = px - end - static_cast<int64_t>(kHeaderExtra) * (m - count + 1);
         extra = std::max<int32_t>(PixelsToTicks(part, Saturate(beyond)), 0);
