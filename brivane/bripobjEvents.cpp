@@ -31,7 +31,7 @@ constexpr int32_t kMaxEvents = INT16_MAX;
 constexpr int64_t kMaxDuration = UINT16_MAX;
 constexpr int32_t kMaxChordDurations = 10;
 constexpr int32_t kDrumHitDuration = 6;
-constexpr int32_t kLastMeasure = 7998;
+constexpr int32_t kLastMeasure = kMaxMeasures - 1;  // a note may not end beyond it
 constexpr int32_t kNoPlace = -9998;  // PointToNoteTime below this: no place for a note
 constexpr uint8_t kStemHint = 0x80;  // in the accidental byte answered by noteToY
 // Times beyond this are refused, so that every sum of times and durations stays far from overflow.
@@ -245,6 +245,8 @@ bool TakeBlank(EventList& list, int32_t n, Ticks amount, bool afterChord, int32_
     return i == list.Count() && running < bar && amount <= bar - running;
 }
 
+// Without afterChord event n is being deleted (leaving): growing it would lose the time, so a filler
+// after it takes the time instead.
 bool ReturnBlank(EventList& list, int32_t n, Ticks amount, bool afterChord, int32_t leaving) {
     if (amount <= 0) return true;
     if (!list.fill) {
@@ -439,7 +441,9 @@ int32_t InsertAtTime(EventList& list, NoteEvent ev, Ticks time) {
         return r;
     }
     if (i >= list.Count()) {
-        // Past the end: bar-filling rests up to the measure that holds time, the note at its start.
+        // Past the end: bar-filling rests up to the measure that holds time (one per missing measure
+        // when the staff ends on a bar line; a staff ending inside a measure first completes it),
+        // and the note at that measure's start.
         Ticks target = list.MeasureStart(list.MeasureOf(time));
         Ticks end = list.End();
         if (end < target) InsertCutAtBars(list, list.Count(), end, target, Blank(kFillerRestPitch, 0, 0));
@@ -459,6 +463,8 @@ int32_t InsertAtTime(EventList& list, NoteEvent ev, Ticks time) {
     return i;
 }
 
+// The rests a merge writes are plain rests (pitch -1, other fields zero), as FillRests makes them;
+// every way out pads the last measure, which keeps the staff ending on a bar line.
 int32_t Merge(EventList& list, NoteEvent ev, Ticks time) {
     if (!IsNote(ev) || ev.duration == 0 || time < 0 || time > kLatestTime) return -1;
     ev.flags &= static_cast<uint8_t>(~(kEventChordLink | kEventSelected));
@@ -577,7 +583,7 @@ void NormalizeDrum(EventList& list, int32_t from) {
             continue;
         }
         list.At(i).pitch = kRestPitch;
-        if (list.At(i).duration == 0) {
+        if (list.At(i).duration == 0) {  // only a damaged staff holds one; it would never end
             list.Remove(i);
             continue;
         }
@@ -625,7 +631,8 @@ int32_t DeleteAt(EventList& list, int32_t n) {
     NoteEvent e = list.At(n);
     bool inChord = n > 0 && Linked(list.At(n - 1));
     if (!Linked(e) && inChord) {
-        // n closes its chord: the member before it takes over the chord's advance.
+        // n closes its chord: the member before it takes over the chord's advance, longer as members
+        // stand (taken from the measure's fillers), or shorter in a damaged chord (given back).
         uint16_t before = list.At(n - 1).duration;
         if (e.duration < before) {
             if (!TakeBlank(list, n, before - e.duration, false, n)) {
