@@ -208,7 +208,7 @@ const Component kComponents[] = {
          p.instrumentCount = 0;
      },
      [](PartHandle src, PartHandle dst) {
-         Instrument* table = DuplicateInstrumentTable(src, true);
+         Instrument** table = DuplicateInstrumentTable(src, true);
          if (!table) return false;
          (**dst).instruments = table;
          (**dst).instrumentCapacity = (**src).instrumentCapacity;
@@ -263,11 +263,6 @@ const Component kComponents[] = {
 void MakeRoomFor(PartHandle dst, const Component& c, PartHandle src) {
     const void* held = c.list(**dst);
     if (held && held != c.list(**src)) DisposePartComponents(dst, c.flag);
-}
-
-Instrument* InstrumentSlot(const Part& p, int16_t index) {
-    if (!p.instruments || index < 0 || index >= p.instrumentCapacity) return nullptr;
-    return &p.instruments[index];
 }
 
 // Staff n (handle staff) is gone: a track that had generated it forgets the handle, and the source

@@ -1,4 +1,7 @@
-// Stands in for the tempo kind until it is built: its shape, with callbacks that draw nothing.
+// Stands in for the tempo kind until it is built: its shape, with callbacks that draw nothing, and
+// the tempo table.
+#include <cmath>
+
 #include "bripobj.h"
 #include "score.h"
 #include "scletemp.h"
@@ -11,4 +14,10 @@ void InstallTempoKind(PorteeHandle staff) {
     s.pitched = 0;
     s.headerIcons = 0;
     s.instrument = -1;
+}
+
+int16_t TempoStepToPercent(int16_t step) {
+    if (step < 1) step = 1;
+    if (step > 127) step = 127;
+    return static_cast<int16_t>(25.0 * std::pow(1.022248561, step - 1));
 }

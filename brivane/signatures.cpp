@@ -24,11 +24,6 @@ Changes ChangesOf(PartHandle part) {
 
 bool IsKey(int16_t key) { return key >= 0 && key < kKeyCount; }
 
-// Whether a change's time, as stored, can be applied.
-bool HasTime(const SignatureChange& c) {
-    return c.length > 0 && c.numerator > 0 && c.denominator > 0;
-}
-
 // The room a change of key needs at a measure's start, over the part's shown staves.
 int16_t KeyWidth(PartHandle part, int16_t key) {
     int32_t widest = 0;
@@ -60,7 +55,7 @@ int16_t GetTimeSignatureAt(PartHandle part, int16_t m, int16_t* key, int16_t* nu
     for (int32_t i = 0; i < changes.count; i++) {
         const SignatureChange& c = changes.list[i];
         if (c.measure > m) continue;
-        if (HasTime(c)) {
+        if (c.length != 0) {
             length = c.length;
             num = c.numerator;
             den = c.denominator;

@@ -28,6 +28,8 @@ void UndoPartCopy(Document* doc, PartHandle part) {
     (**part).document = doc;
     u.action = kUndoRedo;
     ComputeLeftMargin(part);
+    // The measures follow the restored time, zoom and signatures even when they were not saved.
+    UpdateMeasureCount(part, true);
     bool playing = IsPlayingDocument(doc);
     if (u.wasPlaying && !playing) {
         ReleaseStaffDrivers(part);

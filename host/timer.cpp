@@ -92,6 +92,7 @@ void TimerThread::Run() {
             if (now < next) continue;
             uint64_t periods = 1 + (now - next) / period;
             if (periods > std::numeric_limits<uint32_t>::max()) periods = std::numeric_limits<uint32_t>::max();
+            mTickDeadline.store(next, std::memory_order_relaxed);
             next += periods * period;
             mInTick = true;
             lock.unlock();

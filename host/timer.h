@@ -1,6 +1,7 @@
 // A periodic timer on a thread of its own, for backends that run their timer in real time.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -29,6 +30,9 @@ public:
     // thread is waited for. Called from inside a tick, it takes effect when that tick returns.
     void Stop();
     bool Active();
+    // Inside a tick: the deadline (CLOCK_MONOTONIC nanoseconds) of the first period it reports, so
+    // that a measurement can tell how late the tick came.
+    uint64_t TickDeadlineNanos() const { return mTickDeadline.load(std::memory_order_relaxed); }
 
 private:
     void Run();
@@ -42,6 +46,7 @@ private:
     uint64_t mEpoch = 0;  // one more at each Start, so the thread re-anchors its deadlines
     uint64_t mPeriodNanos = 0;
     TimerTick mTick = nullptr;
+    std::atomic<uint64_t> mTickDeadline{0};
 };
 
 }  // namespace host

@@ -9,8 +9,8 @@
 void AlertMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shows text n of 'STR#' 1000 in the message box, unformatted.
 void AlertStrMessage(int16_t n);
-// Asks text in the yes/no box (dialog 150); the help key shows helpTopic unless it is 0. True for
-// Yes (item 1).
+// Asks the question text (dialog 150, buttons Yes and No; the help key shows helpTopic when not 0).
+// True for Yes.
 bool AlertYesNo(const char* text, int16_t helpTopic);
 // Runs alert alertId (its texts take the ParamText parameters); the help key shows helpTopic.
 // Returns the item hit.

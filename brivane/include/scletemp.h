@@ -1,6 +1,11 @@
 // The tempo staff kind.
 #pragma once
 
+#include <cstdint>
+
 #include "scorefwd.h"
 
 void InstallTempoKind(PorteeHandle staff);
+// The speed in per cent a tempo step gives: 25 % at step 1, 100 % at 64, 400 % at 127; the step
+// is clamped to 1..127.
+int16_t TempoStepToPercent(int16_t step);

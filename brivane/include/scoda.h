@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "toolbox/MacTypes.h"
 
 struct RepeatMark {
     int16_t type;        // kMarkStart...kMarkVoltaEnd
@@ -84,6 +85,11 @@ bool NextPlayedMeasure(PartHandle part, int16_t* measure, int16_t position);
 int16_t GetPlayedMeasure(PartHandle part, int32_t i);
 // The last tick as played: the end of the used measures, or of the play order when there are marks.
 int32_t GetPlayedEndTime(PartHandle part);
+
+// --- Drawing ---
+
+// The window rectangle of mark n's glyph on staff; false (rect emptied) when there is none.
+bool GetRepeatMarkRect(Document* doc, PorteeHandle staff, int16_t n, Rect* rect);
 
 // --- Texts ---
 

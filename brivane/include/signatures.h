@@ -25,9 +25,8 @@ enum : int16_t {
 // --- Walks ---
 
 // The signature in force at measure m: the part's initial key, length and time, then every change
-// at or before m in order (a change's time replaces the time when it has one, its key the key
-// unless it is -1; values no signature can have are passed over). Returns the length; any of the
-// outputs may be null.
+// at or before m in order (a nonzero length replaces the time, a key of 0-14 the key). Returns the
+// length; any of the outputs may be null. The measure table keeps a damaged time from dividing by 0.
 int16_t GetTimeSignatureAt(PartHandle part, int16_t m, int16_t* key, int16_t* numerator, int16_t* denominator);
 int16_t GetKeyAt(PartHandle part, int16_t m);
 int16_t GetKeyAtStart(PartHandle part);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host/headless/input.h"
+#include "host/headless/screen.h"
 #include "host/timer.h"
 
 namespace host::headless {
@@ -100,6 +101,9 @@ const Backend kBackend = {
     .stopTimer = StopTimer,
     .pumpEvents = detail::PumpEvents,
     .setCursor = detail::SetCursor,
+    .midiOutput = Midi,
+    .setScreenColours = detail::SetScreenColours,
+    .blitScreen = detail::BlitScreen,
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The headless backend: no display, no sound. Messages are recorded and printed to stderr;
+// The headless backend: no display, no sound; MIDI goes to a sink that records it. Messages are recorded and printed to stderr;
 // the clock can be switched to a virtual one that tests advance by hand. The periodic timer runs on a
 // real thread with the real clock, and on the virtual clock while that is in use.
 #pragma once
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/midi.h"
 
 namespace host::headless {
 
@@ -58,5 +59,28 @@ void SetQuiet(bool quiet);
 // Runs while a message box is up, as the box's own message loop would run other code (tests of
 // re-entry); nullptr for none.
 void SetMessageBoxLoopHook(void (*hook)());
+
+// MIDI sink: devices by name (three by default, named as the sequencer ports are), each opened at
+// most once. Every operation that succeeds is recorded with the host clock's time.
+const MidiOutput& Midi();
+
+struct MidiRecord {
+    enum Kind { kOpen, kShort, kLong, kReset, kClose };
+    Kind kind;
+    uint64_t millis;  // MonotonicMillis when it happened
+    int32_t device;
+    std::vector<uint8_t> bytes;  // the message; empty for the other kinds
+};
+std::vector<MidiRecord> MidiLog();
+void ClearMidiLog();
+// Replaces the device list (the open devices are forgotten).
+void SetMidiDevices(const std::vector<std::string>& names);
+
+enum MidiOperation { kMidiOpenOp, kMidiSendOp, kMidiResetOp, kMidiCloseOp, kMidiOperationCount };
+// From now on the operation fails with code and changes nothing (kMidiSendOp covers short and long
+// messages); code 0 makes it succeed again.
+void SetMidiFailure(MidiOperation op, uint32_t code);
+// Back to the three default devices, none open, no failures, an empty log.
+void ResetMidi();
 
 }  // namespace host::headless

@@ -20,6 +20,7 @@
 #include "sselgaff.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
+#include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
 #include "tests/support/ScoreFixtures.h"
 
@@ -88,8 +89,8 @@ TEST_F(BripobjTest, NewPartDefaults) {
     EXPECT_GE(p.leftMargin, 16);
     EXPECT_EQ(p.instrumentCount, 1);
     ASSERT_NE(p.instruments, nullptr);
-    EXPECT_TRUE(p.instruments[0].allocated);
-    EXPECT_STREQ(p.instruments[0].name, "...");
+    EXPECT_TRUE(p.instruments[0]->allocated);
+    EXPECT_STREQ(p.instruments[0]->name, "...");
     EXPECT_EQ(p.staffCount, 0);
     EXPECT_EQ(p.document, doc);
 
@@ -240,7 +241,7 @@ TEST_F(BripobjTest, MoveStavesFromOnePartToAnother) {
     for (const char* name : {"Flute", "Hautbois", "Basson"}) {
         PorteeHandle staff = NamedStaff(a, name);
         S(staff).instrument = 0;
-        S(staff).driver.instrument = &P(a).instruments[0];  // bound for playing
+        S(staff).driver.instrument = P(a).instruments[0];  // bound for playing
     }
     NamedStaff(b, "remplacee");
     P(a).tempo = 96;
@@ -249,7 +250,7 @@ TEST_F(BripobjTest, MoveStavesFromOnePartToAnother) {
     EXPECT_EQ(P(a).staffCount, 0);
     EXPECT_EQ(P(a).staves, nullptr);
     EXPECT_EQ(StaffNames(b), (std::vector<std::string>{"Flute", "Hautbois", "Basson"}));
-    for (int i = 0; i < 3; i++) EXPECT_EQ(S(P(b).staves[i]).driver.instrument, &P(b).instruments[0]);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(S(P(b).staves[i]).driver.instrument, P(b).instruments[0]);
     EXPECT_EQ(P(b).tempo, 96);
     EXPECT_NE(P(a).measures, nullptr);  // not named by the flags: stays with A
     EXPECT_NE(P(a).measures, P(b).measures);
@@ -449,12 +450,12 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
     PorteeHandle staff = NewPortee(a);
     SetEvents(staff, {Note(60, 96)});
     S(staff).instrument = 1;
-    S(staff).driver.instrument = &P(a).instruments[0];
+    S(staff).driver.instrument = P(a).instruments[0];
 
     PorteeHandle copy = DuplicatePortee(b, staff);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(S(copy).part, b);
-    EXPECT_EQ(S(copy).driver.instrument, &P(b).instruments[1]);
+    EXPECT_EQ(S(copy).driver.instrument, P(b).instruments[1]);
     EXPECT_NE(S(copy).events, S(staff).events);
     EXPECT_EQ(S(copy).eventCount, 1);
     DisposePortee(copy);

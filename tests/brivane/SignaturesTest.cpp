@@ -151,13 +151,15 @@ TEST_F(SignaturesTest, ValuesNoSignatureCanHaveAreRefused) {
 // A list as a damaged file may hold it: out of order, impossible keys and times, a count beyond it.
 TEST_F(SignaturesTest, DamagedListsAreReadSafelyAndRepaired) {
     P(part).signatures = HandleOf(std::vector<SignatureChange>{
-        {6, 99, 0, 300, 0, 0},       // no key, no denominator: the length is not believed
+        {6, 99, 0, 300, 0, 0},  // no key, a time of 0/0
         {2, kNoKeyChange, 0, 288, 3, 4},
-        {4, 3, 0, -5, -2, 4},        // a negative time
+        {4, 3, 0, -5, -2, 4},   // a negative time
         {8, -7, 0, 0, 0, 0},
     });
     P(part).signatureCount = 900;
-    EXPECT_EQ(Lengths(9), (std::vector<int32_t>{384, 384, 288, 288, 288, 288, 288, 288, 288}));
+    // Applied in list order; the table makes what it can of a damaged time (here 1/4), never a
+    // division by 0.
+    EXPECT_EQ(Lengths(9), (std::vector<int32_t>{384, 384, 288, 288, 96, 96, 96, 96, 96}));
     EXPECT_EQ(GetKeyAt(part, 8), 3);
     EXPECT_EQ(GetLastSignatureMeasure(part), 8);
 

@@ -57,8 +57,9 @@ void Edit(PartHandle part, int32_t flags) {
     if (flags & kPartMeasures) SetMeasureWidth(part, 3, 500);
 }
 
-// The part as the window shows it after an edit: laid out (undoing lays it out too).
+// The part as the window shows it after an edit: measures counted and laid out (undoing does it too).
 Image LaidOut(PartHandle part) {
+    UpdateMeasureCount(part, true);
     ComputeLeftMargin(part);
     return PartImage(part);
 }
@@ -70,7 +71,7 @@ protected:
         PartHandle part = testsupport::NewFullPart(doc);
         for (int i = 0; i < P(part).staffCount; i++) {
             S(P(part).staves[i]).instrument = 0;
-            S(P(part).staves[i]).driver.instrument = &P(part).instruments[0];
+            S(P(part).staves[i]).driver.instrument = P(part).instruments[0];
         }
         ComputeLeftMargin(part);
         SelectPart(doc, FindPartIndex(doc, part));
@@ -97,7 +98,7 @@ protected:
             EXPECT_EQ(s.part, part);
             EXPECT_EQ(s.index, i);
             if (s.driver.instrument) {
-                EXPECT_EQ(s.driver.instrument, &P(part).instruments[s.instrument]) << i;
+                EXPECT_EQ(s.driver.instrument, P(part).instruments[s.instrument]) << i;
             }
         }
     }

@@ -23,8 +23,6 @@ Portee& S(PorteeHandle staff) { return **staff; }
 
 }  // namespace
 
-Handle BytesOf(const std::string& bytes) { return HandleOf(std::vector<char>(bytes.begin(), bytes.end())); }
-
 NoteEvent Note(int8_t pitch, uint16_t duration) { return NoteEvent{pitch, 64, 0, 0x20, duration, 100}; }
 
 void SetEvents(PorteeHandle staff, const std::vector<NoteEvent>& events) {
@@ -58,8 +56,8 @@ void Populate(PartHandle part, int32_t flag) {
         case kPartInstruments: {
             int16_t n = NewInstrument(part);
             SetInstrumentName(part, n, "Piano");
-            P(part).instruments[n].rawSamples[0] = BytesOf("raw sample");
-            P(part).instruments[n].convertedSamples[1] = BytesOf("converted");
+            P(part).instruments[n]->rawSamples[0] = BytesOf("raw sample");
+            P(part).instruments[n]->convertedSamples[1] = BytesOf("converted");
             break;
         }
         case kPartGrid: {
@@ -132,7 +130,7 @@ PartHandle NewFullPart(Document* doc) {
     if (!part) return nullptr;
     for (int32_t flag : kEveryComponent)
         if (flag != kPartInstruments && flag != kPartMeasures) Populate(part, flag);
-    P(part).instruments[0].rawSamples[2] = BytesOf("sample of the first instrument");
+    P(part).instruments[0]->rawSamples[2] = BytesOf("sample of the first instrument");
     return part;
 }
 
@@ -173,11 +171,13 @@ std::vector<Block> Walk(PartHandle part) {
         AddHandle(out, "track ranges", t.ranges, true);
     }
     if (p.instruments) out.push_back({"instruments", p.instruments, nullptr, 0, false});
-    for (int i = 0; p.instruments && i < p.instrumentCapacity; i++)
+    for (int i = 0; p.instruments && i < p.instrumentCapacity; i++) {
+        out.push_back({"instrument", p.instruments[i], nullptr, 0, false});
         for (int s = 0; s < 6; s++) {
-            AddHandle(out, "raw sample", p.instruments[i].rawSamples[s], true);
-            AddHandle(out, "converted sample", p.instruments[i].convertedSamples[s], true);
+            AddHandle(out, "raw sample", p.instruments[i]->rawSamples[s], true);
+            AddHandle(out, "converted sample", p.instruments[i]->convertedSamples[s], true);
         }
+    }
     AddHandle(out, "grid", p.grid, true);
     AddHandle(out, "patterns", p.patterns, false);
     for (int i = 0; p.patterns && i < p.patternCount; i++) {

@@ -2,25 +2,17 @@
 // owns, for tests that copy, move, free or restore parts.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "score.h"
+#include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
 #include "toolbox/memory/Memory.h"
 
 namespace testsupport {
 
-template <typename T>
-Handle HandleOf(const std::vector<T>& items) {
-    Handle h = NewHandle(static_cast<Size>(items.size() * sizeof(T)));
-    if (!items.empty()) std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-}
-
-Handle BytesOf(const std::string& bytes);
 NoteEvent Note(int8_t pitch, uint16_t duration);
 void SetEvents(PorteeHandle staff, const std::vector<NoteEvent>& events);
 
