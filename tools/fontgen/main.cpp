@@ -436,6 +436,7 @@ int main(int argc, char** argv) {
     if (!f) return Fail("cannot write " + output), 1;
     std::fprintf(f, "# Made by fontgen at build time; not to be edited.\n");
     bool ok = Generate(set, musicDir, f);
+    FcFini();
     if (std::fclose(f) != 0) ok = false;
     if (!ok || std::rename(temporary.c_str(), output.c_str()) != 0) {
         std::remove(temporary.c_str());

@@ -4,6 +4,8 @@
 // every changed picture before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -173,6 +175,98 @@ TEST_F(FontGoldenTest, FerminaOnStaves) {
         }
     }
     Check("fermina");
+}
+
+}  // namespace
+
+namespace {
+
+// The ink of one glyph of the strike in use: columns relative to the pen, rows relative to the
+// baseline (-1 the row above it).
+struct Ink {
+    int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+    int32_t width() const { return right - left + 1; }
+    int32_t height() const { return bottom - top + 1; }
+};
+
+Ink InkOf(uint8_t ch) {
+    int16_t strikeSize = 0;
+    const OrvoFontStrike* s = OrvoCurrentStrike(&strikeSize);
+    Ink ink;
+    if (!s || ch < s->firstChar || ch > s->lastChar) return ink;
+    const size_t i = static_cast<size_t>(ch - s->firstChar);
+    if (s->offsetWidths[i] == kOrvoMissingGlyph) return ink;
+    const int32_t offset = (s->offsetWidths[i] >> 8) + s->kernMax;
+    for (int32_t y = 0; y < s->fRectHeight; y++)
+        for (int32_t b = s->locations[i]; b < s->locations[i + 1]; b++)
+            if ((s->bits[static_cast<size_t>(y) * s->rowBytes() + b / 8] >> (7 - b % 8)) & 1) {
+                ink.left = std::min(ink.left, offset + b - s->locations[i]);
+                ink.right = std::max(ink.right, offset + b - s->locations[i]);
+                ink.top = std::min(ink.top, y - s->ascent);
+                ink.bottom = std::max(ink.bottom, y - s->ascent);
+            }
+    return ink;
+}
+
+TEST_F(FontGoldenTest, TheSystemFontHasTheToolboxCharacters) {
+    Screen(640, 450);
+    for (int ch : {14, 15, 17, 18, 201, 65, 122}) EXPECT_GT(InkOf(static_cast<uint8_t>(ch)).width(), 0) << ch;
+    TextFont(3);
+    TextSize(9);
+    int16_t size = 0;
+    OrvoCurrentStrike(&size);
+    EXPECT_EQ(size, 9);
+    EXPECT_GT(InkOf(195).width(), 0);  // the check mark of the application font
+}
+
+// What the notation relies on, at every size of the music font.
+TEST_F(FontGoldenTest, FerminaMeetsTheNotationsRules) {
+    Screen(640, 450);
+    TextFont(kFermina);
+    for (const FerminaSize& s : kFerminaSizes) {
+        TextSize(s.points);
+        int16_t size = 0;
+        ASSERT_NE(OrvoCurrentStrike(&size), nullptr);
+        ASSERT_EQ(size, s.points);
+        const int32_t g = s.gap, hw = s.headWidth;
+        for (uint8_t head : {246, 250}) {
+            Ink i = InkOf(head);
+            EXPECT_EQ(i.left, 0) << s.points;
+            EXPECT_EQ(i.width(), hw + 1) << s.points;
+            EXPECT_EQ(i.top + (i.height() - 1) / 2, -1) << s.points << " head " << int(head);
+            EXPECT_NEAR(i.height(), g + 1, 1) << s.points;
+        }
+        EXPECT_EQ(CharWidth(251), hw + 1) << s.points;
+        EXPECT_EQ(CharWidth(246), CharWidth(251)) << s.points;
+        for (uint8_t acc : {35, 98, 110}) EXPECT_LE(InkOf(acc).width(), hw) << s.points << " " << int(acc);
+        // Clefs about the staff: the G clef round the second line, reaching below the bottom one.
+        Ink clef = InkOf(38);
+        EXPECT_GT(clef.bottom, 0);
+        EXPECT_LT(clef.top, -4 * g);
+        for (uint8_t bar : {210, 211, 93, 125}) {
+            Ink i = InkOf(bar);
+            EXPECT_EQ(i.bottom, 0) << s.points;
+            EXPECT_EQ(i.height(), 4 * g + 1) << s.points;
+        }
+        for (uint8_t digit = '0'; digit <= '9'; digit++) {
+            Ink i = InkOf(digit);
+            EXPECT_EQ(i.top + (i.height() - 1) / 2, 0) << s.points << " " << digit;
+            EXPECT_NEAR(i.height(), 2 * g, 1) << s.points;
+        }
+        // Rests: the quarter rest about the middle line, the half rest on it, the whole one below
+        // the line above.
+        Ink quarter = InkOf(206), half = InkOf(238), whole = InkOf(183);
+        EXPECT_LT(quarter.top, -1);
+        EXPECT_GT(quarter.bottom, -1);
+        EXPECT_EQ(half.bottom, -1) << s.points;
+        EXPECT_EQ(whole.top, -1 - g) << s.points;
+        // Flags: stem down ends stemLength below the head's pen, stem up starts stemLength above.
+        EXPECT_EQ(InkOf(74).bottom, s.stemLength);
+        EXPECT_EQ(InkOf(106).top, -1 - s.stemLength);
+        EXPECT_EQ(InkOf(106).left, hw);
+        // Every code of the font measures (the palettes measure 0 to 254).
+        for (int ch = 0; ch < 255; ch++) EXPECT_GE(CharWidth(static_cast<int16_t>(ch)), 0);
+    }
 }
 
 }  // namespace
