@@ -159,7 +159,7 @@ inline constexpr FerminaGlyph kFerminaGlyphs[] = {
     // The sign and the jump to it, standing on the pen.
     fermina_detail::Outline(222, "scripts.segno", FerminaVertical::Bottom, fermina_detail::Px(-1)),
     fermina_detail::Outline(37, "scripts.coda", FerminaVertical::Bottom, fermina_detail::Px(-1)),
-    // Whole notes with stems and flags, for the palettes and dialogs.
+    // Notes with stems and flags, for the palettes and dialogs.
     fermina_detail::Note(104, "noteheads.s1", nullptr),
     fermina_detail::Note(113, "noteheads.s2", nullptr),
     fermina_detail::Note(101, "noteheads.s2", "flags.u3"),
