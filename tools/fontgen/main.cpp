@@ -144,7 +144,7 @@ bool TextStrike(FT_Library lib, const TextFamily& family, int16_t size, OrvoStri
     spec->minAscent = static_cast<int16_t>((m.ascender + 32) >> 6);
     spec->minDescent = static_cast<int16_t>((-m.descender + 32) >> 6);
     spec->leading = static_cast<int16_t>(std::max<long>(0, ((m.height + 32) >> 6) - spec->minAscent - spec->minDescent));
-    int32_t capital = spec->glyphs['M'].present ? spec->glyphs['M'].height : size * 2 / 3;
+    int32_t capital = spec->glyphs[uint8_t{'M'}].present ? spec->glyphs[uint8_t{'M'}].height : size * 2 / 3;
     spec->missing = Box(std::max(3, size / 2), capital, std::max(3, size / 2) + 2);
     FT_Done_Face(face);
     return true;

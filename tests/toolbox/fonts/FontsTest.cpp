@@ -24,11 +24,11 @@ constexpr int16_t kFamily = 10;
 // descender, a diagonal 'x' for the smoothing, a space of 3.
 OrvoStrikeSpec TinySpec() {
     OrvoStrikeSpec s;
-    s.glyphs['a'] = OrvoGlyphBitmap::FromRows({"###", "#.#", "###"}, 0, 3, 4);
-    s.glyphs['b'] = OrvoGlyphBitmap::FromRows({"#..", "#..", "###", "#.#", "###"}, 0, 5, 4);
-    s.glyphs['p'] = OrvoGlyphBitmap::FromRows({"###", "#.#", "###", "#..", "#.."}, 0, 3, 4);
-    s.glyphs['x'] = OrvoGlyphBitmap::FromRows({"#...", ".#..", "..#.", "...#"}, 0, 4, 5);
-    s.glyphs[' '] = OrvoGlyphBitmap::FromRows({}, 0, 0, 3);
+    s.glyphs[uint8_t{'a'}] = OrvoGlyphBitmap::FromRows({"###", "#.#", "###"}, 0, 3, 4);
+    s.glyphs[uint8_t{'b'}] = OrvoGlyphBitmap::FromRows({"#..", "#..", "###", "#.#", "###"}, 0, 5, 4);
+    s.glyphs[uint8_t{'p'}] = OrvoGlyphBitmap::FromRows({"###", "#.#", "###", "#..", "#.."}, 0, 3, 4);
+    s.glyphs[uint8_t{'x'}] = OrvoGlyphBitmap::FromRows({"#...", ".#..", "..#.", "...#"}, 0, 4, 5);
+    s.glyphs[uint8_t{' '}] = OrvoGlyphBitmap::FromRows({}, 0, 0, 3);
     s.missing = OrvoGlyphBitmap::FromRows({"##", "##"}, 1, 2, 4);
     s.leading = 1;
     return s;
@@ -75,7 +75,7 @@ protected:
     // The tiny family at 9 and 14 points and a system font 12 whose glyphs are twice as wide.
     void OpenTinyFonts() {
         OrvoStrikeSpec twelve = TinySpec();
-        twelve.glyphs['a'].advance = 8;
+        twelve.glyphs[uint8_t{'a'}].advance = 8;
         Open({Font(kFamily * 128 + 9, Strike(TinySpec())), Font(kFamily * 128 + 14, Strike(TinySpec())),
               Font(12, Strike(twelve))});
     }
