@@ -738,6 +738,8 @@ FILE* OrvoOpenToolboxFile(const char* name, const char* mode, int16_t where) {
 
 void OrvoSetResourceHooks(const OrvoResourceHooks& hooks) { gHooks = hooks; }
 
+const OrvoResourceHooks& OrvoGetResourceHooks() { return gHooks; }
+
 void OrvoSetProgramFolder(const char* hostFolder) { gProgramFolder = hostFolder ? hostFolder : ""; }
 
 void OrvoResetResources() {

@@ -77,6 +77,8 @@ struct OrvoResourceHooks {
     void (*fatalPathError)(const char* message);
 };
 void OrvoSetResourceHooks(const OrvoResourceHooks& hooks);
+// The hooks set now, so that a manager can set its own slots and keep the others.
+const OrvoResourceHooks& OrvoGetResourceHooks();
 
 // Tests: the folder taken as the program's (host path; empty: the running program's own), and a
 // fresh start: every file closed, the folder table forgotten, loading on.
