@@ -63,9 +63,10 @@ struct ProgramFolder {
     std::string runtime = startup_test::MakePrivateFolder();
     std::string program = temp.mkdir("prog") + "/";
 
-    void copyToolboxFile(const char* name) {
+    void copyToolboxFile(const char* name, const std::string& from = std::string()) {
         std::filesystem::create_directories(program + "Worvo");
-        std::filesystem::copy_file(std::string(ORVO_STAGE_DIR) + "/Worvo/" + name, program + "Worvo/" + name);
+        std::filesystem::copy_file(from.empty() ? std::string(ORVO_STAGE_DIR) + "/Worvo/" + name : from,
+                                   program + "Worvo/" + name);
     }
     ~ProgramFolder() { std::filesystem::remove_all(runtime); }
 };
@@ -147,6 +148,21 @@ TEST(Startup, AMissingToolboxFileEndsTheProgramWithItsMessage) {
         else
             EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
+}
+
+TEST(Startup, WithoutAnArrowCursorResourceTheBuiltInArrowShows) {
+    ProgramFolder folder;
+    folder.copyToolboxFile("WLANG.RSR");
+    // A sound resource file with no resources at all.
+    folder.copyToolboxFile("WINIT.RSR", std::string(ORVO_SOURCE_DIR) + "/tests/fuzz/corpus/resfile/empty.rsr");
+    const auto r = StartInChild(folder, [] {
+        InitGraf();
+        const host::CursorShape shown = host::headless::LastCursor();
+        Say(host::headless::CursorChanges() > 0 && shown.system == host::kCursorArrow ? "arrow" : "no arrow");
+        ExitToShell();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "arrow");
 }
 
 }  // namespace
