@@ -16,6 +16,9 @@ constexpr int32_t kScrollBarSize = 16;
 constexpr uint64_t kFirstRepeatMillis = 350;
 constexpr uint64_t kRepeatMillis = 50;
 
+// A loop that polls without waiting (a drag, a tracked button) has its drawing shown this often.
+constexpr uint64_t kPresentMillis = 8;
+
 constexpr uint8_t kLeftButton = 1;
 constexpr uint8_t kRightButton = 2;
 
@@ -46,6 +49,7 @@ struct MainWindowState {
     ScreenArea normal{};
     BarHold hold;
     uint8_t buttons = 0;  // as the toolbox was told
+    uint64_t presented = 0;  // when the window last showed the texture
 };
 
 MainWindowState gWin;
@@ -137,6 +141,7 @@ void Present() {
     Fill(layout.corner, 0xDCDCDC);
     SDL_RenderPresent(gWin.renderer);
     gWin.dirty = false;
+    gWin.presented = SteadyMillis();
 }
 
 // The rect a user would get back on restoring the window: kept while it is neither maximised nor
@@ -452,7 +457,7 @@ void PumpEvents(const InputSink& sink, uint32_t waitMillis) {
         }
         RepeatHold(sink);
     }
-    if (gWin.dirty) Present();
+    if (gWin.dirty && (waitMillis > 0 || SteadyMillis() - gWin.presented >= kPresentMillis)) Present();
 }
 
 void SetCursor(const CursorShape& cursor) {
