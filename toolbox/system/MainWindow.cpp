@@ -101,6 +101,7 @@ void AnswerEndRequests() {
 void OrvoSetAppHooks(const OrvoAppHooks& hooks) { gApp = hooks; }
 
 void OrvoSetMainWindowHooks(const OrvoMainWindowHooks& hooks) { gLayers = hooks; }
+const OrvoMainWindowHooks& OrvoGetMainWindowHooks() { return gLayers; }
 
 void OrvoPumpMessages(uint32_t waitMillis) {
     static const host::InputSink kSink = {

@@ -42,6 +42,8 @@ struct OrvoMainWindowHooks {
     void (*importScrap)();
 };
 void OrvoSetMainWindowHooks(const OrvoMainWindowHooks& hooks);
+// The hooks set now, so that a manager can set its own slots and keep the others.
+const OrvoMainWindowHooks& OrvoGetMainWindowHooks();
 
 // Makes the window with the placement the INI file keeps (which also opens this run's statistics),
 // else 650 x 480 maximised, sizes the screen to its client area (given in screenBounds when not

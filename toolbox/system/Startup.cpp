@@ -12,6 +12,7 @@
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/system/Ini.h"
@@ -142,6 +143,12 @@ void InitGraf() {
     SetCursor(arrowCursor ? *arrowCursor : &builtIn);
     OrvoReadAudioFlag();
     OrvoReadIniPrefs();
+    // The emulated screen is what the window shows, unless a caller put another in its place.
+    OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();
+    if (!layers.resizeScreen) layers.resizeScreen = OrvoResizeScreen;
+    if (!layers.blitScreenRect) layers.blitScreenRect = OrvoBlitScreenRect;
+    if (!layers.releaseScreen) layers.releaseScreen = OrvoReleaseWinG;
+    OrvoSetMainWindowHooks(layers);
     if (!OrvoCreateMainWindow(nullptr)) {
         OrvoShowSystemError("Impossible de creer la fenetre de l'application");
         OrvoExit(kFailureExitCode);
