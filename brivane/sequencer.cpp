@@ -519,13 +519,14 @@ void SendAllDueNoteOffs() {
 
 void FlushStaffNoteOffs(PorteeHandle staff) {
     if (!staff) return;
-    const int32_t saved = gSeq.now.load();
-    gSeq.now.store(2);
-    SoundDriver& d = (**staff).driver;
-    d.pendingCount = std::clamp<int16_t>(d.pendingCount, 0, kPendingNoteOffs);
-    for (int16_t g = 0; g < d.pendingCount; g++) d.noteOffTimes[g] = 1;
-    SendDueNoteOffs(staff);
-    gSeq.now.store(saved);
+    Handle list = (**staff).events;
+    const int8_t state = list ? SaveAndLockHandle(list) : 0;
+    const int32_t count = GetEventCount(staff);
+    const NoteEvent* events = EventsOf(staff);
+    Portee& s = **staff;
+    s.driver.pendingCount = std::clamp<int16_t>(s.driver.pendingCount, 0, kPendingNoteOffs);
+    while (s.driver.pendingCount > 0) EndGroup(s, events, count, 0);
+    if (list) RestoreHandleLock(list, state);
 }
 
 void FlushPartNoteOffs(PartHandle part) {
