@@ -138,16 +138,17 @@ void DispatchDueEvents() {
                 const int32_t lengthTime = gSeq.ticksToTime(length);
                 const int64_t perMilli = static_cast<int64_t>(std::max<int16_t>(gSeq.speed.load(), 1)) * 200;
                 const int32_t millis = static_cast<uint16_t>(static_cast<int64_t>(lengthTime) * 1000 / perMilli);
+                const bool grouped = length != previousLength && e.pitch >= 0;
+                // A full list makes room by ending its earliest group first: no note may be left
+                // without its note-off, and the room is made before the new note may reuse a pitch.
+                if (grouped && d.pendingCount >= kPendingNoteOffs) {
+                    int16_t earliest = 0;
+                    for (int16_t g = 1; g < d.pendingCount; g++)
+                        if (d.noteOffTimes[g] < d.noteOffTimes[earliest]) earliest = g;
+                    EndGroup(s, events, count, earliest);
+                }
                 if (d.noteOn) d.noteOn(s.index, &d, &e, millis);
-                if (length != previousLength && e.pitch >= 0) {
-                    // A full list makes room by ending its earliest group now: no note may be left
-                    // without its note-off.
-                    if (d.pendingCount >= kPendingNoteOffs) {
-                        int16_t earliest = 0;
-                        for (int16_t g = 1; g < d.pendingCount; g++)
-                            if (d.noteOffTimes[g] < d.noteOffTimes[earliest]) earliest = g;
-                        EndGroup(s, events, count, earliest);
-                    }
+                if (grouped) {
                     d.noteOffTimes[d.pendingCount] =
                         gSeq.ticksToTime(d.nextEventTick) + gSeq.measureStartTime + lengthTime;
                     d.noteOffEvents[d.pendingCount] = static_cast<int16_t>(i);

@@ -30,8 +30,13 @@ namespace {
 using Log = std::vector<std::string>;
 
 Log gLog;
+int32_t gLastClock = 0;
 
+// A message whose clock lies before the one of the message before it (a loop, the next part)
+// follows a line "--", so that a log shows where the clock started again.
 void Record(int16_t, int16_t status, int16_t d1, int16_t d2, int16_t port) {
+    if (!gLog.empty() && GetPlaybackClock() < gLastClock) gLog.push_back("--");
+    gLastClock = GetPlaybackClock();
     char line[64];
     if (d2 >= kMidiTwoBytes) {
         std::snprintf(line, sizeof line, "%d p%d %02x %02x", GetPlaybackClock(), port, status, d1);
@@ -46,6 +51,10 @@ void ExpectSoundLog(const Log& log) {
     std::map<std::tuple<int, int, int>, int> sounding;
     long last = -1;
     for (const std::string& line : log) {
+        if (line == "--") {
+            last = -1;
+            continue;
+        }
         long time = 0;
         int port = 0;
         unsigned status = 0, d1 = 0, d2 = 0;
@@ -128,7 +137,7 @@ protected:
     int32_t playedMillis = 0;
 };
 
-[[maybe_unused]] RepeatMark Mark(int16_t type, int16_t measure, int16_t count = 1, int16_t level = 0) {
+RepeatMark Mark(int16_t type, int16_t measure, int16_t count = 1, int16_t level = 0) {
     const int16_t position = (type == kMarkEnd || type == kMarkRepeatEnd || type == kMarkVoltaEnd) ? 1 : 0;
     return RepeatMark{type, measure, count, position, level, 0, 0, 0, 0};
 }
@@ -234,6 +243,193 @@ TEST_F(PlaybackTest, TwoStavesOnTwoChannels) {
                           "10000 p0 90 4a 40", "20000 p0 80 4a 40", "20000 p1 81 30 40", "20000 p1 81 37 40",
                           "20000 p0 90 4c 40", "20000 p1 91 30 40", "40000 p0 80 4c 40", "40000 p1 81 30 40",
                           "40000 p0 90 48 40", "40000 p1 91 30 40", "60000 p1 81 30 40", "80000 p0 80 48 40"}));
+}
+
+// Eleven groups at once: the list makes room by ending its earliest group, so every note still ends.
+TEST_F(PlaybackTest, AnEleventhGroupStillGetsItsNoteOff) {
+    testsupport::SetStaff(staff, "60/96+ 61/96%50+ 62/96+ 63/96%50+ 64/96+ 65/96%50+ 66/96+ 67/96%50+ 68/96+ "
+                                 "69/96%50+ 70/96 r/288");
+    SetUsed(1);
+    const Log log = Play();
+    EXPECT_EQ(log.size(), 22u);
+    EXPECT_EQ(log[10], "100 p0 80 3d 40");  // 61, the earliest to end, makes room for 70
+    EXPECT_EQ(log[11], "100 p0 90 46 40");
+    EXPECT_EQ(log[21], "10000 p0 80 46 40");
+}
+
+// A file writer steps by hand: no task, two ticks a step, the same notes, and the end stops.
+TEST_F(PlaybackTest, SteppedByAFileWriter) {
+    testsupport::SetStaff(staff, "C4/96 D4/96+ F4/96 E4/192 | C4/384");
+    ASSERT_TRUE(StartPartPlayback(part, kPlayStateStepped));
+    EXPECT_FALSE(IsSequencerRunning());
+    EXPECT_EQ(GetPlayState(), kPlayStateStepped);
+    gLog.clear();
+    int32_t steps = 0;
+    while (StepPlaybackForExport() && steps < 100000) steps++;
+    EXPECT_EQ(steps, 385);  // two measures, two ticks a step
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    ExpectSoundLog(gLog);
+    // Steps of two ticks, 208 units at 120, dispatch a note on the step nearest its tick and end it
+    // on the first step at or after its time; the writer's own converters make both exact.
+    EXPECT_EQ(gLog, (Log{"0 p0 90 3c 40", "9984 p0 90 3e 40", "9984 p0 90 41 40", "10192 p0 80 3c 40",
+                         "19968 p0 90 40 40", "20176 p0 80 3e 40", "20176 p0 80 41 40", "40144 p0 80 40 40",
+                         "40144 p0 90 3c 40", "80080 p0 80 3c 40"}));
+}
+
+TEST_F(PlaybackTest, SeekingFindsThePassOfTheRepeatAndStopsAtTheEnd) {
+    testsupport::SetStaff(staff, "C4/384 | D4/384 | E4/384");
+    SetUsed(3);
+    SetMarks({Mark(kMarkRepeatStart, 0), Mark(kMarkRepeatEnd, 1)});  // 0 1 0 1 2
+    host::headless::UseVirtualClock(0);
+    ASSERT_TRUE(StartPartPlayback(part, kPlayStatePlaying));
+    SeekPlaybackToTick(384 * 2 + 96);
+    EXPECT_EQ(GetPlayOrderIndex(), 2);
+    EXPECT_EQ(GetPlaybackMeasure(), 0);
+    SeekPlayback(INT32_MAX / 2);
+    EXPECT_EQ(GetPlayOrderIndex(), 4);
+    EXPECT_EQ(GetPlaybackMeasure(), 2);
+    EXPECT_EQ(GetPlaybackClock(), TicksToTime(384 * 5));
+    PrimeSequencerTask();
+    gLog.clear();
+    host::headless::AdvanceMillis(2 * kSequencerPeriodMillis);
+    EXPECT_TRUE(IsPlaybackEnded());
+    EXPECT_EQ(gLog, Log{});
+}
+
+// Play mode 2 plays every part of the document in turn; with loop the first follows the last.
+TEST_F(PlaybackTest, AllPartsOneAfterAnother) {
+    testsupport::SetStaff(staff, "C4/384");
+    SetUsed(1);
+    PartHandle first = part;
+    part = NewPart(doc);
+    ASSERT_NE(part, nullptr);
+    PorteeHandle second = NewPorteeOfKind(part, kPorteeTreble);
+    Midi(0, 2, 0);
+    (**part).tempo = 120;
+    SetUsed(1);
+    testsupport::SetStaff(second, "G4/384");
+    (**first).playMode = kPlayModeAllParts;
+    part = first;
+    EXPECT_EQ(Play(), (Log{"100 p0 90 3c 40", "40000 p0 80 3c 40", "--", "0 p0 92 43 40", "40000 p0 82 43 40"}));
+
+    (**first).loop = 1;
+    host::headless::UseVirtualClock(0);
+    ASSERT_TRUE(StartPartPlayback(first, kPlayStatePlaying));
+    PrimeSequencerTask();
+    host::headless::AdvanceMillis(2500);
+    EXPECT_EQ(GetPlayingPart(), doc->parts[1]);
+    host::headless::AdvanceMillis(2000);
+    EXPECT_EQ(GetPlayingPart(), first);
+    EXPECT_FALSE(IsPlaybackEnded());
+    StopPlayback();
+    ExpectSoundLog(gLog);
+}
+
+// A part that cannot start in play mode 2 leaves no part of the document prepared.
+TEST_F(PlaybackTest, AFailedStartOfEveryPartUndoesThePartsPrepared) {
+    testsupport::SetStaff(staff, "C4/384");
+    (**part).playMode = kPlayModeAllParts;
+    PartHandle broken = NewPart(doc);
+    ASSERT_NE(broken, nullptr);
+    PorteeHandle orphan = NewPorteeOfKind(broken, kPorteeTreble);
+    (**orphan).instrument = 7;  // a slot nothing fills
+    testsupport::ScopedAlertRecorder alerts;
+    EXPECT_FALSE(StartPartPlayback(part, kPlayStatePlaying));
+    EXPECT_FALSE(alerts.alerts().empty());
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    EXPECT_EQ(GetPlayingPart(), nullptr);
+    EXPECT_FALSE(IsSequencerRunning());
+    EXPECT_EQ((**staff).driverBound, 0);
+    EXPECT_EQ((**staff).driver.instrument, nullptr);
+    EXPECT_EQ(GetAllocatedInstrument(part, 0)->useCount, 0);
+    EXPECT_EQ((**part).measureCache, nullptr);
+    EXPECT_FALSE(HGetState(reinterpret_cast<Handle>(part)) & 0x80);
+    EXPECT_FALSE(HGetState(reinterpret_cast<Handle>(staff)) & 0x80);
+    EXPECT_FALSE(MidiPortsOpen());
+}
+
+TEST_F(PlaybackTest, EditBracketsNestAndKeepThePositionInTicks) {
+    testsupport::SetStaff(staff, "C4/768 | r/384");
+    SetUsed(2);
+    host::headless::UseVirtualClock(0);
+    ASSERT_TRUE(StartPartPlayback(part, kPlayStatePlaying));
+    PrimeSequencerTask();
+    host::headless::AdvanceMillis(500);  // tick 96 at 120
+    const int32_t ticks = TimeToTicks(GetSequencerNow());
+    EXPECT_GT(ticks, 90);
+
+    SuspendPlayback(part);
+    SuspendPlayback(part);
+    EXPECT_FALSE(IsSequencerRunning());
+    EXPECT_EQ((**staff).driver.pendingCount, 0);  // what sounded ended at the suspend
+    (**part).tempo = 60;
+    ResumePlayback(part);
+    EXPECT_FALSE(IsSequencerRunning());
+    EXPECT_EQ(GetSuspendDepth(), 1);
+    ResumePlayback(part);
+    EXPECT_TRUE(IsSequencerRunning());
+    EXPECT_EQ(GetPlaybackTempo(), 60);
+    EXPECT_EQ(TimeToTicks(GetSequencerNow()), ticks);
+    {
+        testsupport::ScopedAlertRecorder alerts;
+        ResumePlayback(part);
+        ASSERT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_NE(alerts.alerts()[0].text.find("sdomuse' : erreur 2"), std::string::npos);
+    }
+    // A part of no playing document is left alone.
+    PartHandle other = NewPart(nullptr);
+    SuspendPlayback(other);
+    EXPECT_EQ(GetSuspendDepth(), 0);
+    EXPECT_TRUE(IsSequencerRunning());
+    DisposePart(other);
+
+    StopPlayback();
+    StopPlayback();  // nothing plays: nothing happens
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    ExpectSoundLog(gLog);
+}
+
+// Selection mode plays the selected measure and, with loop, returns to its start.
+TEST_F(PlaybackTest, ASelectionLoops) {
+    testsupport::SetStaff(staff, "C4/192 D4/192 | E4/384");
+    (**part).playMode = kPlayModeSelection;
+    (**part).loop = 1;
+    (**part).selection = SelectionRange{MeasureToX(part, 0), MeasureToX(part, 1), 0, 0};
+    host::headless::UseVirtualClock(0);
+    ASSERT_TRUE(StartPartPlayback(part, kPlayStatePlaying));
+    PrimeSequencerTask();
+    gLog.clear();
+    host::headless::AdvanceMillis(4500);
+    StopPlayback();
+    ExpectSoundLog(gLog);
+    // The range ends one tick before the bar line; the third pass is cut by the stop.
+    EXPECT_EQ(gLog, (Log{"100 p0 90 3c 40", "20000 p0 80 3c 40", "20000 p0 90 3e 40", "39900 p0 80 3e 40", "--",
+                         "0 p0 90 3c 40", "20000 p0 80 3c 40", "20000 p0 90 3e 40", "39900 p0 80 3e 40", "--",
+                         "0 p0 90 3c 40", "10200 p0 80 3c 40"}));
+}
+
+TEST_F(PlaybackTest, SetPlayRangeChoosesTheStavesAndWidensAShortRange) {
+    PorteeHandle tempo = NewPorteeOfKind(part, kPorteeTempo);
+    PorteeHandle hidden = NewPorteeOfKind(part, kPorteeTreble);
+    PorteeHandle other = NewPorteeOfKind(part, kPorteeTreble);
+    for (PorteeHandle s : {staff, tempo, hidden, other}) (**s).playOn = 1;
+    (**hidden).shown = 0;
+    (**part).selection = SelectionRange{MeasureToX(part, 1), MeasureToX(part, 1) + 1, 0, 0};
+    SetPlayRange(part);
+    EXPECT_EQ((**staff).sounding, 1);
+    EXPECT_EQ((**tempo).sounding, 1);
+    EXPECT_EQ((**hidden).sounding, 1);
+    EXPECT_EQ((**other).sounding, 0);
+    EXPECT_EQ(GetRangeStartTick(), 384);
+    EXPECT_EQ(GetRangeEndTick(), 384 * 2 - 1);  // to the end of the used measures
+}
+
+TEST(PositionReadout, Texts) {
+    char text[32];
+    FormatPositionReadout(2, 12, 0, false, text, sizeof text);
+    EXPECT_STREQ(text, "3/12");
+    FormatPositionReadout(2, 12, 1, true, text, sizeof text);
+    EXPECT_STREQ(text, "<3/12>-2");
 }
 
 }  // namespace
