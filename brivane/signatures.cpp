@@ -2,16 +2,28 @@
 
 #include <algorithm>
 
+#include "application.h"
+#include "bricvt.h"
+#include "bridial.h"
+#include "brigrill.h"
 #include "bripobj.h"
+#include "chordline.h"
+#include "editops.h"
 #include "measures.h"
+#include "sclebat.h"
 #include "sclesol.h"
 #include "score.h"
+#include "scorewindow.h"
+#include "sdomuse.h"
 #include "services.h"
+#include "undo.h"
 
 namespace {
 
 constexpr int32_t kWholeNote = 384;
 constexpr int16_t kKeyWidthBase = 35;
+constexpr int16_t kHeaderExtra = 16;
+constexpr int16_t kDrumStavesChangedText = 29;
 
 // Major tonic of each key, as a pitch class (C = 0).
 constexpr int16_t kKeyTonic[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 5, 10, 3, 8, 1, 6, 11};
@@ -36,6 +48,36 @@ int16_t KeyWidth(PartHandle part, int16_t key) {
         shown = true;
     }
     return static_cast<int16_t>(std::clamp<int32_t>(widest, 0, INT16_MAX));
+}
+
+bool IsClefStaff(const Portee& s) {
+    return s.kind == kPorteeTreble || s.kind == kPorteeBass || s.kind == kPorteeAlto || s.kind == kPorteeTenor;
+}
+
+// A pitch moved by n semitones and brought back by octaves into 0-127, where an 8-bit pitch would
+// otherwise wrap into a rest.
+int8_t TransposedPitch(int8_t pitch, int16_t n) {
+    int32_t p = pitch + n;
+    while (p > 127) p -= 12;
+    while (p < 0) p += 12;
+    return static_cast<int8_t>(p);
+}
+
+// The notes (not the rests) of the clef staves that start in [from, to) move by n semitones.
+void TransposeNotes(PartHandle part, int32_t from, int32_t to, int16_t n) {
+    for (int16_t i = 0; i < (**part).staffCount; i++) {
+        Portee& s = **(**part).staves[i];
+        if (!IsClefStaff(s)) continue;
+        RecordList<NoteEvent> events = RecordsOf<NoteEvent>(s.events, s.eventCount);
+        int64_t start = 0;
+        for (int32_t e = 0; e < events.count; e++) {
+            NoteEvent& ev = events.list[e];
+            if (ev.pitch >= 0 && start >= from && start < to) ev.pitch = TransposedPitch(ev.pitch, n);
+            if (!(ev.flags & kEventChordLink)) start += ev.duration;
+        }
+        s.fingeringValid = 0;
+        s.chordNamesValid = 0;
+    }
 }
 
 }  // namespace
@@ -182,6 +224,17 @@ bool SetPartTimeSignature(PartHandle part, int16_t numerator, int16_t denominato
     return true;
 }
 
+bool SetInitialKey(PartHandle part, int16_t key) {
+    if (!part || !IsKey(key)) return false;
+    int32_t start = 0, end = 0;
+    GetSelectionTimes(part, &start, &end);
+    (**part).initialKey = key;
+    ComputeLeftMargin(part);
+    ComputeMeasurePositions(part);
+    SetSelectionTimes(part, start, end);
+    return true;
+}
+
 void DisposeSignatureChanges(PartHandle part) { DisposeCountedList(&(**part).signatures, &(**part).signatureCount); }
 
 void ClearSignatureChanges(PartHandle part) {
@@ -190,6 +243,25 @@ void ClearSignatureChanges(PartHandle part) {
 }
 
 Handle DuplicateSignatureChanges(PartHandle part) { return DuplicateHandle((**part).signatures); }
+
+// --- In the score window ---
+
+int16_t FindSignatureChangeAt(const Document* doc, int32_t h) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part) return -1;
+    int32_t m = WindowXToMeasure(doc, h);
+    if (m < 0 || m >= kMaxMeasures) return -1;
+    int16_t i = FindSignatureChange(part, static_cast<int16_t>(m));
+    if (i < 0) return -1;
+    int32_t notes = MeasureToWindowX(doc, m);
+    int32_t header = notes - ChangesOf(part).list[i].keyWidth - kHeaderExtra;
+    return h >= header && h < notes ? i : -1;
+}
+
+int16_t GetKeyAtWindowX(const Document* doc, int32_t h) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    return part ? GetKeyAtTime(part, WindowXToTime(doc, h)) : 0;
+}
 
 // --- The key and time command ---
 
@@ -205,4 +277,61 @@ int16_t KeyChangeInterval(int16_t from, int16_t to, int16_t mode) {
     // Keys of one tonic (F sharp and G flat, C sharp and D flat, B and C flat) are the same music.
     if (up == 0) return 0;
     return mode == kTransposeDown ? static_cast<int16_t>(up - 12) : up;
+}
+
+void TransposeForKeyChange(Document* doc, int16_t newKey, int16_t mode, int16_t m) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part || m < 0 || m >= kMaxMeasures) return;
+    int16_t old = GetKeyAt(part, m);
+    int16_t n = KeyChangeInterval(old, newKey, mode);
+    if (old == newKey || n == 0) return;
+    int32_t used = std::clamp<int32_t>((**part).usedMeasures, 0, kMaxMeasures);
+    int32_t end = m + 1;
+    while (end < used && GetKeyAt(part, static_cast<int16_t>(end)) == old) end++;
+    SuspendPlayback(part);
+    RefreshGridRow(part);
+    TransposeNotes(part, MeasureToTime(part, m), MeasureToTime(part, end), n);
+    ResumePlayback(part);
+    TransposeGrid(part, m, static_cast<int16_t>(end - 1), n);
+    RefreshGridRow(part);
+    UpdateMeasureCount(part, true);
+    InvalidateChordNames(part);
+    SetDocumentModified(doc);
+}
+
+void RebuildAfterSignatureChange(Document* doc) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part) return;
+    SuspendPlayback(part);
+    ComputeMeasurePositions(part);
+    ResumePlayback(part);
+    bool drumsMoved = false;
+    for (int16_t i = 0; i < (**part).staffCount; i++) {
+        PorteeHandle staff = (**part).staves[i];
+        if ((**staff).kind != kPorteeDrum) continue;
+        int16_t division = GuessDrumGridDivision(staff);
+        if (division % std::max<int16_t>((**staff).drumDivision, 1) == 0) continue;
+        (**staff).drumDivision = division;
+        RebuildDrumNotes(staff);
+        drumsMoved = true;
+    }
+    for (int16_t i = 0; i < (**part).staffCount; i++) FitBarRests((**part).staves[i]);
+    if (drumsMoved) AlertStrMessage(kDrumStavesChangedText);
+}
+
+bool ApplyKeyTimeChange(Document* doc, int16_t m, int16_t key, int16_t mode, int16_t numerator, int16_t denominator) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part || m < 0 || m >= kMaxMeasures || !IsKey(key) || TimeSignatureLength(numerator, denominator) <= 0)
+        return false;
+    PreserveDocument(doc, kPartAllButInstruments, kUndoKeyTimeChange);  // without a copy the change goes on
+    SuspendPlayback(part);
+    TransposeForKeyChange(doc, key, mode, m);
+    bool stored = SetSignatureChange(part, m, key, numerator, denominator) >= 0;
+    RefreshGridRow(part);
+    RebuildAfterSignatureChange(doc);
+    UpdateMeasureCount(part, true);
+    ResumePlayback(part);
+    SetDocumentModified(doc);
+    InvalContent(doc);
+    return stored;
 }

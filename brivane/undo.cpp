@@ -1,5 +1,6 @@
 #include "undo.h"
 
+#include "accomp.h"
 #include "bridial.h"
 #include "bripobj.h"
 #include "measures.h"
@@ -21,10 +22,21 @@ int16_t FindUndoStaff(PartHandle part, const UndoState& u) {
     return FindPorteeBySerial(part, u.staffSerial);
 }
 
+// A track that generated a staff no longer in the part (it went to the copy) forgets it, as it
+// would had the staff been deleted.
+void ForgetGeneratedStavesGone(PartHandle part) {
+    RecordList<AccompTrack> tracks = RecordsOf<AccompTrack>((**part).tracks, (**part).trackCount);
+    for (int32_t i = 0; i < tracks.count; i++) {
+        PorteeHandle generated = tracks.list[i].generatedStaff;
+        if (generated && FindPorteeBySerial(part, (**generated).serial) < 0) tracks.list[i].generatedStaff = nullptr;
+    }
+}
+
 // The saved and the live data change places: the saved copy then holds what undoing again restores.
 void UndoPartCopy(Document* doc, PartHandle part) {
     UndoState& u = doc->undo;
     SwapPartComponents(part, u.partCopy, u.flags);
+    if (u.flags & kPartStaves) ForgetGeneratedStavesGone(part);
     (**part).document = doc;
     u.action = kUndoRedo;
     ComputeLeftMargin(part);

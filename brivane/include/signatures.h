@@ -61,12 +61,21 @@ void InsertMeasuresInSignatures(PartHandle part, int16_t m, int16_t n);
 void DeleteMeasuresInSignatures(PartHandle part, int16_t m, int16_t n);
 // The part's own time signature; false, changing nothing, when no measure can have that time.
 bool SetPartTimeSignature(PartHandle part, int16_t numerator, int16_t denominator);
+// The part's own key (0-14), the selection staying on its music; false for another value.
+bool SetInitialKey(PartHandle part, int16_t key);
 
 void DisposeSignatureChanges(PartHandle part);
 // Forgets the list without freeing it (it was handed to another part).
 void ClearSignatureChanges(PartHandle part);
 // A copy of the list's handle; null when none or out of memory.
 Handle DuplicateSignatureChanges(PartHandle part);
+
+// --- In the score window ---
+
+// The change whose header lies under window x h in the current part; -1 when none.
+int16_t FindSignatureChangeAt(const Document* doc, int32_t h);
+// The key in force at the time under window x h.
+int16_t GetKeyAtWindowX(const Document* doc, int32_t h);
 
 // --- The key and time command ---
 
@@ -87,3 +96,17 @@ enum : int16_t {
 // Semitones from key `from` to key `to` in that direction: 0 to 11 up, -11 to 0 down, 0 between
 // keys of the same tonic or for kTransposeNone.
 int16_t KeyChangeInterval(int16_t from, int16_t to, int16_t mode);
+
+// The music of the current part from measure m up to the next change of key moves by the interval
+// from the key in force at m to newKey, in the direction of mode (before the change is stored):
+// the notes of the clef staves, kept within 0-127 by whole octaves, and the chord grid.
+void TransposeForKeyChange(Document* doc, int16_t newKey, int16_t mode, int16_t m);
+// After a change of time: the measures laid out again, each drum staff moved to a grid its hits
+// still fall on (the user is told when one moved), and every staff's bar-filling rests fitted to
+// the new bar lines.
+void RebuildAfterSignatureChange(Document* doc);
+// The key and time command once its dialog has answered: the undo copy, the transposition, the
+// change at measure m and what follows from it. False, changing nothing, when the values cannot be a
+// key and time (the dialog's own checks are CheckKeyTimeFields), or when the change cannot be
+// stored (what was done can be undone).
+bool ApplyKeyTimeChange(Document* doc, int16_t m, int16_t key, int16_t mode, int16_t numerator, int16_t denominator);

@@ -22,7 +22,8 @@
 #include "tests/support/Allocators.h"
 #include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/PartFixtures.h"
+#include "tests/support/StaffText.h"
 
 using testsupport::Block;
 using testsupport::BytesOf;
@@ -32,7 +33,7 @@ using testsupport::kEveryComponent;
 using testsupport::ListOf;
 using testsupport::Note;
 using testsupport::Populate;
-using testsupport::SetEvents;
+using testsupport::SetStaffEvents;
 using testsupport::Snapshot;
 using testsupport::Walk;
 using testsupport::ScopedAlertRecorder;
@@ -448,7 +449,7 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
     PartHandle b = NewPart(doc);
     NewInstrument(b);
     PorteeHandle staff = NewPortee(a);
-    SetEvents(staff, {Note(60, 96)});
+    SetStaffEvents(staff, {Note(60, 96)});
     S(staff).instrument = 1;
     S(staff).driver.instrument = P(a).instruments[0];
 
@@ -463,8 +464,8 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
 
 TEST_F(BripobjTest, DeleteEmptyPorteesAsksAboutSourceStaves) {
     PartHandle part = NewPart(doc);
-    SetEvents(NamedStaff(part, "silences"), {Note(-1, 96), Note(-2, 288)});
-    SetEvents(NamedStaff(part, "melodie"), {Note(-1, 96), Note(67, 96)});
+    SetStaffEvents(NamedStaff(part, "silences"), {Note(-1, 96), Note(-2, 288)});
+    SetStaffEvents(NamedStaff(part, "melodie"), {Note(-1, 96), Note(67, 96)});
     PorteeHandle words = NamedStaff(part, "paroles");
     S(words).texts = BytesOf(std::string(sizeof(TextObject) + 1, '\0'));
     S(words).textCount = 1;

@@ -11,7 +11,7 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
 #include "tests/support/HandleLeakTest.h"
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/ScoreFixture.h"
 
 using testsupport::FailingHeap;
 using testsupport::ScopedAlertRecorder;
@@ -86,8 +86,13 @@ std::string Describe(const Order& order) {
     return out;
 }
 
-class ScodaTest : public testsupport::PartTest {
+class ScodaTest : public testsupport::ScoreTest {
 protected:
+    void SetUp() override {
+        ScoreTest::SetUp();
+        (**part).usedMeasures = 13;
+        ComputeMeasurePositions(part);
+    }
     Order Unrolled(const std::vector<RepeatMark>& marks, int16_t used) {
         SetMarks(part, marks);
         P(part).usedMeasures = used;

@@ -3,14 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "bricvt.h"
 #include "bripobj.h"
 #include "measures.h"
 #include "sclesol.h"
+#include "sclebat.h"
 #include "signatures.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
+#include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/ScoreFixture.h"
+#include "tests/support/StaffText.h"
+#include "undo.h"
 
 using testsupport::FailingHeap;
 using testsupport::HandleOf;
@@ -34,8 +39,13 @@ std::vector<int16_t> MeasuresOf(PartHandle part) {
     return out;
 }
 
-class SignaturesTest : public testsupport::PartTest {
+class SignaturesTest : public testsupport::ScoreTest {
 protected:
+    void SetUp() override {
+        ScoreTest::SetUp();
+        (**part).usedMeasures = 13;
+        ComputeMeasurePositions(part);
+    }
     std::vector<int32_t> Lengths(int n) {
         ComputeMeasurePositions(part);
         std::vector<int32_t> out;
@@ -177,6 +187,7 @@ TEST_F(SignaturesTest, DamagedListsAreReadSafelyAndRepaired) {
 }
 
 TEST_F(SignaturesTest, KeyWidthsFollowTheShownStaves) {
+    (**staff).shown = 0;
     SetSignatureChange(part, 3, 7, 0, 0);
     EXPECT_EQ(ChangesOf(part)[0].keyWidth, 0);  // no staff shown
     PorteeHandle small = NewPortee(part);
@@ -233,6 +244,172 @@ TEST_F(SignaturesTest, TranspositionIntervals) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(KeyChangeInterval(c.from, c.to, c.mode), c.semitones) << c.from << " to " << c.to << " mode " << c.mode;
+}
+
+}  // namespace
+
+namespace {
+
+// The key and time command on the current part of a score window, once its dialog has answered.
+class KeyTimeCommandTest : public testsupport::ScoreTest {
+protected:
+    void SetUp() override {
+        ScoreTest::SetUp();
+        doc = AllocDocument();
+        ASSERT_NE(doc, nullptr);
+        doc->viewRect = Rect{0, 0, 300, 600};
+        doc->currentPart = part;
+        (**part).document = doc;
+        (**part).usedMeasures = 8;
+        ComputeMeasurePositions(part);
+    }
+    void TearDown() override {
+        ClearUndo(doc);
+        (**part).document = nullptr;
+        DisposePtr(reinterpret_cast<Ptr>(doc));
+        ScoreTest::TearDown();
+    }
+    std::vector<int32_t> HitTimes(PorteeHandle drum) {
+        std::vector<NoteEvent> events = testsupport::StaffEvents(drum);
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < events.size(); i++)
+            if (events[i].pitch >= 0) out.push_back(EventStartTime(events.data(), static_cast<int32_t>(events.size()), i));
+        return out;
+    }
+    ScopedAlertRecorder alerts;
+    Document* doc = nullptr;
+};
+
+TEST_F(KeyTimeCommandTest, ChangeOfTimeRefitsTheBarsAndCanBeUndone) {
+    Set("C4/96 _/288 | D4/192 _/192 | E4/384 |");
+    const std::string before = Staff();
+    ASSERT_TRUE(ApplyKeyTimeChange(doc, 1, 0, kTransposeNone, 3, 4));
+    EXPECT_EQ(Staff(), Canon("C4/96 _/288 | D4/192 _/96 | E4/384 _/192 |"));
+    EXPECT_EQ(GetMeasureLength(part, 0), 384);
+    EXPECT_EQ(GetMeasureLength(part, 1), 288);
+    EXPECT_EQ(GetMeasureLength(part, 7), 288);
+    EXPECT_EQ(MeasureToTime(part, 3), 384 + 2 * 288);
+    EXPECT_EQ(doc->modified, 1);
+
+    // Undoing puts the saved staves in place of the live ones.
+    EXPECT_EQ(GetUndoAction(doc), kUndoKeyTimeChange);
+    DoUndo(doc);
+    staff = (**part).staves[0];
+    EXPECT_EQ(Staff(), before);
+    EXPECT_EQ((**part).signatures, nullptr);
+    EXPECT_EQ(GetMeasureLength(part, 1), 384);
+    DoUndo(doc);
+    staff = (**part).staves[0];
+    EXPECT_EQ(Staff(), Canon("C4/96 _/288 | D4/192 _/96 | E4/384 _/192 |"));
+    EXPECT_TRUE(alerts.alerts().empty());
+
+    EXPECT_FALSE(ApplyKeyTimeChange(doc, 2, 0, kTransposeNone, 3, 0));
+    EXPECT_FALSE(ApplyKeyTimeChange(doc, 2, 15, kTransposeNone, 3, 4));
+    EXPECT_FALSE(ApplyKeyTimeChange(doc, 7999, 0, kTransposeNone, 3, 4));
+    EXPECT_EQ(GetUndoAction(doc), kUndoRedo);  // nothing was done, not even an undo copy
+}
+
+TEST_F(KeyTimeCommandTest, KeyChangeTransposesUpToTheNextChangeOfKey) {
+    PorteeHandle bass = NewPorteeOfKind(part, kPorteeBass);
+    PorteeHandle drum = NewPorteeOfKind(part, kPorteeDrum);
+    SetSignatureChange(part, 4, 5, 0, 0);
+    const std::string music = "C4/384 | D4/384 | E4/192+ G4/192 _/192 | r/384 | F4/384 | A4/384 |";
+    struct Case {
+        int16_t key, mode;
+        const char* expected;
+    } cases[] = {
+        {2, kTransposeUp, "C4/384 | D4/384 | 66/192+ 69/192 _/192 | r/384 | F4/384 | A4/384 |"},
+        {2, kTransposeDown, "C4/384 | D4/384 | 54/192+ 57/192 _/192 | r/384 | F4/384 | A4/384 |"},
+        {0, kTransposeUp, "C4/384 | D4/384 | E4/192+ G4/192 _/192 | r/384 | F4/384 | A4/384 |"},
+        {2, kTransposeNone, "C4/384 | D4/384 | E4/192+ G4/192 _/192 | r/384 | F4/384 | A4/384 |"},
+    };
+    for (const Case& c : cases) {
+        Set(music);
+        testsupport::SetStaff(bass, music);
+        testsupport::SetStaff(drum, "C-1/6 r/378");
+        const std::string drumBefore = testsupport::PrintStaff(drum);
+        (**part).initialKey = 0;
+        DisposeSignatureChanges(part);
+        SetSignatureChange(part, 4, 5, 0, 0);
+        ASSERT_TRUE(ApplyKeyTimeChange(doc, 2, c.key, c.mode, 4, 4));
+        EXPECT_EQ(Staff(), Canon(c.expected)) << c.key << " " << c.mode;
+        EXPECT_EQ(testsupport::PrintStaff(bass), Canon(c.expected)) << c.key << " " << c.mode;
+        EXPECT_EQ(testsupport::PrintStaff(drum), drumBefore);
+        EXPECT_EQ(GetKeyAt(part, 2), c.key);
+        EXPECT_EQ(GetKeyAt(part, 4), 5);
+    }
+}
+
+// Keys of one tonic spell the same music: changing between them never moves it, up or down.
+TEST_F(KeyTimeCommandTest, EnharmonicKeyChangeKeepsTheMusicInItsOctave) {
+    const int16_t pairs[][2] = {{6, 13}, {13, 6}, {7, 12}, {12, 7}, {5, 14}, {14, 5}};
+    for (const auto& pair : pairs)
+        for (int16_t mode : {kTransposeUp, kTransposeDown}) {
+            Set("C4/384 | E4/384 |");
+            const std::string before = Staff();
+            (**part).initialKey = pair[0];
+            DisposeSignatureChanges(part);
+            ASSERT_TRUE(ApplyKeyTimeChange(doc, 0, pair[1], mode, 4, 4));
+            EXPECT_EQ(Staff(), before) << pair[0] << " to " << pair[1] << " mode " << mode;
+        }
+}
+
+TEST_F(KeyTimeCommandTest, TransposedPitchesStayInRange) {
+    Set("126/384 | 2/384 |");
+    ASSERT_TRUE(ApplyKeyTimeChange(doc, 0, 2, kTransposeUp, 4, 4));
+    EXPECT_EQ(Staff(), Canon("116/384 | 4/384 |"));
+    (**part).initialKey = 0;
+    DisposeSignatureChanges(part);
+    Set("126/384 | 2/384 |");
+    ASSERT_TRUE(ApplyKeyTimeChange(doc, 0, 2, kTransposeDown, 4, 4));
+    EXPECT_EQ(Staff(), Canon("116/384 | 4/384 |"));
+}
+
+TEST_F(KeyTimeCommandTest, DrumStaffMovesToAGridItsHitsFallOn) {
+    PorteeHandle onBeats = NewPorteeOfKind(part, kPorteeDrum);
+    PorteeHandle triplets = NewPorteeOfKind(part, kPorteeDrum);
+    testsupport::SetStaff(onBeats, "C-1/6 r/90 C-1/6");
+    testsupport::SetStaff(triplets, "C-1/6 r/26 C-1/6");
+    ASSERT_TRUE(ApplyKeyTimeChange(doc, 0, 0, kTransposeNone, 2, 4));
+    EXPECT_EQ((**onBeats).drumDivision, 4);
+    EXPECT_EQ((**triplets).drumDivision, 3);
+    EXPECT_EQ(HitTimes(triplets), (std::vector<int32_t>{0, 32}));
+    EXPECT_EQ(HitTimes(onBeats), (std::vector<int32_t>{0, 96}));
+    ASSERT_EQ(alerts.alerts().size(), 1u);  // the user is told that a drum staff changed
+    EXPECT_TRUE(alerts.alerts()[0].messageBox);
+    EXPECT_EQ(GuessDrumGridDivision(triplets), 3);
+}
+
+TEST_F(KeyTimeCommandTest, InitialKey) {
+    EXPECT_FALSE(SetInitialKey(part, 15));
+    EXPECT_FALSE(SetInitialKey(part, -1));
+    (**part).selection.startX = 500;
+    (**part).selection.endX = 900;
+    int32_t start = 0, end = 0;
+    GetSelectionTimes(part, &start, &end);
+    ASSERT_TRUE(SetInitialKey(part, 10));
+    EXPECT_EQ((**part).initialKey, 10);
+    EXPECT_EQ(GetMeasureKey(part, 5), 10);
+    EXPECT_EQ(GetKeyAtStart(part), 10);
+    int32_t startAfter = 0, endAfter = 0;
+    GetSelectionTimes(part, &startAfter, &endAfter);
+    EXPECT_EQ(startAfter, start);
+    EXPECT_EQ(endAfter, end);
+}
+
+TEST_F(KeyTimeCommandTest, ChangeUnderTheMouse) {
+    SetSignatureChange(part, 3, 7, 0, 0);
+    ComputeMeasurePositions(part);
+    int16_t width = ChangesOf(part)[0].keyWidth;
+    ASSERT_GT(width, 0);
+    int32_t notes = MeasureToWindowX(doc, 3);
+    EXPECT_EQ(FindSignatureChangeAt(doc, notes - 1), 0);
+    EXPECT_EQ(FindSignatureChangeAt(doc, notes - width - 16), 0);
+    EXPECT_EQ(FindSignatureChangeAt(doc, notes - width - 17), -1);
+    EXPECT_EQ(FindSignatureChangeAt(doc, notes), -1);
+    EXPECT_EQ(FindSignatureChangeAt(doc, MeasureToWindowX(doc, 2) - 1), -1);
+    EXPECT_EQ(GetKeyAtWindowX(doc, notes + 10), 7);
+    EXPECT_EQ(GetKeyAtWindowX(doc, notes - width - 20), 0);
 }
 
 }  // namespace

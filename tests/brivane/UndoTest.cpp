@@ -15,7 +15,8 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Allocators.h"
 #include "tests/support/HandleLeakTest.h"
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/PartFixtures.h"
+#include "tests/support/StaffText.h"
 #include "undo.h"
 
 using testsupport::FailingHeap;
@@ -27,7 +28,7 @@ using testsupport::Note;
 using testsupport::PartImage;
 using testsupport::ScopedAlertRecorder;
 using testsupport::ScopedFailingHeap;
-using testsupport::SetEvents;
+using testsupport::SetStaffEvents;
 
 namespace {
 
@@ -50,7 +51,7 @@ void Edit(PartHandle part, int32_t flags) {
     if (flags & kPartSignatures) reinterpret_cast<SignatureChange*>(*p.signatures)[0].measure = 6;
     if (flags & kPartPlayOrder) reinterpret_cast<int16_t*>(*p.playOrder)[2] = 9;
     if (flags & kPartStaves) {
-        SetEvents(p.staves[0], {Note(72, 384)});
+        SetStaffEvents(p.staves[0], {Note(72, 384)});
         std::strcpy(S(p.staves[1]).name, "Cor");
         NewPortee(part);
     }
@@ -89,7 +90,7 @@ protected:
     PorteeHandle NamedStaff(PartHandle part, const char* name, int8_t pitch) {
         PorteeHandle staff = NewPortee(part);
         std::strcpy(S(staff).name, name);
-        SetEvents(staff, {Note(pitch, 96), Note(pitch, 288)});
+        SetStaffEvents(staff, {Note(pitch, 96), Note(pitch, 288)});
         return staff;
     }
     void ExpectBoundToOwnTable(PartHandle part) {
@@ -152,13 +153,18 @@ TEST_F(UndoTest, OnlyTheSavedComponentsGoBack) {
 TEST_F(UndoTest, UndoOfTheStavesKeepsTracksOnTheirStaves) {
     PartHandle part = FullPart();
     NewPortee(part);
-    reinterpret_cast<AccompTrack*>(*P(part).tracks)[0].sourceStaff = 2;
+    AccompTrack& track = reinterpret_cast<AccompTrack*>(*P(part).tracks)[0];
+    track.sourceStaff = 2;
+    track.generatedStaff = P(part).staves[1];
     ASSERT_TRUE(PreserveDocument(doc, kPartStaves, kEditAction));
-    SetEvents(P(part).staves[2], {Note(40, 384)});
+    SetStaffEvents(P(part).staves[2], {Note(40, 384)});
     DoUndo(doc);
-    EXPECT_EQ(reinterpret_cast<AccompTrack*>(*P(part).tracks)[0].sourceStaff, 2);
+    EXPECT_EQ(track.sourceStaff, 2);
+    // The staff it had generated went to the copy, which will be freed: the track forgets it.
+    EXPECT_EQ(track.generatedStaff, nullptr);
     DoUndo(doc);
-    EXPECT_EQ(reinterpret_cast<AccompTrack*>(*P(part).tracks)[0].sourceStaff, 2);
+    EXPECT_EQ(track.sourceStaff, 2);
+    ClearUndo(doc);
 }
 
 TEST_F(UndoTest, StaffCopyRestoresThatStaffOnly) {
@@ -167,7 +173,7 @@ TEST_F(UndoTest, StaffCopyRestoresThatStaffOnly) {
     const Image before = LaidOut(part);
     ASSERT_TRUE(PreservePortee(doc, oboe, 3));
     EXPECT_EQ(GetUndoAction(doc), 3);
-    SetEvents(oboe, {Note(-2, 384)});  // its notes deleted
+    SetStaffEvents(oboe, {Note(-2, 384)});  // its notes deleted
     std::strcpy(S(oboe).name, "Cor anglais");
     const Image edited = LaidOut(part);
 
@@ -186,7 +192,7 @@ TEST_F(UndoTest, StaffCopyFollowsItsStaffWhereverItWent) {
     PartHandle part = nullptr;
     PorteeHandle oboe = ThreeStaves(&part);
     ASSERT_TRUE(PreservePortee(doc, oboe, 3));
-    SetEvents(oboe, {Note(-2, 384)});
+    SetStaffEvents(oboe, {Note(-2, 384)});
 
     // Staves come and go without an undo copy of their own (playback, the tempo staff).
     ASSERT_TRUE(DeletePortee(part, 0));

@@ -14,7 +14,6 @@
 namespace testsupport {
 
 NoteEvent Note(int8_t pitch, uint16_t duration);
-void SetEvents(PorteeHandle staff, const std::vector<NoteEvent>& events);
 
 inline constexpr int32_t kEveryComponent[] = {kPartRepeatMarks,    kPartAccompTracks, kPartInstruments, kPartGrid,
                                               kPartRhythmPatterns, kPartPlacements,   kPartSignatures,  kPartPlayOrder,
@@ -53,14 +52,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Document* doc = nullptr;
-};
-
-// A test with a part of no document, 13 measures in use and laid out.
-class PartTest : public HandleLeakTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    PartHandle part = nullptr;
 };
 
 }  // namespace testsupport

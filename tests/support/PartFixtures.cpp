@@ -1,4 +1,4 @@
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/PartFixtures.h"
 
 #include <cstring>
 
@@ -13,6 +13,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
+#include "tests/support/StaffText.h"
 #include "undo.h"
 
 namespace testsupport {
@@ -24,12 +25,6 @@ Portee& S(PorteeHandle staff) { return **staff; }
 }  // namespace
 
 NoteEvent Note(int8_t pitch, uint16_t duration) { return NoteEvent{pitch, 64, 0, 0x20, duration, 100}; }
-
-void SetEvents(PorteeHandle staff, const std::vector<NoteEvent>& events) {
-    DisposeHandle((**staff).events);
-    (**staff).events = HandleOf(events);
-    (**staff).eventCount = static_cast<int16_t>(events.size());
-}
 
 // Gives a part the lists of one component, the way their owners would.
 void Populate(PartHandle part, int32_t flag) {
@@ -97,7 +92,7 @@ void Populate(PartHandle part, int32_t flag) {
         case kPartStaves: {
             PorteeHandle first = NewPortee(part);
             NewPortee(part);
-            SetEvents(first, {Note(60, 96), Note(64, 96), Note(-2, 192)});
+            SetStaffEvents(first, {Note(60, 96), Note(64, 96), Note(-2, 192)});
             TextObject text{};
             text.length = 6;
             std::string texts(reinterpret_cast<const char*>(&text), sizeof text);
@@ -254,19 +249,6 @@ void DocumentTest::TearDown() {
     ClearUndo(doc);
     while (doc && doc->partCount > 0) RemovePart(doc, doc->parts[0]);
     DisposePtr(reinterpret_cast<Ptr>(doc));
-    HandleLeakTest::TearDown();
-}
-
-void PartTest::SetUp() {
-    HandleLeakTest::SetUp();
-    part = NewPart(nullptr);
-    ASSERT_NE(part, nullptr);
-    (**part).usedMeasures = 13;
-    ComputeMeasurePositions(part);
-}
-
-void PartTest::TearDown() {
-    DisposePart(part);
     HandleLeakTest::TearDown();
 }
 
