@@ -22,7 +22,7 @@
 #include "sinstrum.h"
 #include "soundsettings.h"
 #include "tests/support/AlertRecorder.h"
-#include "tests/support/ScoreFixtures.h"
+#include "tests/support/PartFixtures.h"
 #include "tests/support/StaffText.h"
 
 namespace {
