@@ -65,6 +65,10 @@ int8_t SaveAndLockHandle(Handle h);
 void RestoreHandleLock(Handle h, int8_t state);
 // SetHandleSize keeping the lock state; the resize's own error is reported.
 void ResizeHandle(Handle h, Size size);
+// Appends a zero-filled record of recordSize bytes to a list held as a handle with a count (the
+// handle is made on first use); the record's index, or -1 (reported) when out of memory or when the
+// count is full. The list stays as it was on failure.
+int16_t AppendCountedRecord(Handle* list, int16_t* count, size_t recordSize);
 
 // --- Keyboard and mouse ---
 
