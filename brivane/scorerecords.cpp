@@ -85,21 +85,20 @@ void EncodeNoteEvent(const NoteEvent& e, uint8_t* out) {
     out[8] = out[9] = out[10] = out[11] = 0;
 }
 
-bool DecodeNoteEvent(OrvoReader& r, NoteEvent* e) {
-    uint8_t pitch = r.u8();
+// One event from 12 bytes the bounded reader handed out.
+bool DecodeNoteEvent(const uint8_t* b, NoteEvent* e) {
+    uint8_t pitch = b[0];
     if (pitch > 127 && pitch < 254) return RefuseScoreFile();
     e->pitch = static_cast<int8_t>(pitch);
-    e->velocity = r.u8();
-    e->colour = r.u8();
-    if (gRead.version < kScoreFileVersion) e->colour = 0;
-    uint8_t flags = r.u8();
+    e->velocity = b[1];
+    e->colour = gRead.version < kScoreFileVersion ? 0 : b[2];
+    uint8_t flags = b[3];
     // Accidentals 0-3 only: the drawing indexes its symbols by them. Another keeps "the key decides".
     if ((flags >> 4) > 3) flags = static_cast<uint8_t>((flags & 0x0F) | 0x20);
     e->flags = flags;
-    e->duration = r.u16();
-    e->legato = r.u16();
-    r.skip(4);
-    return r.ok();
+    e->duration = static_cast<uint16_t>(b[4] << 8 | b[5]);
+    e->legato = static_cast<uint16_t>(b[6] << 8 | b[7]);
+    return true;
 }
 
 // --- Text objects: their headers lie at unaligned offsets, so they are copied out and in ---
@@ -528,7 +527,8 @@ bool ReadNoteEvent(NoteEvent* event) {
     uint8_t bytes[kNoteEventFileSize];
     if (!ReadFileBlock(bytes, kNoteEventFileSize)) return false;
     OrvoReader r(bytes, sizeof bytes);
-    return DecodeNoteEvent(r, event);
+    const uint8_t* b = r.take(kNoteEventFileSize);
+    return b && DecodeNoteEvent(b, event);
 }
 
 bool WriteNoteEvents(const NoteEvent* events, int16_t count) {
@@ -554,10 +554,12 @@ bool ReadNoteEvents(Handle* events, int16_t count) {
     for (int32_t done = 0; done < count; done += kPerChunk) {
         int32_t n = std::min<int32_t>(count - done, kPerChunk);
         if (!ReadFileBlock(chunk, n * kNoteEventFileSize)) return false;
-        OrvoReader r(chunk, static_cast<size_t>(n * kNoteEventFileSize));
+        OrvoReader r(chunk, sizeof chunk);
+        const uint8_t* b = r.take(static_cast<size_t>(n * kNoteEventFileSize));
+        if (!b) return false;
         auto* list = reinterpret_cast<NoteEvent*>(**events);
         for (int32_t i = 0; i < n; i++)
-            if (!DecodeNoteEvent(r, &list[done + i])) return false;
+            if (!DecodeNoteEvent(b + i * kNoteEventFileSize, &list[done + i])) return false;
     }
     return true;
 }
