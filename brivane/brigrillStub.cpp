@@ -2,6 +2,7 @@
 // built yet, so rebuilding them keeps the stored ones.
 #include "brigrill.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "score.h"
@@ -39,3 +40,21 @@ void ClearGrid(PartHandle part) {
 }
 
 Handle DuplicateGrid(PartHandle part) { return DuplicateHandle((**part).grid); }
+
+// No window draws the grid row yet: only the detection flag is cleared.
+void RefreshGridRow(PartHandle part) {
+    if (part) (**part).gridNamesValid = 0;
+}
+
+int16_t FindLastFixedGridMeasure(PartHandle part) {
+    Handle grid = part ? (**part).grid : nullptr;
+    if (!grid) return 0;
+    int32_t count = std::clamp<int32_t>((**part).gridCount, 0, GetHandleSize(grid) / sizeof(GridMeasure));
+    const auto* list = reinterpret_cast<const GridMeasure*>(*grid);
+    for (int32_t i = count - 1; i > 0; i--) {
+        int32_t used = std::min<int32_t>(list[i].chordCount, 4);
+        for (int32_t c = 0; c < used; c++)
+            if (list[i].chords[c].fixedName) return static_cast<int16_t>(i);
+    }
+    return 0;
+}

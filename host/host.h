@@ -64,6 +64,14 @@ struct CursorShape {
     int16_t hotV;
 };
 
+// 8-bit palette indexes, rows top-down, rowBytes apart.
+struct ScreenPixels {
+    const uint8_t* pixels;
+    int32_t width;
+    int32_t height;
+    int32_t rowBytes;
+};
+
 struct Backend {
     const char* name;
     // Milliseconds since the run began, never going back.
@@ -89,6 +97,12 @@ struct Backend {
     void (*setCursor)(const CursorShape& cursor);
     // The backend's own MIDI output (host/midi.h), used unless another is selected.
     const MidiOutput& (*midiOutput)();
+    // The emulated screen in the main window. The window's client area shows the screen's pixels
+    // through the 256 colours last given; blitScreen copies the rect at (left, top) of the client
+    // area, width by height, from the screen pixels at (srcLeft, srcTop).
+    void (*setScreenColours)(const uint32_t colours[256]);  // 0xRRGGBB each
+    void (*blitScreen)(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height,
+                       int32_t srcLeft, int32_t srcTop);
 };
 
 // The backend in use; the headless one until another is selected.

@@ -20,6 +20,10 @@ void InitGridMeasure(Handle grid, int16_t i);
 void SetGridMeasureCount(PartHandle part, int16_t n);
 // Grows the grid to the used measures and writes the names of its fixed chords again.
 void RebuildGridChordNames(PartHandle part);
+// The notes changed: automatic chord detection must run again, and the grid row is redrawn.
+void RefreshGridRow(PartHandle part);
+// Index of the last grid measure with a used chord whose name is fixed; 0 when none.
+int16_t FindLastFixedGridMeasure(PartHandle part);
 // Frees the grid (handle and count cleared).
 void DisposeGrid(PartHandle part);
 // Forgets the grid without freeing it (it was handed to another part).

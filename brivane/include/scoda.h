@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
 struct RepeatMark {
     int16_t type;      // 1 start, 2 end, 3 repeat start, 4 repeat end, 5 jump, 6 sign, 7/8 volta start/end
     int16_t measure;
@@ -15,3 +18,9 @@ struct RepeatMark {
     int16_t groupStart;
     int16_t group;
 };
+
+// The measure played at step i: i itself when the part has no marks; else entry i of the play
+// order, or -1 past its end.
+int16_t GetPlayedMeasure(PartHandle part, int32_t i);
+// The window rectangle of mark n's glyph on staff; false (rect emptied) when there is none.
+bool GetRepeatMarkRect(Document* doc, PorteeHandle staff, int16_t n, Rect* rect);

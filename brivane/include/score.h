@@ -37,10 +37,20 @@ enum : int8_t {
 };
 
 enum : uint8_t {
-    kEventChordLink = 0x01,
-    kEventTie = 0x02,
+    kEventChordLink = 0x01,  // the next event belongs to the same chord
+    kEventTie = 0x02,        // joined to the next event (one beam group, no tie arc)
     kEventSelected = 0x04,
     kEventStemDown = 0x08,
+    kEventAccidentalShift = 4,
+    kEventAccidentalMask = 0xF0,
+};
+
+// The accidental a pitch is spelled and shown with (flags bits 4-7).
+enum : uint8_t {
+    kAccidentalNatural = 0,
+    kAccidentalSharp = 1,
+    kAccidentalByKey = 2,
+    kAccidentalFlat = 3,
 };
 
 // The storage of a score window. It begins with the dialog record, so the window, its items and the

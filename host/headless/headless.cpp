@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host/headless/input.h"
+#include "host/headless/screen.h"
 #include "host/timer.h"
 
 namespace host::headless {
@@ -101,6 +102,8 @@ const Backend kBackend = {
     .pumpEvents = detail::PumpEvents,
     .setCursor = detail::SetCursor,
     .midiOutput = Midi,
+    .setScreenColours = detail::SetScreenColours,
+    .blitScreen = detail::BlitScreen,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
@@ -142,6 +143,19 @@ TEST_P(ResourceContract, EveryFetchedResourceIsThere) {
             }
         }
     }
+}
+
+TEST_P(ResourceContract, CursorsAreConvertedOnceAndMarkedAsTheSystemOnes) {
+    OpenSystemFiles(GetParam());
+    for (int16_t id : {0, 1, 2, 4}) {
+        CursHandle c = GetCursor(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(GetCursor(id), c) << "converted again";
+        EXPECT_EQ((**c).hotSpot.h, kOrvoSystemCursorMark);
+        EXPECT_EQ((**c).hotSpot.v, id);
+    }
+    SetCursor(*GetCursor(2));
+    EXPECT_EQ(OrvoCurrentCursor().hotSpot.v, kOrvoCrossCursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResourceContract, ::testing::Values(0, 1),

@@ -1,0 +1,13 @@
+// The program's options, one record of globals read directly by the modules that use them.
+// Bytes are 0 or 1.
+#pragma once
+
+#include <cstdint>
+
+struct Preferences {
+    uint8_t fillRestMode;        // note entry and deletion keep measures filled with bar-filling rests
+    uint8_t headerIcons;         // icon row in the staff headers; the header strip is 12 pixels, else 8
+    uint8_t proportionalWidths;  // measures take their width factors
+};
+
+extern Preferences gPreferences;

@@ -1,0 +1,18 @@
+// The score window: its geometry and the times its layout needs.
+#pragma once
+
+#include <cstdint>
+
+#include "scorefwd.h"
+#include "toolbox/MacTypes.h"
+
+// The latest time a staff reaches, less 2 (0 for a staff without events); for a part, the largest
+// over its staves.
+int32_t GetPorteeEndTime(PorteeHandle staff);
+int32_t GetPartEndTime(PartHandle part);
+// Width of the strip left of each staff's name column: 12 with the header-icons preference, else 8.
+int16_t GetHeaderStripWidth();
+// Height of the bands above the staves (the measure ruler).
+int16_t GetTopBandsHeight(const Document* doc);
+// The view less the name column and header strip on the left and the top bands.
+void GetMusicRect(const Document* doc, Rect* rect);

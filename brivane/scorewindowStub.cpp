@@ -1,0 +1,36 @@
+// Stands in for the score window until it is built: the geometry and times that the measure
+// table and the hit tests read.
+#include "scorewindow.h"
+
+#include <algorithm>
+
+#include "bricvt.h"
+#include "preferences.h"
+#include "ruler.h"
+#include "score.h"
+
+int32_t GetPorteeEndTime(PorteeHandle staff) {
+    if (!staff || (**staff).eventCount <= 0) return 0;
+    return NoteIndexToTime(staff, (**staff).eventCount) - 2;
+}
+
+int32_t GetPartEndTime(PartHandle part) {
+    if (!part) return 0;
+    int32_t end = 0;
+    for (int16_t i = 0; i < (**part).staffCount; i++) end = std::max(end, GetPorteeEndTime((**part).staves[i]));
+    return end;
+}
+
+int16_t GetHeaderStripWidth() { return gPreferences.headerIcons ? 12 : 8; }
+
+int16_t GetTopBandsHeight(const Document* doc) { return GetRulerHeight(doc); }
+
+void GetMusicRect(const Document* doc, Rect* rect) {
+    if (!rect) return;
+    *rect = Rect{0, 0, 0, 0};
+    if (!doc) return;
+    *rect = doc->viewRect;
+    int32_t margin = doc->currentPart ? (**doc->currentPart).leftMargin : 0;
+    rect->left = static_cast<int16_t>(std::min<int32_t>(rect->left + margin + GetHeaderStripWidth(), INT16_MAX));
+    rect->top = static_cast<int16_t>(std::min<int32_t>(rect->top + GetTopBandsHeight(doc), INT16_MAX));
+}

@@ -1,0 +1,31 @@
+// The headless presenter: the main window's client area kept in memory, as palette indexes with
+// the colours last set, so that tests can look at what the user would see.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host::headless {
+
+struct WindowImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;  // width x height, rows top-down
+    uint32_t colours[256] = {};   // 0xRRGGBB
+    int32_t blits = 0;            // copies received since the last reset
+};
+
+// A copy of the client area as it stands.
+WindowImage Window();
+// Sets the client area's size (pixels outside the old size become 0) and forgets the blit count.
+void ResizeWindow(int32_t width, int32_t height);
+
+namespace detail {
+void SetScreenColours(const uint32_t colours[256]);
+void BlitScreen(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height, int32_t srcLeft,
+                int32_t srcTop);
+}  // namespace detail
+
+}  // namespace host::headless

@@ -1,0 +1,50 @@
+// A test fixture with a new part (4/4 at zoom 10, 13 measures) holding one staff, the editing
+// preferences at their defaults (restored after), and the headless host's beeps counted.
+#pragma once
+
+#include <string>
+
+#include "bripobj.h"
+#include "host/headless/headless.h"
+#include "measures.h"
+#include "preferences.h"
+#include "tests/support/HandleLeakTest.h"
+#include "tests/support/StaffText.h"
+
+namespace testsupport {
+
+class ScoreTest : public HandleLeakTest {
+protected:
+    void SetUp() override {
+        HandleLeakTest::SetUp();
+        savedPreferences = gPreferences;
+        gPreferences = Preferences{1, 1, 1};
+        part = NewPart(nullptr);
+        ASSERT_NE(part, nullptr);
+        staff = NewPorteeOfKind(part, kPorteeTreble);
+        ASSERT_NE(staff, nullptr);
+    }
+    void TearDown() override {
+        DisposePart(part);
+        gPreferences = savedPreferences;
+        HandleLeakTest::TearDown();
+    }
+
+    // The part's time signature, its measures laid out again.
+    void SetTimeSignature(int16_t numerator, int16_t denominator) {
+        (**part).numerator = numerator;
+        (**part).denominator = denominator;
+        (**part).measureLength = static_cast<int16_t>(numerator * 384 / denominator);
+        ComputeMeasurePositions(part);
+    }
+    void Set(const std::string& text) { SetStaff(staff, text); }
+    std::string Staff() { return PrintStaff(staff); }
+    std::string Canon(const std::string& text) { return Canonical(text, part); }
+    int Beeps() { return host::headless::BeepCount(); }
+
+    PartHandle part = nullptr;
+    PorteeHandle staff = nullptr;
+    Preferences savedPreferences{};
+};
+
+}  // namespace testsupport

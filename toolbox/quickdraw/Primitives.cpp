@@ -1,0 +1,174 @@
+#include "toolbox/quickdraw/Primitives.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolbox/quickdraw/Colour.h"
+#include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Offscreen.h"
+
+namespace {
+
+constexpr OrvoPrimitiveTable kPixelPrimitives = {
+    OrvoPrimFillRect, OrvoPrimGetPixel,  OrvoPrimSaveSize,   OrvoPrimSaveBits,
+    OrvoPrimRestoreBits, OrvoPrimCopyRow, OrvoPrimCopyBuffer,
+};
+
+OrvoPrimitiveTable gTable = kPixelPrimitives;
+
+// Clips an inclusive rect to the current bitmap; false when nothing is left.
+bool ClipToBitmap(const OrvoPixels& px, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
+    if (!px.base) return false;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, px.width - 1);
+    y2 = std::min(y2, px.height - 1);
+    return x1 <= x2 && y1 <= y2;
+}
+
+uint8_t* Row(const OrvoPixels& px, int32_t y) { return px.base + static_cast<ptrdiff_t>(y) * px.rowBytes; }
+
+}  // namespace
+
+OrvoPrimitiveTable& OrvoPrimitives() { return gTable; }
+void OrvoInstallPixelPrimitives() { gTable = kPixelPrimitives; }
+
+uint8_t OrvoHiliteIndex() {
+    if (OrvoHiliteFlag()) return kInversionIndex;
+    return static_cast<uint8_t>(thePort ? thePort->fgIndex : 0);
+}
+
+uint8_t OrvoPrimGetPixel(int32_t x, int32_t y) {
+    const OrvoPixels& px = OrvoCurrentPixels();
+    if (!px.base || x < 0 || y < 0 || x >= px.width || y >= px.height) return 0;
+    return Row(px, y)[x];
+}
+
+void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t patternRow, int32_t patternColumn) {
+    const OrvoPixels& px = OrvoCurrentPixels();
+    GrafPtr port = thePort;
+    int32_t top = y1;
+    if (!port || !ClipToBitmap(px, x1, y1, x2, y2)) return;
+    patternRow += y1 - top;
+    OrvoAddDirtyRect(x1, y1, x2, y2);
+    const int16_t mode = port->pnMode;
+    const uint8_t fg = static_cast<uint8_t>(port->fgIndex);
+    const uint8_t bk = static_cast<uint8_t>(port->bkIndex);
+    const int32_t width = x2 - x1 + 1;
+    if (mode & 0x80) {
+        const uint8_t hilite = OrvoHiliteIndex();
+        for (int32_t y = y1; y <= y2; ++y) {
+            uint8_t* p = Row(px, y) + x1;
+            for (int32_t i = 0; i < width; ++i) {
+                if (p[i] == bk) p[i] = hilite;
+                else if (p[i] == hilite) p[i] = bk;
+            }
+        }
+        return;
+    }
+    const uint8_t flip = (mode & 4) ? 0xFF : 0x00;
+    const int op = mode & 3;
+    const uint8_t* invert = OrvoInvertTable();
+    for (int32_t y = y1; y <= y2; ++y) {
+        const uint8_t bits = port->pnPat.pat[(patternRow + (y - y1)) & 7] ^ flip;
+        uint8_t* p = Row(px, y) + x1;
+        if (op == 0 && (bits == 0x00 || bits == 0xFF)) {
+            std::memset(p, bits ? fg : bk, static_cast<size_t>(width));
+            continue;
+        }
+        // on[k]: whether the pattern bit is set for a pixel whose column is k modulo 8 after alignment.
+        bool on[8];
+        for (int k = 0; k < 8; ++k) on[k] = (bits >> (7 - k)) & 1;
+        int32_t phase = (x1 + patternColumn) & 7;
+        switch (op) {
+        case 0: {
+            // The row repeats every 8 pixels: build 8 and copy them along.
+            uint8_t run[8];
+            for (int k = 0; k < 8; ++k) run[k] = on[(phase + k) & 7] ? fg : bk;
+            int32_t i = 0;
+            for (; i + 8 <= width; i += 8) std::memcpy(p + i, run, 8);
+            for (int k = 0; i < width; ++i, ++k) p[i] = run[k];
+            break;
+        }
+        case 1:
+            for (int32_t i = 0; i < width; ++i)
+                if (on[(phase + i) & 7]) p[i] = fg;
+            break;
+        case 2:
+            for (int32_t i = 0; i < width; ++i)
+                if (on[(phase + i) & 7]) p[i] = invert[p[i]];
+            break;
+        default:
+            for (int32_t i = 0; i < width; ++i)
+                if (on[(phase + i) & 7]) p[i] = bk;
+            break;
+        }
+    }
+}
+
+int32_t OrvoPrimSaveSize(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t w = std::max(x2 - x1, 0);
+    int32_t h = std::max(y2 - y1, 0);
+    return w * h + 8;
+}
+
+void OrvoPrimSaveBits(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t* buffer) {
+    int32_t w = std::max(x2 - x1, 0);
+    int32_t h = std::max(y2 - y1, 0);
+    const int16_t header[4] = {static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(h),
+                               static_cast<int16_t>(w)};
+    std::memcpy(buffer, header, sizeof header);
+    uint8_t* rows = buffer + 8;
+    std::memset(rows, 0, static_cast<size_t>(w) * static_cast<size_t>(h));
+    const OrvoPixels& px = OrvoCurrentPixels();
+    int32_t cx1 = x1, cy1 = y1, cx2 = x2 - 1, cy2 = y2 - 1;
+    if (!ClipToBitmap(px, cx1, cy1, cx2, cy2)) return;
+    for (int32_t y = cy1; y <= cy2; ++y)
+        std::memcpy(rows + static_cast<ptrdiff_t>(y - y1) * w + (cx1 - x1), Row(px, y) + cx1,
+                    static_cast<size_t>(cx2 - cx1 + 1));
+}
+
+void OrvoPrimRestoreBits(const uint8_t* buffer) {
+    int16_t header[4];
+    std::memcpy(header, buffer, sizeof header);
+    int32_t x1 = header[0], y1 = header[1], h = header[2], w = header[3];
+    const uint8_t* rows = buffer + 8;
+    const OrvoPixels& px = OrvoCurrentPixels();
+    int32_t cx1 = x1, cy1 = y1, cx2 = x1 + w - 1, cy2 = y1 + h - 1;
+    if (!ClipToBitmap(px, cx1, cy1, cx2, cy2)) return;
+    OrvoAddDirtyRect(cx1, cy1, cx2, cy2);
+    for (int32_t y = cy1; y <= cy2; ++y)
+        std::memcpy(Row(px, y) + cx1, rows + static_cast<ptrdiff_t>(y - y1) * w + (cx1 - x1),
+                    static_cast<size_t>(cx2 - cx1 + 1));
+}
+
+void OrvoPrimCopyRow(int32_t x1, int32_t y, int32_t x2, int32_t toX, int32_t toY) {
+    const OrvoPixels& px = OrvoCurrentPixels();
+    if (!px.base || y < 0 || y >= px.height || toY < 0 || toY >= px.height) return;
+    int32_t shift = toX - x1;
+    // Source columns whose source and destination both lie in the bitmap.
+    int32_t from = std::max({x1, 0, -shift});
+    int32_t to = std::min({x2, px.width - 1, px.width - 1 - shift});
+    if (from > to) return;
+    OrvoAddDirtyRect(from + shift, toY, to + shift, toY);
+    std::memmove(Row(px, toY) + from + shift, Row(px, y) + from, static_cast<size_t>(to - from + 1));
+}
+
+void OrvoPrimCopyBuffer(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* source, int32_t sourceRowBytes,
+                        uint8_t transparent) {
+    const OrvoPixels& px = OrvoCurrentPixels();
+    int32_t left = x1, top = y1;
+    if (!ClipToBitmap(px, x1, y1, x2, y2)) return;
+    source += static_cast<ptrdiff_t>(y1 - top) * sourceRowBytes + (x1 - left);
+    OrvoAddDirtyRect(x1, y1, x2, y2);
+    const bool xorMode = thePort && (thePort->pnMode & 3) == 2;
+    const uint8_t* invert = OrvoInvertTable();
+    for (int32_t y = y1; y <= y2; ++y, source += sourceRowBytes) {
+        uint8_t* p = Row(px, y) + x1;
+        for (int32_t i = 0; i <= x2 - x1; ++i) {
+            uint8_t s = source[i];
+            if (s == transparent) continue;
+            p[i] = xorMode ? invert[p[i]] : s;
+        }
+    }
+}

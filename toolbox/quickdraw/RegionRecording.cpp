@@ -1,0 +1,184 @@
+#include "toolbox/quickdraw/RegionRecording.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "toolbox/quickdraw/ClipCache.h"
+#include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Primitives.h"
+#include "toolbox/quickdraw/Rasterizer.h"
+#include "toolbox/quickdraw/Recorder.h"
+#include "toolbox/quickdraw/Regions.h"
+
+namespace {
+
+struct Edge {
+    int32_t hs, vs, he, ve;
+};
+
+// OpenRgn to CloseRgn. One recording at a time; inner pairs only count depth.
+struct Recording {
+    int32_t depth = 0;
+    GrafPtr port = nullptr;
+    Handle savedPicSave = nullptr;
+    PicHandle picture = nullptr;
+    bool collecting = false;
+    std::vector<Edge> edges;
+};
+Recording gRec;
+
+// The region being built: per row, the inversion points toggled into it so far.
+std::map<int32_t, std::vector<int16_t>> gRows;
+
+void Toggle(std::vector<int16_t>& points, int16_t x) {
+    auto at = std::lower_bound(points.begin(), points.end(), x);
+    if (at != points.end() && *at == x) points.erase(at);
+    else points.insert(at, x);
+}
+
+// Stands in the pen-fill slot while a region is built: every filled rect toggles its columns into
+// the scan line of each of its rows.
+void BuildFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t, int32_t) {
+    if (x1 > x2) return;
+    for (int32_t y = y1; y <= y2; ++y) {
+        std::vector<int16_t>& row = gRows[y];
+        Toggle(row, static_cast<int16_t>(x1));
+        Toggle(row, static_cast<int16_t>(x2 + 1));
+    }
+}
+
+int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
+
+// Draws the collected edges row by row; where two edges running the same way share a vertex, the
+// second starts one step on, so the vertex toggles once.
+void DrawEdges() {
+    const std::vector<Edge>& edges = gRec.edges;
+    const int32_t n = static_cast<int32_t>(edges.size());
+    // Non-vertical edges by end point, in list order, for the backward search of predecessors.
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> byEnd;
+    for (int32_t i = 0; i < n; ++i)
+        if (edges[i].hs != edges[i].he) byEnd[{edges[i].he, edges[i].ve}].push_back(i);
+    for (int32_t i = 0; i < n; ++i) {
+        Edge e = edges[i];
+        const int32_t d = Sign(e.he - e.hs);
+        if (d != 0) {
+            int32_t pred = -1;
+            auto found = byEnd.find({e.hs, e.vs});
+            if (found != byEnd.end()) {
+                const std::vector<int32_t>& list = found->second;
+                // The nearest one before this edge, else (wrapping) the last in the list.
+                auto before = std::lower_bound(list.begin(), list.end(), i);
+                if (before != list.begin()) pred = *(before - 1);
+                else if (list.back() != i) pred = list.back();
+                else if (list.size() > 1) pred = list[list.size() - 2];
+            }
+            if (pred >= 0 && Sign(edges[pred].he - edges[pred].hs) == d) {
+                e.vs += (e.ve - e.vs) / (std::abs(e.he - e.hs) + 1);
+                e.hs += d;
+            }
+        }
+        MoveTo(static_cast<int16_t>(e.hs), static_cast<int16_t>(e.vs));
+        if (d != 0 && e.hs == e.he) OrvoPenSpan(e.hs, (e.vs + e.ve) / 2, e.hs);
+        else LineTo(static_cast<int16_t>(e.he), static_cast<int16_t>(e.ve));
+    }
+}
+
+// The scan lines of the rows built; false when they would not fit in a region.
+bool CollectScanLines(std::vector<int16_t>& words) {
+    constexpr size_t kLimit = (kMaxRgnSize - 12) / 2;
+    for (const auto& [y, points] : gRows) {
+        if (points.empty()) continue;
+        if (words.size() + points.size() + 2 > kLimit) return false;
+        words.push_back(static_cast<int16_t>(y));
+        words.insert(words.end(), points.begin(), points.end());
+        words.push_back(kRgnEnd);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OrvoCollectEdge(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
+    if (!gRec.collecting) return false;
+    if (ha == hb && va == vb) return true;
+    if (ha == hb) {
+        for (auto e = gRec.edges.rbegin(); e != gRec.edges.rend(); ++e) {
+            if (e->hs != ha || e->he != ha) continue;
+            if (e->ve == va) {
+                e->ve = vb;
+                return true;
+            }
+            if (e->vs == vb) {
+                e->vs = va;
+                return true;
+            }
+        }
+    }
+    gRec.edges.push_back({ha, va, hb, vb});
+    return true;
+}
+
+void OpenRgn() {
+    if (!thePort) return;
+    if (gRec.depth++ > 0) return;
+    gRec.port = thePort;
+    gRec.savedPicSave = thePort->picSave;
+    thePort->picSave = nullptr;
+    const Rect frame = {0, 0, 1, 1};
+    gRec.picture = OrvoGetPictureProcs().openPicture(&frame);
+}
+
+void CloseRgn(RgnHandle rgn) {
+    if (gRec.depth == 0 || --gRec.depth > 0) {
+        SetEmptyRgn(rgn);
+        return;
+    }
+    GrafPtr former = thePort;
+    GrafPtr owner = gRec.port;
+    SetPort(owner);
+    const OrvoPictureProcs& procs = OrvoGetPictureProcs();
+    PicHandle picture = gRec.picture;
+    gRec.picture = nullptr;
+    if (picture) procs.closePicture();
+    else ShowPen();  // the failed open hid it all the same
+
+    gRows.clear();
+    gRec.edges.clear();
+    if (picture && rgn) {
+        GrafPort builder = {};
+        OpenPort(&builder);
+        builder.portBits.bounds = Rect{0, 0, 0, 0};
+        SetRectRgn(builder.visRgn, -32000, -32000, 32000, 32000);
+        OrvoSetClipCacheRect(-32000, -32000, 32000, 32000);
+        builder.rgnSave = reinterpret_cast<Handle>(rgn);
+        OrvoPrimitiveTable& prims = OrvoPrimitives();
+        auto savedFill = prims.fillRect;
+        prims.fillRect = BuildFill;
+        PenSize(1, 1);
+        gRec.collecting = true;
+        procs.playOutline(picture);
+        gRec.collecting = false;
+        procs.killPicture(picture);
+        DrawEdges();
+        builder.rgnSave = nullptr;
+        prims.fillRect = savedFill;
+
+        std::vector<int16_t> words;
+        if (!CollectScanLines(words)) SetEmptyRgn(rgn);
+        else OrvoSetRgnScanLines(rgn, words.data(), static_cast<int32_t>(words.size()));
+        SetPort(former);
+        ClosePort(&builder);
+    } else {
+        if (picture) procs.killPicture(picture);
+        SetEmptyRgn(rgn);
+        SetPort(former);
+    }
+    gRows.clear();
+    gRec.edges.clear();
+    if (owner) owner->picSave = gRec.savedPicSave;
+    gRec.port = nullptr;
+    gRec.savedPicSave = nullptr;
+}

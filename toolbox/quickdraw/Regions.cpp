@@ -1,0 +1,642 @@
+#include "toolbox/quickdraw/Regions.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/ClipCache.h"
+#include "toolbox/quickdraw/Geometry.h"
+#include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Recorder.h"
+
+namespace {
+
+constexpr int32_t kHeaderBytes = 10;
+constexpr int32_t kMaxScanWords = (kMaxRgnSize - kHeaderBytes - 2) / 2;
+
+Size BlockSize(RgnHandle rgn) { return rgn && *rgn ? GetHandleSize(reinterpret_cast<Handle>(rgn)) : 0; }
+
+// The box, or an empty one for a block too small to hold a header.
+Rect Box(RgnHandle rgn) {
+    if (BlockSize(rgn) < kHeaderBytes) return Rect{0, 0, 0, 0};
+    return (*rgn)->rgnBBox;
+}
+
+// A region is read as a rectangle unless it has scan lines within its block.
+bool IsRect(RgnHandle rgn) { return BlockSize(rgn) < kHeaderBytes + 2 || (*rgn)->rgnSize <= kHeaderBytes; }
+
+int16_t* ScanWords(RgnHandle rgn) { return reinterpret_cast<int16_t*>(*rgn) + kHeaderBytes / 2; }
+
+}  // namespace
+
+void OrvoXorMerge(const int16_t* a, size_t n, const int16_t* b, size_t m, std::vector<int16_t>& out) {
+    out.clear();
+    // Equal values cancel in pairs, within one list as well as across the two.
+    auto put = [&out](int16_t v) {
+        if (!out.empty() && out.back() == v) out.pop_back();
+        else out.push_back(v);
+    };
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (j >= m || (i < n && a[i] <= b[j])) put(a[i++]);
+        else put(b[j++]);
+    }
+}
+
+namespace {
+
+// The span operations on rows, as ascending (start, end) pairs.
+void Intersect(const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
+    out.clear();
+    size_t i = 0, j = 0;
+    while (i + 1 < a.size() && j + 1 < b.size()) {
+        int16_t s = std::max(a[i], b[j]);
+        int16_t e = std::min(a[i + 1], b[j + 1]);
+        if (s < e) {
+            out.push_back(s);
+            out.push_back(e);
+        }
+        if (a[i + 1] < b[j + 1]) i += 2;
+        else j += 2;
+    }
+}
+
+void Union(const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
+    out.clear();
+    size_t i = 0, j = 0;
+    bool open = false;
+    int16_t cs = 0, ce = 0;
+    while (i + 1 < a.size() || j + 1 < b.size()) {
+        int16_t s, e;
+        if (j + 1 >= b.size() || (i + 1 < a.size() && a[i] <= b[j])) {
+            s = a[i];
+            e = a[i + 1];
+            i += 2;
+        } else {
+            s = b[j];
+            e = b[j + 1];
+            j += 2;
+        }
+        if (open && s <= ce) {
+            ce = std::max(ce, e);
+            continue;
+        }
+        if (open) {
+            out.push_back(cs);
+            out.push_back(ce);
+        }
+        cs = s;
+        ce = e;
+        open = true;
+    }
+    if (open) {
+        out.push_back(cs);
+        out.push_back(ce);
+    }
+}
+
+void Difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
+    out.clear();
+    size_t j = 0;
+    for (size_t i = 0; i + 1 < a.size(); i += 2) {
+        int16_t s = a[i], e = a[i + 1];
+        while (j + 1 < b.size() && b[j + 1] <= s) j += 2;
+        int16_t cur = s;
+        for (size_t k = j; k + 1 < b.size() && b[k] < e; k += 2) {
+            if (b[k] > cur) {
+                out.push_back(cur);
+                out.push_back(b[k]);
+            }
+            cur = std::max(cur, b[k + 1]);
+        }
+        if (cur < e) {
+            out.push_back(cur);
+            out.push_back(e);
+        }
+    }
+}
+
+enum class Op { Sect, Union, Diff, Xor };
+
+// The engine's working rows, kept between calls so that they grow once and stay.
+struct EngineRows {
+    std::vector<int16_t> a, b, prev, cur, points, out, merged;
+};
+EngineRows gRows;
+
+// Appends a scan line to the output, merging it into the last one when it falls on the same row.
+class ScanWriter {
+public:
+    explicit ScanWriter(std::vector<int16_t>& out) : out_(out) { out_.clear(); }
+    bool overflow() const { return overflow_; }
+    int32_t lastY() const { return lastY_; }
+
+    void Emit(int32_t y, const std::vector<int16_t>& points) {
+        if (overflow_ || points.empty()) return;
+        if (y == lastY_) {
+            std::vector<int16_t>& merged = gRows.merged;
+            OrvoXorMerge(out_.data() + lastAt_ + 1, out_.size() - lastAt_ - 2, points.data(), points.size(), merged);
+            out_.resize(lastAt_);
+            if (merged.empty()) {
+                lastY_ = INT32_MIN;
+                return;
+            }
+            Append(y, merged);
+            return;
+        }
+        Append(y, points);
+    }
+
+private:
+    void Append(int32_t y, const std::vector<int16_t>& points) {
+        if (out_.size() + points.size() + 2 > static_cast<size_t>(kMaxScanWords)) {
+            overflow_ = true;
+            return;
+        }
+        lastAt_ = out_.size();
+        lastY_ = y;
+        out_.push_back(static_cast<int16_t>(y));
+        out_.insert(out_.end(), points.begin(), points.end());
+        out_.push_back(kRgnEnd);
+    }
+
+    std::vector<int16_t>& out_;
+    size_t lastAt_ = 0;
+    int32_t lastY_ = INT32_MIN;
+    bool overflow_ = false;
+};
+
+void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
+    switch (op) {
+    case Op::Sect: Intersect(a, b, out); break;
+    case Op::Union: Union(a, b, out); break;
+    case Op::Diff: Difference(a, b, out); break;
+    case Op::Xor: OrvoXorSpans(a, b, out); break;
+    }
+}
+
+void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
+    if (!a || !b || !dst) return;
+    Rect ba = Box(a), bb = Box(b);
+    int32_t first = 0, last = 0;
+    switch (op) {
+    case Op::Sect: {
+        Rect s;
+        SectRect(&ba, &bb, &s);
+        first = s.top;
+        last = s.bottom;
+        break;
+    }
+    case Op::Union:
+    case Op::Xor:
+        first = std::min(ba.top, bb.top);
+        last = std::max(ba.bottom, bb.bottom);
+        break;
+    case Op::Diff:
+        first = ba.top;
+        last = ba.bottom;
+        break;
+    }
+    last = std::min(last, 32766);
+
+    EngineRows& rows = gRows;
+    rows.a.clear();
+    rows.b.clear();
+    rows.prev.clear();
+    OrvoRgnCursor ca(a), cb(b);
+    ScanWriter writer(rows.out);
+    int32_t y = first;
+    ca.RunTo(y, rows.a);
+    while (y <= last && !writer.overflow()) {
+        cb.RunTo(y, rows.b);
+        Combine(op, rows.a, rows.b, rows.cur);
+        OrvoXorSpans(rows.cur, rows.prev, rows.points);
+        if (!rows.points.empty()) {
+            writer.Emit(y, rows.points);
+            rows.prev.swap(rows.cur);
+        }
+        int32_t ya = ca.NextY(), yb = cb.NextY();
+        if (ya == kRgnEnd && yb == kRgnEnd) break;
+        // Rows never go back, even when a damaged source does.
+        if (ya <= yb) {
+            ca.RunTo(ya, rows.a);
+            y = std::max(y, ya);
+        } else {
+            y = std::max(y, yb);
+        }
+    }
+    // Sources whose box ends above their scan lines leave the last row open; close it.
+    if (!rows.prev.empty() && !writer.overflow())
+        writer.Emit(std::min(std::max(writer.lastY() + 1, last), 32766), rows.prev);
+    if (writer.overflow()) {
+        SetEmptyRgn(dst);
+        return;
+    }
+    // When the resize fails the destination keeps what it held; MemError tells.
+    OrvoSetRgnScanLines(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()));
+}
+
+// Writes a region of given scan-line words into rgn; the words must not lie inside rgn.
+bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count) {
+    if (count == 0) {
+        SetEmptyRgn(rgn);
+        return true;
+    }
+    if (count == 8 && words[3] == kRgnEnd && words[7] == kRgnEnd) {
+        Rect r = {words[0], words[1], words[4], words[2]};
+        SetHandleSize(reinterpret_cast<Handle>(rgn), kHeaderBytes);
+        if (MemError() != noErr) return false;
+        (*rgn)->rgnSize = kHeaderBytes;
+        (*rgn)->rgnBBox = r;
+        return true;
+    }
+    int32_t bytes = kHeaderBytes + 2 * count + 2;
+    if (bytes > kMaxRgnSize) return false;
+    Rect box = {words[0], INT16_MAX, words[0], INT16_MIN};
+    for (int32_t i = 0; i < count;) {
+        int16_t y = words[i++];
+        box.bottom = y;
+        if (i < count && words[i] != kRgnEnd) box.left = std::min(box.left, words[i]);
+        while (i < count && words[i] != kRgnEnd) box.right = std::max(box.right, words[i++]);
+        ++i;
+    }
+    if (box.left > box.right) box.left = box.right = 0;
+    SetHandleSize(reinterpret_cast<Handle>(rgn), bytes);
+    if (MemError() != noErr) return false;
+    (*rgn)->rgnSize = static_cast<int16_t>(bytes);
+    (*rgn)->rgnBBox = box;
+    int16_t* dst = ScanWords(rgn);
+    std::memcpy(dst, words, static_cast<size_t>(count) * 2);
+    dst[count] = kRgnEnd;
+    return true;
+}
+
+}  // namespace
+
+// ---- The cursor -------------------------------------------------------------------------------
+
+OrvoRgnCursor::OrvoRgnCursor(RgnHandle rgn) {
+    Size size = BlockSize(rgn);
+    if (size < kHeaderBytes) return;
+    if (IsRect(rgn)) {
+        Rect b = (*rgn)->rgnBBox;
+        if (EmptyRect(&b)) return;
+        auto side = [](int16_t v) -> int16_t {
+            if (v == INT16_MIN) return -32767;
+            if (v == INT16_MAX) return 32766;
+            return v;
+        };
+        int16_t l = side(b.left), r = side(b.right);
+        const int16_t stream[9] = {side(b.top), l, r, kRgnEnd, side(b.bottom), l, r, kRgnEnd, kRgnEnd};
+        std::memcpy(rect_, stream, sizeof stream);
+        p_ = rect_;
+        end_ = rect_ + 9;
+    } else {
+        int32_t bytes = std::min<int32_t>((*rgn)->rgnSize, size) & ~1;
+        p_ = ScanWords(rgn);
+        end_ = reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(*rgn) + bytes);
+    }
+    ReadNextY();
+}
+
+void OrvoRgnCursor::ReadNextY() { nextY_ = p_ < end_ ? *p_ : kRgnEnd; }
+
+int32_t OrvoRgnCursor::NextY() const { return nextY_; }
+
+void OrvoRgnCursor::RunTo(int32_t y, std::vector<int16_t>& spans) {
+    std::vector<int16_t>& merged = gRows.merged;
+    while (nextY_ != kRgnEnd && nextY_ <= y) {
+        const int16_t* points = ++p_;
+        bool ascending = true;
+        while (p_ < end_ && *p_ != kRgnEnd) {
+            if (p_ > points && p_[-1] > *p_) ascending = false;
+            ++p_;
+        }
+        size_t count = static_cast<size_t>(p_ - points);
+        if (!ascending) {
+            // A damaged line: taken in order, so that every list built from it stays ascending.
+            sorted_.assign(points, p_);
+            std::sort(sorted_.begin(), sorted_.end());
+            points = sorted_.data();
+        }
+        OrvoXorMerge(spans.data(), spans.size(), points, count, merged);
+        spans.swap(merged);
+        if (p_ < end_) ++p_;
+        ReadNextY();
+    }
+}
+
+bool OrvoRgnCursor::NextBand(int32_t* top, int32_t* bottom, std::vector<int16_t>& spans) {
+    if (nextY_ == kRgnEnd) return false;
+    *top = nextY_;
+    RunTo(nextY_, spans);
+    *bottom = nextY_;
+    return nextY_ != kRgnEnd;
+}
+
+void OrvoXorSpans(const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
+    OrvoXorMerge(a.data(), a.size(), b.data(), b.size(), out);
+}
+
+// ---- Construction ------------------------------------------------------------------------------
+
+RgnHandle NewRgn() {
+    auto rgn = reinterpret_cast<RgnHandle>(NewHandle(kHeaderBytes));
+    if (!rgn) return nullptr;
+    (*rgn)->rgnSize = kHeaderBytes;
+    (*rgn)->rgnBBox = Rect{0, 0, 0, 0};
+    return rgn;
+}
+
+void DisposeRgn(RgnHandle rgn) {
+    if (rgn) DisposeHandle(reinterpret_cast<Handle>(rgn));
+}
+
+void SetEmptyRgn(RgnHandle rgn) {
+    if (!rgn) return;
+    SetHandleSize(reinterpret_cast<Handle>(rgn), kHeaderBytes);
+    if (MemError() != noErr || !*rgn) return;
+    (*rgn)->rgnSize = kHeaderBytes;
+    (*rgn)->rgnBBox = Rect{0, 0, 0, 0};
+}
+
+void RectRgn(RgnHandle rgn, const Rect* r) {
+    if (!rgn) return;
+    if (r->top >= r->bottom || r->left >= r->right) {
+        SetEmptyRgn(rgn);
+        return;
+    }
+    SetHandleSize(reinterpret_cast<Handle>(rgn), kHeaderBytes);
+    if (MemError() != noErr || !*rgn) return;
+    (*rgn)->rgnSize = kHeaderBytes;
+    (*rgn)->rgnBBox = *r;
+}
+
+void SetRectRgn(RgnHandle rgn, int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    Rect r = {top, left, bottom, right};
+    RectRgn(rgn, &r);
+}
+
+void CopyRgn(RgnHandle src, RgnHandle dst) {
+    if (!src || !dst || src == dst) return;
+    Size have = BlockSize(src);
+    if (have < kHeaderBytes) {
+        SetEmptyRgn(dst);
+        return;
+    }
+    int32_t size = (*src)->rgnSize;
+    if (size < kHeaderBytes || size > have) {
+        // A damaged block: keep only what can be trusted of it, its box.
+        RectRgn(dst, &(*src)->rgnBBox);
+        return;
+    }
+    SetHandleSize(reinterpret_cast<Handle>(dst), size);
+    if (MemError() != noErr) return;
+    std::memcpy(*dst, *src, static_cast<size_t>(size));
+}
+
+const int16_t* OrvoRgnScanLines(RgnHandle rgn, int32_t* words) {
+    *words = 0;
+    if (IsRect(rgn)) return nullptr;
+    int32_t bytes = std::min<int32_t>((*rgn)->rgnSize, BlockSize(rgn));
+    *words = std::max(0, (bytes - kHeaderBytes) / 2);
+    return ScanWords(rgn);
+}
+
+bool OrvoSetRgnScanLines(RgnHandle rgn, const int16_t* words, int32_t count) {
+    if (!rgn) return false;
+    return WriteRegion(rgn, words, count);
+}
+
+void OrvoNormaliseRgn(RgnHandle rgn) {
+    if (!rgn || IsRect(rgn)) return;
+    int32_t count = 0;
+    const int16_t* words = OrvoRgnScanLines(rgn, &count);
+    // The words end with the final 0x7FFF, which WriteRegion adds back.
+    if (count > 0 && words[count - 1] == kRgnEnd) --count;
+    std::vector<int16_t> copy(words, words + count);
+    WriteRegion(rgn, copy.data(), count);
+}
+
+bool OrvoValidRgn(RgnHandle rgn) {
+    Size have = BlockSize(rgn);
+    if (have < kHeaderBytes) return false;
+    int32_t size = (*rgn)->rgnSize;
+    if (size < kHeaderBytes || (size & 1) || size > have) return false;
+    if (size == kHeaderBytes) return true;
+    const int16_t* w = ScanWords(rgn);
+    int32_t count = (size - kHeaderBytes) / 2;
+    std::vector<int16_t> coverage, next;
+    int32_t i = 0;
+    int32_t lastY = INT32_MIN;
+    while (i < count && w[i] != kRgnEnd) {
+        int32_t y = w[i++];
+        if (y <= lastY) return false;
+        lastY = y;
+        const int16_t* points = w + i;
+        int32_t lastX = INT32_MIN;
+        while (i < count && w[i] != kRgnEnd) {
+            if (w[i] <= lastX) return false;
+            lastX = w[i++];
+        }
+        if (i >= count) return false;
+        int32_t n = static_cast<int32_t>(w + i - points);
+        if (n & 1) return false;
+        OrvoXorMerge(coverage.data(), coverage.size(), points, static_cast<size_t>(n), next);
+        coverage.swap(next);
+        ++i;
+    }
+    return i == count - 1 && w[i] == kRgnEnd && coverage.empty();
+}
+
+// ---- Moving and insetting ---------------------------------------------------------------------
+
+void OffsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) {
+    if (!rgn || (dh == 0 && dv == 0) || BlockSize(rgn) < kHeaderBytes) return;
+    // The empty region keeps its one form, box (0, 0, 0, 0).
+    if (IsRect(rgn) && EmptyRect(&(*rgn)->rgnBBox)) return;
+    OffsetRect(&(*rgn)->rgnBBox, dh, dv);
+    if (IsRect(rgn)) return;
+    int32_t count = 0;
+    int16_t* w = const_cast<int16_t*>(OrvoRgnScanLines(rgn, &count));
+    bool clamped = false;
+    auto move = [&clamped](int16_t v, int16_t d) {
+        int32_t moved = int32_t{v} + d;
+        int32_t kept = std::clamp(moved, -32767, 32766);
+        clamped |= kept != moved;
+        return static_cast<int16_t>(kept);
+    };
+    for (int32_t i = 0; i < count && w[i] != kRgnEnd;) {
+        w[i] = move(w[i], dv);
+        ++i;
+        for (; i < count && w[i] != kRgnEnd; ++i) w[i] = move(w[i], dh);
+        ++i;
+    }
+    // Points pressed together at the edge of the range can leave equal rows and points behind;
+    // one pass through the engine puts the region back in order.
+    if (clamped) {
+        OrvoNormaliseRgn(rgn);
+        RgnHandle empty = NewRgn();
+        if (empty) {
+            UnionRgn(rgn, empty, rgn);
+            DisposeRgn(empty);
+        }
+    }
+}
+
+namespace {
+
+// Erodes (or, when grow, dilates) rgn along one axis by d pixels: the intersection (union) of its
+// copies moved by -d to d, built by doubling so that it takes about log2(2d + 1) operations.
+void SweepAxis(RgnHandle rgn, int32_t d, bool vertical, bool grow) {
+    if (d <= 0) return;
+    int32_t copies = 2 * d + 1;
+    RgnHandle block = NewRgn(), result = NewRgn(), moved = NewRgn();
+    if (!block || !result || !moved) {
+        DisposeRgn(block);
+        DisposeRgn(result);
+        DisposeRgn(moved);
+        return;
+    }
+    auto shift = [vertical](RgnHandle r, int32_t by) {
+        // Steps of at most 32767 keep the 16-bit offsets exact.
+        while (by != 0) {
+            int16_t step = static_cast<int16_t>(std::clamp(by, -32767, 32767));
+            if (vertical) OffsetRgn(r, 0, step);
+            else OffsetRgn(r, step, 0);
+            by -= step;
+        }
+    };
+    auto combine = [grow](RgnHandle a, RgnHandle b, RgnHandle out) {
+        if (grow) UnionRgn(a, b, out);
+        else SectRgn(a, b, out);
+    };
+    CopyRgn(rgn, block);
+    int32_t blockLength = 1, position = 0;
+    bool any = false;
+    for (int32_t rest = copies; rest > 0; rest >>= 1) {
+        if (rest & 1) {
+            CopyRgn(block, moved);
+            shift(moved, position);
+            if (any) combine(result, moved, result);
+            else CopyRgn(moved, result);
+            any = true;
+            position += blockLength;
+        }
+        if (rest > 1) {
+            CopyRgn(block, moved);
+            shift(moved, blockLength);
+            combine(block, moved, block);
+            blockLength *= 2;
+        }
+    }
+    shift(result, -d);
+    CopyRgn(result, rgn);
+    DisposeRgn(block);
+    DisposeRgn(result);
+    DisposeRgn(moved);
+}
+
+}  // namespace
+
+void InsetRgn(RgnHandle rgn, int16_t dh, int16_t dv) {
+    if (!rgn || BlockSize(rgn) < kHeaderBytes || (dh == 0 && dv == 0)) return;
+    if (IsRect(rgn)) {
+        Rect r = (*rgn)->rgnBBox;
+        if (EmptyRect(&r)) {
+            SetEmptyRgn(rgn);
+            return;
+        }
+        InsetRect(&r, dh, dv);
+        RectRgn(rgn, &r);
+        return;
+    }
+    SweepAxis(rgn, std::abs(int32_t{dh}), false, dh < 0);
+    SweepAxis(rgn, std::abs(int32_t{dv}), true, dv < 0);
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+bool EmptyRgn(RgnHandle rgn) {
+    Rect b = Box(rgn);
+    return EmptyRect(&b);
+}
+
+bool PtInRgn(Point pt, RgnHandle rgn) {
+    if (!rgn) return false;
+    Rect b = Box(rgn);
+    if (!PtInRect(pt, &b)) return false;
+    if (IsRect(rgn)) return true;
+    OrvoRgnCursor cursor(rgn);
+    std::vector<int16_t> spans;
+    cursor.RunTo(pt.v, spans);
+    for (size_t i = 0; i + 1 < spans.size(); i += 2)
+        if (spans[i] <= pt.h && pt.h < spans[i + 1]) return true;
+    return false;
+}
+
+bool RectInRgn(const Rect* r, RgnHandle rgn) {
+    if (!rgn) return false;
+    Rect b = Box(rgn), s;
+    if (!SectRect(&b, r, &s)) return false;
+    if (IsRect(rgn)) return true;
+    auto meets = [r](const std::vector<int16_t>& spans) {
+        size_t i = 0;
+        while (i + 1 < spans.size() && spans[i + 1] < r->left) i += 2;
+        return i + 1 < spans.size() && spans[i] < r->right;
+    };
+    OrvoRgnCursor cursor(rgn);
+    std::vector<int16_t> spans;
+    cursor.RunTo(s.top, spans);
+    if (meets(spans)) return true;
+    while (cursor.NextY() < s.bottom) {
+        cursor.RunTo(cursor.NextY(), spans);
+        if (meets(spans)) return true;
+    }
+    return false;
+}
+
+bool EqualRgn(RgnHandle a, RgnHandle b) {
+    if (!a || !b) return false;
+    if (BlockSize(a) < kHeaderBytes || BlockSize(b) < kHeaderBytes) return false;
+    int32_t size = (*a)->rgnSize;
+    if (size != (*b)->rgnSize || size > BlockSize(a) || size > BlockSize(b)) return false;
+    return std::memcmp(*a, *b, static_cast<size_t>(std::max(size, kHeaderBytes))) == 0;
+}
+
+// ---- Boolean operations --------------------------------------------------------------------------
+
+void SectRgn(RgnHandle a, RgnHandle b, RgnHandle dst) {
+    if (!a || !b || !dst) return;
+    if (IsRect(a) && IsRect(b)) {
+        Rect ra = Box(a), rb = Box(b), s;
+        SectRect(&ra, &rb, &s);
+        RectRgn(dst, &s);
+        return;
+    }
+    Engine(a, b, Op::Sect, dst);
+}
+
+void UnionRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { Engine(a, b, Op::Union, dst); }
+void DiffRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { Engine(a, b, Op::Diff, dst); }
+void XorRgn(RgnHandle a, RgnHandle b, RgnHandle dst) { Engine(a, b, Op::Xor, dst); }
+
+// ---- The port's clip ----------------------------------------------------------------------------
+
+void GetClip(RgnHandle rgn) {
+    if (thePort) CopyRgn(thePort->clipRgn, rgn);
+}
+
+void SetClip(RgnHandle rgn) {
+    if (!thePort || !rgn) return;
+    RgnHandle clip = thePort->clipRgn;
+    Rect a = Box(rgn), b = Box(clip);
+    bool same = IsRect(rgn) && IsRect(clip) && std::memcmp(&a, &b, sizeof a) == 0;
+    if (!same) {
+        CopyRgn(rgn, clip);
+        OrvoInvalClipCache();
+    }
+    OrvoRecordBlock(kPicClip, reinterpret_cast<Handle>(clip));
+}
