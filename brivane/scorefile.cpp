@@ -13,14 +13,17 @@
 #include "measures.h"
 #include "prompts.h"
 #include "scletemp.h"
+#include "preferences.h"
 #include "scoda.h"
 #include "score.h"
 #include "scorerecords.h"
+#include "scorewindow.h"
 #include "services.h"
 #include "sgenryth.h"
 #include "signatures.h"
 #include "sinstrum.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
 
 namespace {
@@ -138,6 +141,7 @@ void WriteHeader(Document* doc) {
     const PrintOptions& o = doc->printOptions;
     for (int16_t v : {o.marginLeft, o.marginTop, o.marginRight, o.marginBottom}) WriteFileShort(v);
     Rect window{};
+    GetScoreWindowContentRect(doc, &window);
     for (int16_t v : {window.left, window.top, window.right, window.bottom}) WriteFileShort(v);
     WriteFileShort(doc->partCount);
     WriteFileShort(std::max<int16_t>(FindPartIndex(doc, doc->currentPart), 0));
@@ -341,11 +345,13 @@ bool ReadMeasureWidths(PartHandle part, int16_t version) {
     int16_t count = 0;
     if (!ReadScoreCount(&count, kMaxMeasures, 2)) return false;
     DisposeMeasureTable(part);
+    if (!GrowMeasureTable(part, count)) return false;
     for (int16_t i = 0; i < count; i++) {
         int16_t factor = ReadFileShort();
         if (!ScoreReadOk()) return false;
+        // Widths scale the measures' pixels: none may vanish or turn round.
         if (factor <= 0) return RefuseScoreFile();
-        SetMeasureWidth(part, i, factor);
+        reinterpret_cast<Measure*>(*(**part).measures)[i].widthFactor = factor;
     }
     return true;
 }
@@ -406,6 +412,7 @@ bool ReadSection(Document* doc, int16_t version, bool newLayout) {
         p.soloMode = ReadByte();
         ok = ScoreReadOk();
     }
+    ComputeMeasurePositions(part);
     return ok;
 }
 
@@ -563,7 +570,23 @@ bool ReadScoreFile(Document* doc) {
     }
     if (!doc->currentPart && doc->partCount > 0) SelectPart(doc, 0);  // never a part that is gone
     ShowTempoPortee(doc, doc->tempoShown != 0);
+    if (gPreferences.restoreWindowPlace && FitStoredWindowRect(&window, screenBits.bounds))
+        PlaceScoreWindowContent(doc, window);
     return ok;
+}
+
+bool FitStoredWindowRect(Rect* rect, const Rect& screen) {
+    int32_t width = screen.right - screen.left, height = screen.bottom - screen.top;
+    if (rect->right <= rect->left || rect->bottom <= rect->top || width < kMinStoredWindow || height < kMinStoredWindow)
+        return false;
+    // The file's place may come from a larger screen, or be damaged: the window stays on this one.
+    int32_t left = std::clamp<int32_t>(rect->left, screen.left, screen.right - kMinStoredWindow);
+    int32_t top = std::clamp<int32_t>(rect->top, screen.top, screen.bottom - kMinStoredWindow);
+    int32_t right = std::clamp<int32_t>(rect->right, left + kMinStoredWindow, screen.right);
+    int32_t bottom = std::clamp<int32_t>(rect->bottom, top + kMinStoredWindow, screen.bottom);
+    *rect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                 static_cast<int16_t>(right)};
+    return true;
 }
 
 // --- Section lists ---

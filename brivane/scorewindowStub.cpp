@@ -1,5 +1,5 @@
 // Stands in for the score window until it is built: the geometry and times that the measure
-// table and the hit tests read.
+// table and the hit tests read. There is no window to place.
 #include "scorewindow.h"
 
 #include <algorithm>
@@ -34,3 +34,9 @@ void GetMusicRect(const Document* doc, Rect* rect) {
     rect->left = static_cast<int16_t>(std::min<int32_t>(rect->left + margin + GetHeaderStripWidth(), INT16_MAX));
     rect->top = static_cast<int16_t>(std::min<int32_t>(rect->top + GetTopBandsHeight(doc), INT16_MAX));
 }
+
+void GetScoreWindowContentRect(const Document*, Rect* rect) {
+    if (rect) *rect = Rect{0, 0, 0, 0};
+}
+
+void PlaceScoreWindowContent(Document*, const Rect&) {}

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "toolbox/MacTypes.h"
 
 enum : int32_t {
     kScoreFileMagic = 0x42524956,   // BRIV
@@ -27,6 +28,12 @@ bool WriteScoreFile(Document* doc, bool exportVariant);
 // are appended as new parts. False when the file is refused (with its message) or ends early; the
 // parts read so far then stay in the document for the caller to close with it.
 bool ReadScoreFile(Document* doc);
+
+// Where a window the file placed at *rect goes on a screen: moved onto it and at least
+// kMinStoredWindow wide and high. False, *rect unchanged, when the file stored no place (an empty
+// rectangle) or there is no screen.
+constexpr int16_t kMinStoredWindow = 64;
+bool FitStoredWindowRect(Rect* rect, const Rect& screen);
 
 // Lists of a section.
 bool WriteChordGrid(PartHandle part);

@@ -16,3 +16,7 @@ int16_t GetHeaderStripWidth();
 int16_t GetTopBandsHeight(const Document* doc);
 // The view less the name column and header strip on the left and the top bands.
 void GetMusicRect(const Document* doc, Rect* rect);
+// The window's content rectangle in screen coordinates; empty while the document has no window.
+void GetScoreWindowContentRect(const Document* doc, Rect* rect);
+// Moves the window's content to the rectangle's top left and sizes it to the rectangle.
+void PlaceScoreWindowContent(Document* doc, const Rect& rect);

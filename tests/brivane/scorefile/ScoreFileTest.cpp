@@ -9,10 +9,12 @@
 #include "britext.h"
 #include "brigrill.h"
 #include "briliais.h"
+#include "guitarchords.h"
 #include "measures.h"
 #include "prompts.h"
 #include "scoda.h"
 #include "scorefile.h"
+#include "scorerecords.h"
 #include "scvtdgit.h"
 #include "sgenryth.h"
 #include "signatures.h"
@@ -24,6 +26,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
+#include "toolbox/files/Files.h"
 
 namespace scorefiletest {
 namespace {
@@ -688,6 +691,93 @@ TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
                          c.s32(0x10000000);
                      })});
     for (const Case& c : cases) ExpectRefused(Build(c.spec), c.what);
+}
+
+TEST_F(ScoreFile, AnEmptyPatternAndAnEmptyMeasureTableKeepTheFileInStep) {
+    Document* doc = Track(NewDocument());
+    PartHandle part = doc->currentPart;
+    DisposeMeasureTable(part);
+    int16_t n = AddAccompTrack(part);
+    auto* pattern = reinterpret_cast<TrackPattern*>(NewPtrClear(sizeof(TrackPattern)));
+    std::strcpy(pattern->name, "Vide");
+    pattern->eventCount = 1;  // a length of 0 with an event left in it
+    pattern->events = testsupport::HandleOf(std::vector<NoteEvent>{Event(60, 1)});
+    At<AccompTrack>((**part).tracks, n).pattern = pattern;
+    Document* read = ReadOk(Save(doc, false));
+    const AccompTrack& t = At<AccompTrack>((**read->currentPart).tracks, 0);
+    ASSERT_NE(t.pattern, nullptr);
+    EXPECT_EQ(t.pattern->eventCount, 1);
+    EXPECT_EQ((**read->currentPart).measureCount, (**read->currentPart).usedMeasures);
+    EXPECT_EQ((**read->currentPart).staffCount, 3);  // and the tempo staff the reader made
+}
+
+TEST_F(ScoreFile, GuitarChordEntriesOfTheDictionaryFile) {
+    GuitarChord entry{};
+    entry.chord.octave = 4;
+    InitChord(&entry.chord);
+    std::strcpy(entry.chord.name, "F");
+    entry.chord.root = 3;
+    std::memcpy(entry.marks, "x1234o", 6);
+    entry.baseFret = 1;
+    entry.preferred = 1;
+    entry.dotCount = 2;
+    entry.dots = testsupport::HandleOf(std::vector<GuitarChordDot>{{0, 0, 5}, {2, 3, 4}});
+    ASSERT_TRUE(OpenDataFile("accguit.dat", "wb"));
+    WriteGuitarChord(entry);
+    ASSERT_TRUE(CloseDataFile());
+    DisposeHandle(entry.dots);
+
+    ASSERT_TRUE(OpenDataFile("accguit.dat", "rb"));
+    BeginScoreRecordsRead(kScoreFileVersion, false);
+    GuitarChord back{};
+    ASSERT_TRUE(ReadGuitarChord(&back));
+    CloseDataFile();
+    EXPECT_STREQ(back.chord.name, "F");
+    EXPECT_EQ(back.chord.root, 3);
+    EXPECT_EQ(std::string(back.marks, 6), "x1234o");
+    EXPECT_EQ(back.preferred, 1);
+    ASSERT_EQ(back.dotCount, 2);
+    EXPECT_EQ(At<GuitarChordDot>(back.dots, 1).lastString, 4);
+    DisposeHandle(back.dots);
+
+    OrvoWriter w;
+    ChordBytes(w, 3, "F");
+    w.raw("xxxxxx", 6);
+    for (uint8_t b : {0, 0, 0, 1, 5, 0, 0}) w.u8(b);  // base fret 0, one dot on a sixth row
+    std::string host;
+    OrvoHostPathInFolder("bad.dat", &host);
+    FILE* f = std::fopen(host.c_str(), "wb");
+    std::fwrite(w.bytes().data(), 1, w.size(), f);
+    std::fclose(f);
+    ASSERT_TRUE(OpenDataFile("bad.dat", "rb"));
+    BeginScoreRecordsRead(kScoreFileVersion, false);
+    GuitarChord bad{};
+    EXPECT_FALSE(ReadGuitarChord(&bad));
+    EXPECT_TRUE(IsScoreFileRefused());
+    EXPECT_EQ(bad.dots, nullptr);
+    CloseDataFile();
+}
+
+TEST(ScoreFileWindow, AStoredPlaceStaysOnTheScreen) {
+    const Rect screen{0, 0, 768, 1024};
+    struct Case {
+        Rect stored;
+        bool placed;
+        Rect expected;
+    } cases[] = {
+        {{40, 10, 500, 700}, true, {40, 10, 500, 700}},
+        {{-50, -300, 2000, 3000}, true, {0, 0, 768, 1024}},     // a larger screen's place
+        {{700, 1000, 760, 1020}, true, {700, 960, 764, 1024}},  // off the corner: pulled back
+        {{0, 0, 0, 0}, false, {0, 0, 0, 0}},                    // no place stored
+        {{100, 300, 50, 200}, false, {100, 300, 50, 200}},      // turned round
+    };
+    for (const Case& c : cases) {
+        Rect r = c.stored;
+        EXPECT_EQ(FitStoredWindowRect(&r, screen), c.placed);
+        EXPECT_EQ(std::memcmp(&r, &c.expected, sizeof r), 0) << r.top << " " << r.left << " " << r.bottom << " " << r.right;
+    }
+    Rect r{10, 10, 100, 100};
+    EXPECT_FALSE(FitStoredWindowRect(&r, Rect{0, 0, 0, 0}));
 }
 
 // --- Writing ---
