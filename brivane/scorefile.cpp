@@ -241,7 +241,10 @@ bool IsInstrumentIndexValid(PartHandle part, int16_t n) { return n == -1 || GetA
 
 // Once the instruments are read, everything that plays must name one of them (or none).
 bool CheckInstrumentUsers(PartHandle part) {
-    const Part& p = **part;
+    Part& p = **part;
+    // Kept values rather than records: one that names no instrument names none.
+    for (int16_t* kept : {&p.clickInstrument, &p.bellInstrument})
+        if (!IsInstrumentIndexValid(part, *kept)) *kept = -1;
     for (int16_t i = 0; i < p.staffCount; i++) {
         Portee& s = **p.staves[i];
         if (IsInstrumentIndexValid(part, s.instrument)) continue;
@@ -405,6 +408,7 @@ bool ReadSection(Document* doc, int16_t version, bool newLayout) {
         p.measureSelection = ReadByte();
         Skip(1);
         p.reservedInstrument = ReadFileShort();
+        if (!IsInstrumentIndexValid(part, p.reservedInstrument)) p.reservedInstrument = -1;
         SetPartKey(part, key);
         ok = ScoreReadOk() && ReadMeasureWidths(part, version);
     }

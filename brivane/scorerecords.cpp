@@ -1047,6 +1047,7 @@ bool WriteInstrument(const Instrument* in, bool exportVariant) {
     Instrument* loaded = nullptr;
     if (exportVariant && !in->ownSamples && !in->samplesLoaded) {
         loaded = reinterpret_cast<Instrument*>(NewPtr(sizeof(Instrument)));
+        if (ReportMemError()) loaded = nullptr;
         if (loaded) {
             *loaded = *in;
             for (int i = 0; i < kInstrumentSamples; i++) loaded->rawSamples[i] = loaded->convertedSamples[i] = nullptr;

@@ -532,8 +532,10 @@ TEST_F(ScoreFile, ATruncatedInstrumentTagLoopEnds) {
     };
     spec.trailer = false;
     std::vector<uint8_t> bytes = Build(spec);
-    bytes.resize(bytes.size() - 6);  // what Build put after the instrument
-    ExpectRefused(bytes, "tag loop");
+    // The file ends right after the foreign tag: what Build puts after the instruments goes.
+    const long after = 2 + 2 + 2 + 2 + 2 + 1 + 1 + 2 + 2 + 1;
+    ASSERT_EQ(Long(bytes, bytes.size() - after - 4), 0x12345678u);
+    ExpectRefused(std::vector<uint8_t>(bytes.begin(), bytes.end() - after), "tag loop");
 }
 
 TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
