@@ -245,6 +245,10 @@ TEST_F(ScoreFile, Version515FixtureReadsToTheModel) {
         w.u8(7);
         w.u8(1);
     };
+    StaffSpec tempo;
+    tempo.kind = 4;
+    tempo.instrument = 7;  // a tempo staff plays no instrument, whatever its file says
+    spec.staves.push_back(tempo);
     spec.signatures = [](OrvoWriter& w) {
         w.s16(1);
         for (int16_t v : {4, 2, 0, 288, 3, 4}) w.s16(v);
@@ -265,6 +269,7 @@ TEST_F(ScoreFile, Version515FixtureReadsToTheModel) {
     ASSERT_EQ(s.liaisonCount, 1);
     EXPECT_EQ(testsupport::BytesIn(At<Liaison>(s.liaisons, 0).data), "abc");
     EXPECT_EQ(At<Liaison>(s.liaisons, 0).colour, 7);
+    EXPECT_EQ((**p.staves[1]).instrument, -1);
     EXPECT_EQ(doc->printOptions.marginLeft, 11);
     EXPECT_EQ(doc->printOptions.marginBottom, 14);
     ASSERT_EQ(p.signatureCount, 1);
