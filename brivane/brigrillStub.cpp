@@ -46,6 +46,9 @@ void RefreshGridRow(PartHandle part) {
     if (part) (**part).gridNamesValid = 0;
 }
 
+// Chords are not spelled yet: the grid keeps its chords.
+void TransposeGrid(PartHandle, int16_t, int16_t, int16_t) {}
+
 int16_t FindLastFixedGridMeasure(PartHandle part) {
     Handle grid = part ? (**part).grid : nullptr;
     if (!grid) return 0;

@@ -1,7 +1,6 @@
 #include "bripobj.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "accomp.h"
@@ -288,28 +287,6 @@ void ClampSelectionStaves(Part& p) {
     p.selection.lastStaff = std::clamp(p.selection.lastStaff, 0, top);
 }
 
-// Formats the staff name from its resource text: the first %d takes the number, %% gives %, and
-// anything else stands as written (the text comes from a resource file, not from the program).
-void FormatStaffName(char* dst, size_t size, const char* format, int number) {
-    size_t out = 0;
-    bool numbered = false;
-    for (const char* f = format; *f && out + 1 < size; f++) {
-        if (f[0] == '%' && f[1] == '%') {
-            dst[out++] = '%';
-            f++;
-        } else if (!numbered && f[0] == '%' && f[1] == 'd') {
-            char digits[12];
-            std::snprintf(digits, sizeof digits, "%d", number);
-            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
-            numbered = true;
-            f++;
-        } else {
-            dst[out++] = *f;
-        }
-    }
-    dst[out] = 0;
-}
-
 bool HasSoundingNote(PorteeHandle staff) {
     Handle events = (**staff).events;
     if (!events) return false;
@@ -318,6 +295,17 @@ bool HasSoundingNote(PorteeHandle staff) {
     for (int32_t i = 0; i < count; i++)
         if (list[i].pitch >= 0) return true;
     return false;
+}
+
+uint32_t gLastSerial = 0;
+
+uint32_t NextPorteeSerial() {
+    if (++gLastSerial == 0) gLastSerial = 1;
+    return gLastSerial;
+}
+
+void PointStavesAt(PartHandle part) {
+    for (int16_t i = 0; i < (**part).staffCount; i++) (**(**part).staves[i]).part = part;
 }
 
 // Keeps what a copy takes: field := copy; false when there was something to copy and the copy failed.
@@ -333,7 +321,9 @@ bool Took(Handle* field, Handle source, Handle copy) {
 Document* AllocDocument() {
     Ptr block = NewPtrClear(sizeof(Document));
     if (ReportMemError()) return nullptr;
-    return reinterpret_cast<Document*>(block);
+    auto* doc = reinterpret_cast<Document*>(block);
+    doc->undo.action = kUndoNothing;
+    return doc;
 }
 
 bool SetDocumentFileName(Document* doc, const char* name) {
@@ -482,10 +472,30 @@ void MovePartComponents(PartHandle src, PartHandle dst, int32_t flags) {
         MakeRoomFor(dst, c, src);
         c.transfer(**src, **dst);
         c.forget(**src);
-        if (c.flag == kPartStaves)
-            for (int16_t i = 0; i < (**dst).staffCount; i++) (**(**dst).staves[i]).part = dst;
+        if (c.flag == kPartStaves) PointStavesAt(dst);
         if (c.flag == kPartStaves || c.flag == kPartInstruments) RelinkStaffInstruments(dst);
     }
+}
+
+void SwapPartComponents(PartHandle a, PartHandle b, int32_t flags) {
+    if (!a || !b || a == b) return;
+    Part held{};
+    Part* heldPtr = &held;
+    PartHandle h = &heldPtr;
+    CopyPartFields(a, h);
+    CopyPartFields(b, a);
+    CopyPartFields(h, b);
+    for (const Component& c : kComponents) {
+        if (!(flags & c.flag)) continue;
+        c.transfer(**a, held);
+        c.transfer(**b, **a);
+        c.transfer(held, **b);
+    }
+    PointStavesAt(a);
+    PointStavesAt(b);
+    // Without a table of its own, a copy's staves keep pointing into the table they were copied from.
+    if ((**a).instruments) RelinkStaffInstruments(a);
+    if ((**b).instruments) RelinkStaffInstruments(b);
 }
 
 bool CopyPartComponents(PartHandle src, PartHandle dst, int32_t flags) {
@@ -566,6 +576,7 @@ PorteeHandle NewPortee(PartHandle part) {
     }
     s.events = events;
     s.part = part;
+    s.serial = NextPorteeSerial();
     s.fontSize = 24;
     s.playOn = 1;
     s.shown = 1;
@@ -582,7 +593,8 @@ PorteeHandle NewPortee(PartHandle part) {
     block[p.staffCount] = staff;
     p.staves = block;
     p.staffCount++;
-    FormatStaffName(s.name, sizeof s.name, GetStrText(kStaffNameText), p.staffCount);
+    int32_t number = p.staffCount;
+    FormatNumberText(s.name, sizeof s.name, GetStrText(kStaffNameText), &number, 1);
     SetPorteeHeight(staff, 0);
     RenumberPortees(part);
     return staff;
@@ -612,6 +624,13 @@ bool SetPorteeKind(PorteeHandle staff, int16_t kind) {
 }
 
 int16_t GetPorteeIndex(PartHandle, PorteeHandle staff) { return staff ? (**staff).index : -1; }
+
+int16_t FindPorteeBySerial(PartHandle part, uint32_t serial) {
+    if (!part || serial == 0) return -1;
+    for (int16_t i = 0; i < (**part).staffCount; i++)
+        if ((**(**part).staves[i]).serial == serial) return i;
+    return -1;
+}
 
 void RenumberPortees(PartHandle part) {
     if (!part) return;
@@ -664,6 +683,7 @@ PorteeHandle DuplicatePortee(PartHandle part, PorteeHandle staff) {
     Portee& c = **copy;
     const Portee& s = **staff;
     c.part = part;
+    c.serial = NextPorteeSerial();
     c.events = c.tablature = c.chordLine = c.texts = c.liaisons = c.diagrams = nullptr;
     bool ok = Took(&c.events, s.events, DuplicateHandle(s.events)) &&
               Took(&c.tablature, s.tablature, DuplicateTablature(staff)) &&

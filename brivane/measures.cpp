@@ -150,14 +150,23 @@ void ResetMeasureWidths(PartHandle part) {
 
 void SetMeasureWidth(PartHandle part, int32_t n, int16_t factor) {
     if (!part || n < 0 || n >= kMaxMeasures) return;
-    // The selection is held as x positions: it follows its music through the change of widths.
-    SelectionRange& s = (**part).selection;
-    int32_t startTime = XToTime(part, s.startX), endTime = XToTime(part, s.endX);
+    int32_t startTime = 0, endTime = 0;
+    GetSelectionTimes(part, &startTime, &endTime);
     int32_t count = TableCount(part);
     if (n >= count && !GrowMeasureTable(part, n + 1 - count)) return;
     Table(part)[n].widthFactor = factor;
     ComputeMeasurePositions(part);
-    int32_t startX = TimeToStartX(part, startTime), endX = TimeToStartX(part, endTime);
+    SetSelectionTimes(part, startTime, endTime);
+}
+
+void GetSelectionTimes(PartHandle part, int32_t* start, int32_t* end) {
+    const SelectionRange& s = (**part).selection;
+    *start = XToTime(part, s.startX);
+    *end = XToTime(part, s.endX);
+}
+
+void SetSelectionTimes(PartHandle part, int32_t start, int32_t end) {
+    int32_t startX = TimeToStartX(part, start), endX = TimeToStartX(part, end);
     (**part).selection.startX = startX;
     (**part).selection.endX = endX;
 }

@@ -1,5 +1,6 @@
-// Stands in for the staff kinds until they are built: the shared geometry, and clef installers that
-// set the kind's shape with callbacks that draw nothing.
+// Stands in for the staff kinds until they are built: the shared geometry, clef installers that
+// set the kind's shape with callbacks that draw nothing, and a key header whose two glyphs are
+// taken as half the font size wide until the music font can be measured.
 #include <algorithm>
 
 #include "bripobj.h"
@@ -65,6 +66,11 @@ void SetPorteeHeight(PorteeHandle staff, int16_t extra) {
     }
     if (s.height >= base) bottom += (s.height - base) / 2;
     s.bottomLine = static_cast<int16_t>(bottom);
+}
+
+int16_t GetKeyHeaderWidth(PorteeHandle staff, int16_t key) {
+    int32_t accidentals = key <= 7 ? std::max<int32_t>(key, 0) : key - 7;
+    return static_cast<int16_t>(accidentals * 6 + 2 * ((**staff).fontSize / 2));
 }
 
 void InstallTrebleKind(PorteeHandle staff) { InstallClefKind(staff, kPorteeTreble, 64); }

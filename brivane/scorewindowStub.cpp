@@ -1,5 +1,5 @@
 // Stands in for the score window until it is built: the geometry and times that the measure
-// table and the hit tests read. There is no window to place.
+// table and the hit tests read; there is no window to redraw or place.
 #include "scorewindow.h"
 
 #include <algorithm>
@@ -35,6 +35,8 @@ void GetMusicRect(const Document* doc, Rect* rect) {
     rect->top = static_cast<int16_t>(std::min<int32_t>(rect->top + GetTopBandsHeight(doc), INT16_MAX));
 }
 
+void InvalContent(Document*) {}
+void InvalPortee(Document*, PorteeHandle) {}
 void GetScoreWindowContentRect(const Document*, Rect* rect) {
     if (rect) *rect = Rect{0, 0, 0, 0};
 }

@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -184,6 +185,52 @@ void DisposeCountedList(Handle* list, int16_t* count) {
     if (count) *count = 0;
 }
 
+int32_t CountedListLength(Handle list, int32_t count, size_t recordSize) {
+    if (!list || !*list || count <= 0 || recordSize == 0) return 0;
+    Size size = GetHandleSize(list);
+    if (size <= 0) return 0;
+    return static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), static_cast<size_t>(size) / recordSize));
+}
+
+bool InsertCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at) {
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    if (n >= INT16_MAX || at < 0 || at > n) return false;
+    bool made = !*list;
+    if (made) {
+        *list = NewHandle(0);
+        if (ReportMemError() || !*list) return false;
+    }
+    auto bytes = static_cast<Size>(static_cast<size_t>(n + 1) * recordSize);
+    ResizeHandle(*list, bytes);
+    if (GetHandleSize(*list) != bytes) {
+        if (made) DisposeCountedList(list, count);
+        return false;
+    }
+    char* records = **list;
+    std::memmove(records + (at + 1) * recordSize, records + at * recordSize, static_cast<size_t>(n - at) * recordSize);
+    std::memset(records + at * recordSize, 0, recordSize);
+    *count = static_cast<int16_t>(n + 1);
+    return true;
+}
+
+void TruncateCountedList(Handle* list, int16_t* count, size_t recordSize, int32_t n) {
+    if (n <= 0) {
+        DisposeCountedList(list, count);
+        return;
+    }
+    if (n >= CountedListLength(*list, *count, recordSize)) return;
+    ResizeHandle(*list, static_cast<Size>(static_cast<size_t>(n) * recordSize));  // smaller: kept as is on failure
+    *count = static_cast<int16_t>(n);
+}
+
+void RemoveCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at) {
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    if (at < 0 || at >= n) return;
+    char* records = **list;
+    std::memmove(records + at * recordSize, records + (at + 1) * recordSize, static_cast<size_t>(n - at - 1) * recordSize);
+    TruncateCountedList(list, count, recordSize, n - 1);
+}
+
 int8_t SaveAndLockHandle(Handle h) {
     int8_t state = HGetState(h);
     if (!(static_cast<uint8_t>(state) & kLockedState)) HLock(h);
@@ -324,6 +371,26 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src) {
     std::memcpy(dst, src, n);
     dst[n] = 0;
     return fits;
+}
+
+void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count) {
+    if (!dst || size == 0) return;
+    size_t out = 0;
+    int used = 0;
+    for (const char* f = format ? format : ""; *f && out + 1 < size; f++) {
+        if (f[0] == '%' && f[1] == '%') {
+            dst[out++] = '%';
+            f++;
+        } else if (f[0] == '%' && f[1] == 'd' && used < count) {
+            char digits[12];
+            std::snprintf(digits, sizeof digits, "%d", static_cast<int>(numbers[used++]));
+            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
+            f++;
+        } else {
+            dst[out++] = *f;
+        }
+    }
+    dst[out] = 0;
 }
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,

@@ -22,6 +22,8 @@ void SetGridMeasureCount(PartHandle part, int16_t n);
 void RebuildGridChordNames(PartHandle part);
 // The notes changed: automatic chord detection must run again, and the grid row is redrawn.
 void RefreshGridRow(PartHandle part);
+// The chords of measures first..last move by semitones, as the notes of those measures did.
+void TransposeGrid(PartHandle part, int16_t first, int16_t last, int16_t semitones);
 // Index of the last grid measure with a used chord whose name is fixed; 0 when none.
 int16_t FindLastFixedGridMeasure(PartHandle part);
 // Frees the grid (handle and count cleared).

@@ -32,6 +32,9 @@ void CopyPartFields(PartHandle src, PartHandle dst);
 void MovePartComponents(PartHandle src, PartHandle dst, int32_t flags);
 // Deep copies into dst of the flagged components src holds; false at the first copy that fails.
 bool CopyPartComponents(PartHandle src, PartHandle dst, int32_t flags);
+// a and b exchange the flagged components and every field that is not a component; each keeps its
+// staves pointing at it, and a part with an instrument table points its staves into it.
+void SwapPartComponents(PartHandle a, PartHandle b, int32_t flags);
 // Forgets every component without freeing it, after a whole-record copy.
 void ClearPartComponents(PartHandle part);
 void DisposePartComponents(PartHandle part, int32_t flags);
@@ -49,6 +52,8 @@ PorteeHandle NewPorteeOfKind(PartHandle part, int16_t kind);
 // kind, which leaves the staff as it was.
 bool SetPorteeKind(PorteeHandle staff, int16_t kind);
 int16_t GetPorteeIndex(PartHandle part, PorteeHandle staff);
+// The index of the part's staff with that serial; -1 when it has none.
+int16_t FindPorteeBySerial(PartHandle part, uint32_t serial);
 void RenumberPortees(PartHandle part);
 bool DeletePortee(PartHandle part, int16_t n);
 void DisposePortee(PorteeHandle staff);

@@ -6,3 +6,6 @@
 
 // Frees the staff's chord-line data and clears the handle.
 void DisposeChordNames(PorteeHandle staff);
+// The notes changed: the grid row is refreshed and every staff's chord names and fingering are
+// computed again when next drawn.
+void InvalidateChordNames(PartHandle part);

@@ -49,6 +49,10 @@ Handle DuplicateMeasureTable(PartHandle part);
 // Starts, x positions, headers, signatures and widths of every record, from the signature changes
 // and the part's zoom.
 void ComputeMeasurePositions(PartHandle part);
+// The part's selection is held as x positions: these carry it as times across a change of layout,
+// so that it stays on the same music.
+void GetSelectionTimes(PartHandle part, int32_t* start, int32_t* end);
+void SetSelectionTimes(PartHandle part, int32_t start, int32_t end);
 // The time the part must reach: its staves' end, its last marked bar and its last fixed grid chord.
 int32_t GetNeededEndTime(PartHandle part);
 // Raises the used measures to what the part needs (never lowers them), within 1..kMaxMeasures.

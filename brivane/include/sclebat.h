@@ -10,3 +10,8 @@ void InstallDrumKind(PorteeHandle staff);
 // The drum grid step at time: the length of the measure there over numerator x drumDivision, at
 // least 1 tick.
 int32_t GetDrumGridTicks(PorteeHandle staff, int32_t time);
+// The coarsest division of the beat on whose grid every hit of the staff falls.
+int16_t GuessDrumGridDivision(PorteeHandle staff);
+// Every hit placed again on the staff's present grid (rests dropped); the staff is unchanged when a
+// hit cannot be placed.
+void RebuildDrumNotes(PorteeHandle staff);

@@ -47,6 +47,9 @@ int16_t GetPorteeExtraHeight(PorteeHandle staff);
 // height := base + extra, with the reference line placed for the kind.
 void SetPorteeHeight(PorteeHandle staff, int16_t extra);
 
+// The width of a clef staff's line-start header showing key (0-14) at the staff's font size.
+int16_t GetKeyHeaderWidth(PorteeHandle staff, int16_t key);
+
 void InstallTrebleKind(PorteeHandle staff);
 void InstallBassKind(PorteeHandle staff);
 void InstallAltoKind(PorteeHandle staff);

@@ -1,26 +1,98 @@
-// Repeat marks and the play order of a part. The part's playOrder handle holds playOrderCount 16-bit
-// measure numbers; both lists are copied with DuplicateHandle.
+// Repeat marks of a part and the play order they unroll into. The marks are kept sorted by bar;
+// linking resolves where each repeat, jump and volta leads, and unrolling walks them into the list
+// of measures in the order they are heard, which the sequencer follows. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
 
 struct RepeatMark {
-    int16_t type;      // 1 start, 2 end, 3 repeat start, 4 repeat end, 5 jump, 6 sign, 7/8 volta start/end
+    int16_t type;        // kMarkStart...kMarkVoltaEnd
     int16_t measure;
-    int16_t count;
-    int16_t position;  // 0 at the start of the measure, 1 at its end
-    int16_t level;
-    int16_t target;    // set by linking; -1 unmatched
-    int16_t runCounter;
-    int16_t groupStart;
-    int16_t group;
+    int16_t count;       // repeat end: repeats (-1 inside a volta group); jump: passes before jumping;
+                         // volta start: its number
+    int16_t position;    // 0 at the start of the measure, 1 at its end
+    int16_t level;       // repeat start and end: nesting level; jump and sign: the sign number
+    int16_t target;      // set by linking; -1 unmatched
+    int16_t runCounter;  // working counter of the unrolling
+    int16_t groupStart;  // 1 on the first volta start of a volta group
+    int16_t group;       // volta group number
 };
 
-// The measure played at step i: i itself when the part has no marks; else entry i of the play
-// order, or -1 past its end.
+enum : int16_t {
+    kMarkStart = 1,
+    kMarkEnd = 2,
+    kMarkRepeatStart = 3,
+    kMarkRepeatEnd = 4,
+    kMarkJump = 5,
+    kMarkSign = 6,
+    kMarkVoltaStart = 7,
+    kMarkVoltaEnd = 8,
+};
+
+// The play order never holds more entries, however the marks loop.
+constexpr int32_t kMaxPlayOrder = 10000;
+
+// --- The list ---
+
+// Appends a zero-filled mark (the list is made on first use); its index, or -1 (reported) when out
+// of memory.
+int16_t AppendRepeatMark(PartHandle part);
+// A mark of type at the bar nearest to time (marks that stand at a measure's end go to the end of
+// the measure before that bar), count 1 and a free level; the list is sorted again. False when the
+// type is unknown, the bar lies beyond the last measure a part may have, or memory runs out.
+// Linking is the caller's next step.
+bool AddRepeatMark(PartHandle part, int16_t type, int32_t time);
+void DeleteRepeatMark(PartHandle part, int16_t n);
+// 1 for the marks that stand at a measure's end (end mark, repeat end, volta end), 0 for the others.
+int16_t GetRepeatMarkPosition(int16_t type);
+// The smallest level from 0 that no mark of that type uses.
+int16_t GetFreeRepeatLevel(PartHandle part, int16_t type);
+// The highest bar (measure + position) of the part's marks; 0 when none.
+int16_t GetLastMarkedBar(PartHandle part);
+// The next mark from index `from` at that place; -1 when none.
+int16_t FindRepeatMarkAt(PartHandle part, int16_t from, int16_t measure, int16_t position);
+int16_t FindRepeatMarkAtBar(PartHandle part, int16_t from, int16_t bar);
+// The time of the bar of the first mark of that type (and that level unless level is -1), with
+// its index; 0 and -1 when none.
+int32_t FindRepeatMarkTime(PartHandle part, int16_t type, int16_t level, int16_t* index);
+// The measure of the volta start with that group and number; -1 when none.
+int16_t FindVoltaMeasure(PartHandle part, int16_t group, int16_t number);
+// By measure, position, type (start mark, sign, repeat start, volta start, repeat end, jump, volta
+// end, end mark) and, between volta starts, volta number; marks that compare equal keep their order.
+void SortRepeatMarks(PartHandle part);
+// Marks at measure m or later move n measures on (or back, for a deletion, where the marks of the
+// deleted measures go); then the marks are linked again.
+void InsertRepeatMarksMeasures(PartHandle part, int16_t m, int16_t n);
+void DeleteRepeatMarksMeasures(PartHandle part, int16_t m, int16_t n);
+
+// --- Linking and the play order ---
+
+// Sorts and links the marks, then unrolls the play order. With ask, each repeat end or jump that
+// has no partner is put to the user, and No abandons before unrolling (false).
+bool LinkRepeatMarks(PartHandle part, bool ask);
+// The play order from the linked marks: measures of [0, usedMeasures) only, at most kMaxPlayOrder
+// of them. The walk ends at an end mark, at the end of the used measures, and where a mark leads
+// nowhere (an unmatched repeat end or jump). Without marks the play order is freed.
+void UnrollPlayOrder(PartHandle part);
+// Applies the marks at measure *measure and position (0 start, 1 end) to the walk, in list order;
+// true when the walk was moved. *measure becomes -1 where the walk ends.
+bool NextPlayedMeasure(PartHandle part, int16_t* measure, int16_t position);
+// The measure heard at step i: i itself without marks, else entry i of the play order (-1 past it).
 int16_t GetPlayedMeasure(PartHandle part, int32_t i);
+// The last tick as played: the end of the used measures, or of the play order when there are marks.
+int32_t GetPlayedEndTime(PartHandle part);
+
+// --- Drawing ---
+
 // The window rectangle of mark n's glyph on staff; false (rect emptied) when there is none.
 bool GetRepeatMarkRect(Document* doc, PorteeHandle staff, int16_t n, Rect* rect);
+
+// --- Texts ---
+
+// n as an ordinal into buf of size bytes: in English for language 1 ("1st", "22nd", "11th"), in
+// French for any other ("1er", "2eme").
+void FormatOrdinal(int32_t n, char* buf, size_t size, int16_t language);

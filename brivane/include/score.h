@@ -176,6 +176,7 @@ struct Part {
 struct Portee {
     char name[64];
     int16_t index;          // position in the part's staff block
+    uint32_t serial;        // this staff and no other while it lives, across moves; a copy gets its own
     uint8_t shown;
     uint8_t sounding;       // sounds in the current playback
     uint8_t generated;      // made for playback and deleted after it

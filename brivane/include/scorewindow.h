@@ -1,4 +1,4 @@
-// The score window: its geometry and the times its layout needs.
+// The score window: its geometry, the times its layout needs and its redrawing requests.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@ int16_t GetHeaderStripWidth();
 int16_t GetTopBandsHeight(const Document* doc);
 // The view less the name column and header strip on the left and the top bands.
 void GetMusicRect(const Document* doc, Rect* rect);
+// The whole score view is redrawn later.
+void InvalContent(Document* doc);
+// The staff's band is redrawn later.
+void InvalPortee(Document* doc, PorteeHandle staff);
 // The window's content rectangle in screen coordinates; empty while the document has no window.
 void GetScoreWindowContentRect(const Document* doc, Rect* rect);
 // Moves the window's content to the rectangle's top left and sizes it to the rectangle.

@@ -59,6 +59,47 @@ void DisposeHandleAndClear(Handle* h);
 void DisposePtrAndClear(Ptr* p);
 // Frees a list held as a handle with a count of its records, leaving both zero.
 void DisposeCountedList(Handle* list, int16_t* count);
+// How many records of recordSize a list held as a handle with a count really has: the count, cut
+// to what the handle holds (a count read from a file never reaches past the block); 0 for none.
+int32_t CountedListLength(Handle list, int32_t count, size_t recordSize);
+// The records of such a list, as many as CountedListLength allows (null when none). Valid until
+// the handle is resized.
+template <typename T>
+struct RecordList {
+    T* list;
+    int32_t count;
+};
+template <typename T>
+RecordList<T> RecordsOf(Handle list, int32_t count) {
+    int32_t n = CountedListLength(list, count, sizeof(T));
+    return {n > 0 ? reinterpret_cast<T*>(*list) : nullptr, n};
+}
+// Opens a zero-filled record at index at (0 to the records it has) of a counted list, making the
+// list when there is none. False when it is full or out of memory (reported); it is then as it was.
+bool InsertCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at);
+// Cuts the list to its first n records; at 0 it is freed.
+void TruncateCountedList(Handle* list, int16_t* count, size_t recordSize, int32_t n);
+// Takes record at out of the list, which is freed when it becomes empty.
+void RemoveCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at);
+// After measures were inserted (delta > 0) or deleted (delta < 0) at measure from: the records of a
+// list kept by measure (a 16-bit field `measure`) move with their music, within 0..lastMeasure,
+// and those of the deleted measures (from to deletedEnd - 1) go.
+template <typename T>
+void ShiftMeasureRecords(Handle* list, int16_t* count, int32_t from, int32_t delta, int32_t deletedEnd,
+                         int32_t lastMeasure) {
+    RecordList<T> records = RecordsOf<T>(*list, *count);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < records.count; i++) {
+        T record = records.list[i];
+        if (record.measure >= from && record.measure < deletedEnd) continue;
+        if (record.measure >= from) {
+            int32_t moved = record.measure + delta;
+            record.measure = static_cast<int16_t>(moved < 0 ? 0 : moved > lastMeasure ? lastMeasure : moved);
+        }
+        records.list[kept++] = record;
+    }
+    if (*list) TruncateCountedList(list, count, sizeof(T), kept);
+}
 // Locks h unless it already is, returning its former state for RestoreHandleLock; the pair brackets
 // a pointer into a handle that a caller may have locked already.
 int8_t SaveAndLockHandle(Handle h);
@@ -106,6 +147,11 @@ bool IsMacText(const char* text);
 void ConvertDosText(char* text);
 // Copies src into dst of capacity bytes, cut to fit and NUL-terminated; false when it was cut.
 bool CopyBoundedText(char* dst, size_t capacity, const char* src);
+
+// Formats a text that comes from a resource: each %d in turn takes the next of the count numbers,
+// %% gives %, and anything else (a %d beyond the numbers included) stands as written, so a text
+// can never make the formatting read what was not given. Cut to size bytes.
+void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count);
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,
                                   int32_t lastStaff);

@@ -22,10 +22,20 @@
 #include "tests/support/Allocators.h"
 #include "tests/support/HandleData.h"
 #include "tests/support/HandleLeakTest.h"
+#include "tests/support/PartFixtures.h"
+#include "tests/support/StaffText.h"
 
+using testsupport::Block;
 using testsupport::BytesOf;
-using testsupport::HandleOf;
 using testsupport::FailingHeap;
+using testsupport::HandleOf;
+using testsupport::kEveryComponent;
+using testsupport::ListOf;
+using testsupport::Note;
+using testsupport::Populate;
+using testsupport::SetStaffEvents;
+using testsupport::Snapshot;
+using testsupport::Walk;
 using testsupport::ScopedAlertRecorder;
 using testsupport::ScopedFailingHeap;
 
@@ -37,225 +47,13 @@ const std::string kPartIndexError = "0: Fichier '\\brivane\\bripobj' : erreur 12
 const std::string kNoStaffMemory = "128: New Portee : plus de place m\x8Emoire";
 const std::string kNoCopyMemory = "128: Can't duplicate part because not enough memory...";
 
-NoteEvent Note(int8_t pitch, uint16_t duration) { return NoteEvent{pitch, 64, 0, 0x20, duration, 100}; }
-
-void SetEvents(PorteeHandle staff, const std::vector<NoteEvent>& events) {
-    DisposeHandle((**staff).events);
-    (**staff).events = HandleOf(events);
-    (**staff).eventCount = static_cast<int16_t>(events.size());
-}
-
 Part& P(PartHandle part) { return **part; }
 Portee& S(PorteeHandle staff) { return **staff; }
 
-// Gives a part the lists of one component, the way their owners would.
-void Populate(PartHandle part, int32_t flag) {
-    Part& p = P(part);
-    switch (flag) {
-        case kPartRepeatMarks:
-            p.repeatMarks = HandleOf(std::vector<RepeatMark>{{3, 1, 0, 0, 0, -1, 0, 0, 0}, {4, 4, 1, 1, 0, 1, 0, 0, 0}});
-            p.repeatCount = 2;
-            p.lastMarkedBar = 5;
-            break;
-        case kPartAccompTracks: {
-            AccompTrack track{};
-            std::strcpy(track.name, "Basse");
-            track.sourceStaff = -1;
-            track.pattern = reinterpret_cast<TrackPattern*>(NewPtrClear(sizeof(TrackPattern)));
-            track.pattern->events = HandleOf(std::vector<NoteEvent>{Note(36, 96), Note(43, 96)});
-            track.pattern->eventCount = 2;
-            track.ranges = HandleOf(std::vector<int16_t>{0, 9999});
-            track.rangeCount = 1;
-            p.tracks = HandleOf(std::vector<AccompTrack>{track});
-            p.trackCount = 1;
-            break;
-        }
-        case kPartInstruments: {
-            int16_t n = NewInstrument(part);
-            SetInstrumentName(part, n, "Piano");
-            P(part).instruments[n]->rawSamples[0] = BytesOf("raw sample");
-            P(part).instruments[n]->convertedSamples[1] = BytesOf("converted");
-            break;
-        }
-        case kPartGrid: {
-            GridMeasure g{};
-            g.chordCount = 1;
-            std::strcpy(g.chords[0].name, "Am7");
-            p.grid = HandleOf(std::vector<GridMeasure>{g, g});
-            p.gridCount = 2;
-            p.gridRowFlag = 1;
-            break;
-        }
-        case kPartRhythmPatterns: {
-            PatternVoice voice{};
-            std::strcpy(voice.name, "Charleston");
-            voice.events = HandleOf(std::vector<NoteEvent>{Note(0, 48), Note(-1, 48)});
-            voice.eventCount = 2;
-            RhythmPattern pattern{};
-            std::strcpy(pattern.name, "Rock");
-            pattern.voices = HandleOf(std::vector<PatternVoice>{voice});
-            pattern.voiceCount = 1;
-            p.patterns = HandleOf(std::vector<RhythmPattern>{pattern});
-            p.patternCount = 1;
-            break;
-        }
-        case kPartPlacements:
-            p.placements = HandleOf(std::vector<PatternPlacement>{{0, 3, 0}, {6, 7, 0}});
-            p.placementCount = 2;
-            break;
-        case kPartSignatures:
-            p.signatures = HandleOf(std::vector<SignatureChange>{{4, 2, 40, 0, 0, 0}});
-            p.signatureCount = 1;
-            break;
-        case kPartPlayOrder:
-            p.playOrder = HandleOf(std::vector<int16_t>{0, 1, 2, 1, 2, 3});
-            p.playOrderCount = 6;
-            break;
-        case kPartStaves: {
-            PorteeHandle first = NewPortee(part);
-            NewPortee(part);
-            SetEvents(first, {Note(60, 96), Note(64, 96), Note(-2, 192)});
-            TextObject text{};
-            text.length = 6;
-            std::string texts(reinterpret_cast<const char*>(&text), sizeof text);
-            S(first).texts = BytesOf(texts + std::string("Allez", 6));
-            S(first).textCount = 1;
-            Liaison picture{};
-            picture.kind = kLiaisonBmp;
-            picture.data = BytesOf("BM bitmap bytes");
-            S(first).liaisons = HandleOf(std::vector<Liaison>{picture});
-            S(first).liaisonCount = 1;
-            ChordDiagram diagram{};
-            diagram.dictionaryIndex = 12;
-            S(first).diagrams = HandleOf(std::vector<ChordDiagram>{diagram});
-            S(first).diagramCount = 1;
-            Tablature tab{};
-            tab.strings = 6;
-            tab.fingering = HandleOf(std::vector<int16_t>{0x0103, 0x0200, 254});
-            S(first).tablature = HandleOf(std::vector<Tablature>{tab});
-            S(first).chordLine = BytesOf(std::string("\0\1\2C7", 5));
-            break;
-        }
-        case kPartMeasures:
-            SetMeasureWidth(part, 12, kDefaultWidthFactor);
-            break;
-    }
-}
-
-const int32_t kEveryComponent[] = {kPartRepeatMarks,    kPartAccompTracks, kPartInstruments, kPartGrid,
-                                   kPartRhythmPatterns, kPartPlacements,   kPartSignatures,  kPartPlayOrder,
-                                   kPartStaves,         kPartMeasures};
-
-// The list each component flag names, null when the part has none.
-const void* ListOf(PartHandle part, int32_t flag) {
-    const Part& p = P(part);
-    switch (flag) {
-        case kPartRepeatMarks: return p.repeatMarks;
-        case kPartAccompTracks: return p.tracks;
-        case kPartInstruments: return p.instruments;
-        case kPartGrid: return p.grid;
-        case kPartRhythmPatterns: return p.patterns;
-        case kPartPlacements: return p.placements;
-        case kPartSignatures: return p.signatures;
-        case kPartPlayOrder: return p.playOrder;
-        case kPartStaves: return p.staves;
-        case kPartMeasures: return p.measures;
-    }
-    return nullptr;
-}
-
-// Every block a part owns, in a fixed order: leaves hold plain data, the others hold pointers.
-struct Block {
-    std::string name;
-    const void* id;
-    const char* data;
-    Size size;
-    bool leaf;
-};
-
-void AddHandle(std::vector<Block>& out, const std::string& name, Handle h, bool leaf) {
-    if (h) out.push_back({name, h, *h, GetHandleSize(h), leaf});
-}
-
-std::vector<Block> Walk(PartHandle part) {
-    std::vector<Block> out;
-    const Part& p = P(part);
-    AddHandle(out, "part", reinterpret_cast<Handle>(part), false);
-    AddHandle(out, "repeatMarks", p.repeatMarks, true);
-    AddHandle(out, "tracks", p.tracks, false);
-    for (int i = 0; p.tracks && i < p.trackCount; i++) {
-        const AccompTrack& t = reinterpret_cast<const AccompTrack*>(*p.tracks)[i];
-        if (t.pattern) {
-            out.push_back({"track pattern", t.pattern, nullptr, 0, false});
-            AddHandle(out, "track pattern events", t.pattern->events, true);
-        }
-        AddHandle(out, "track ranges", t.ranges, true);
-    }
-    if (p.instruments) out.push_back({"instruments", p.instruments, nullptr, 0, false});
-    for (int i = 0; p.instruments && i < p.instrumentCapacity; i++) {
-        out.push_back({"instrument", p.instruments[i], nullptr, 0, false});
-        for (int s = 0; s < 6; s++) {
-            AddHandle(out, "raw sample", p.instruments[i]->rawSamples[s], true);
-            AddHandle(out, "converted sample", p.instruments[i]->convertedSamples[s], true);
-        }
-    }
-    AddHandle(out, "grid", p.grid, true);
-    AddHandle(out, "patterns", p.patterns, false);
-    for (int i = 0; p.patterns && i < p.patternCount; i++) {
-        const RhythmPattern& r = reinterpret_cast<const RhythmPattern*>(*p.patterns)[i];
-        AddHandle(out, "voices", r.voices, false);
-        for (int v = 0; r.voices && v < r.voiceCount; v++)
-            AddHandle(out, "voice events", reinterpret_cast<const PatternVoice*>(*r.voices)[v].events, true);
-    }
-    AddHandle(out, "placements", p.placements, true);
-    AddHandle(out, "signatures", p.signatures, true);
-    AddHandle(out, "playOrder", p.playOrder, true);
-    AddHandle(out, "measures", p.measures, true);
-    if (p.staves) out.push_back({"staves", p.staves, nullptr, 0, false});
-    for (int i = 0; i < p.staffCount; i++) {
-        PorteeHandle st = p.staves[i];
-        const Portee& s = S(st);
-        AddHandle(out, "staff", reinterpret_cast<Handle>(st), false);
-        AddHandle(out, "events", s.events, true);
-        AddHandle(out, "texts", s.texts, true);
-        AddHandle(out, "diagrams", s.diagrams, true);
-        AddHandle(out, "chordLine", s.chordLine, true);
-        AddHandle(out, "liaisons", s.liaisons, false);
-        for (int l = 0; s.liaisons && l < s.liaisonCount; l++)
-            AddHandle(out, "liaison data", reinterpret_cast<const Liaison*>(*s.liaisons)[l].data, true);
-        AddHandle(out, "tablature", s.tablature, false);
-        if (s.tablature) AddHandle(out, "fingering", reinterpret_cast<const Tablature*>(*s.tablature)->fingering, true);
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> Snapshot(const std::vector<Block>& blocks) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const Block& b : blocks)
-        if (b.leaf) out.emplace_back(b.name, b.size > 0 ? std::string(b.data, static_cast<size_t>(b.size)) : "");
-    return out;
-}
-
-class BripobjTest : public testsupport::HandleLeakTest {
+class BripobjTest : public testsupport::DocumentTest {
 protected:
-    void SetUp() override {
-        HandleLeakTest::SetUp();
-        doc = AllocDocument();
-        ASSERT_NE(doc, nullptr);
-    }
-    void TearDown() override {
-        while (doc && doc->partCount > 0) RemovePart(doc, doc->parts[0]);
-        DisposePtr(reinterpret_cast<Ptr>(doc));
-        HandleLeakTest::TearDown();
-    }
     // A part of the document holding every kind of list.
-    PartHandle FullPart() {
-        PartHandle part = NewPart(doc);
-        for (int32_t flag : kEveryComponent)
-            if (flag != kPartInstruments && flag != kPartMeasures) Populate(part, flag);
-        P(part).instruments[0]->rawSamples[2] = BytesOf("sample of the first instrument");
-        return part;
-    }
+    PartHandle FullPart() { return testsupport::NewFullPart(doc); }
     PorteeHandle NamedStaff(PartHandle part, const char* name) {
         PorteeHandle staff = NewPortee(part);
         std::strcpy(S(staff).name, name);
@@ -271,7 +69,6 @@ protected:
         return names;
     }
     ScopedAlertRecorder alerts;
-    Document* doc = nullptr;
 };
 
 TEST_F(BripobjTest, NewPartDefaults) {
@@ -652,7 +449,7 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
     PartHandle b = NewPart(doc);
     NewInstrument(b);
     PorteeHandle staff = NewPortee(a);
-    SetEvents(staff, {Note(60, 96)});
+    SetStaffEvents(staff, {Note(60, 96)});
     S(staff).instrument = 1;
     S(staff).driver.instrument = P(a).instruments[0];
 
@@ -667,8 +464,8 @@ TEST_F(BripobjTest, DuplicatePorteeBelongsToItsNewPart) {
 
 TEST_F(BripobjTest, DeleteEmptyPorteesAsksAboutSourceStaves) {
     PartHandle part = NewPart(doc);
-    SetEvents(NamedStaff(part, "silences"), {Note(-1, 96), Note(-2, 288)});
-    SetEvents(NamedStaff(part, "melodie"), {Note(-1, 96), Note(67, 96)});
+    SetStaffEvents(NamedStaff(part, "silences"), {Note(-1, 96), Note(-2, 288)});
+    SetStaffEvents(NamedStaff(part, "melodie"), {Note(-1, 96), Note(67, 96)});
     PorteeHandle words = NamedStaff(part, "paroles");
     S(words).texts = BytesOf(std::string(sizeof(TextObject) + 1, '\0'));
     S(words).textCount = 1;

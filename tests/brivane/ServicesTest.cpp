@@ -245,4 +245,43 @@ TEST_F(ServicesTest, HandleHelpersUnderMemoryShortage) {
     DisposeHandle(h);
 }
 
+// Texts from resources are formatted without trusting their conversions.
+TEST_F(ServicesTest, FormatNumberTextTakesOnlyWhatItIsGiven) {
+    const int32_t numbers[] = {7, -12};
+    struct Case {
+        const char* format;
+        int count;
+        const char* expected;
+    } cases[] = {
+        {"Marque %d, mesure %d", 2, "Marque 7, mesure -12"},
+        {"Portee %d", 1, "Portee 7"},
+        {"%d %d %d", 2, "7 -12 %d"},  // a conversion beyond the numbers stands as written
+        {"%s %x %n 100%%", 2, "%s %x %n 100%"},
+        {"fin %", 2, "fin %"},
+        {"", 2, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        FormatNumberText(out, sizeof out, c.format, numbers, c.count);
+        EXPECT_STREQ(out, c.expected) << c.format;
+    }
+    char small[6];
+    FormatNumberText(small, sizeof small, "ab%dcd", numbers, 1);
+    EXPECT_STREQ(small, "ab7cd");
+    FormatNumberText(small, sizeof small, "%d%d", numbers, 2);
+    EXPECT_STREQ(small, "7-12");
+    FormatNumberText(small, sizeof small, nullptr, numbers, 2);
+    EXPECT_STREQ(small, "");
+}
+
+TEST_F(ServicesTest, CountedListLengthNeverPassesTheBlock) {
+    Handle h = NewHandle(3 * 18 + 5);
+    EXPECT_EQ(CountedListLength(h, 2, 18), 2);
+    EXPECT_EQ(CountedListLength(h, 3, 18), 3);
+    EXPECT_EQ(CountedListLength(h, 32767, 18), 3);
+    EXPECT_EQ(CountedListLength(h, -4, 18), 0);
+    EXPECT_EQ(CountedListLength(nullptr, 5, 18), 0);
+    DisposeHandle(h);
+}
+
 }  // namespace

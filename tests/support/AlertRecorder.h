@@ -14,7 +14,7 @@ struct AlertRecord {
     std::string param1;  // ^1 to ^3 of an 'ALRT' alert
     std::string param2;
     std::string param3;
-    bool messageBox;     // AlertMessage or AlertStrMessage rather than an 'ALRT' alert
+    bool messageBox;     // a box showing text (AlertMessage, AlertStrMessage, AlertYesNo), not an 'ALRT' alert
 };
 
 // Installs the recording hooks for a scope; alerts answer `answer` (item 1 unless told otherwise).
