@@ -92,7 +92,6 @@ void LogText(int16_t item, const char* text, int32_t number) {
     PrintLogLine("%s", line);
 }
 
-int32_t ListLength(Handle list, int32_t count, size_t recordSize) { return ScoreListLength(list, count, recordSize); }
 uint8_t ReadByte() { return ReadScoreByte(); }
 void Skip(int32_t bytes) { SkipScoreBytes(bytes); }
 
@@ -191,13 +190,13 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
         WritePortee(p.staves[i]);
     }
 
-    auto marks = static_cast<int16_t>(ListLength(p.repeatMarks, p.repeatCount, sizeof(RepeatMark)));
+    auto marks = static_cast<int16_t>(CountedListLength(p.repeatMarks, p.repeatCount, sizeof(RepeatMark)));
     if (marks > 0) LogText(kRepeatsWriteLogText, nullptr, 0);
     WriteFileShort(marks);
     WriteFileShort(p.lastMarkedBar);
     for (int16_t i = 0; i < marks; i++) WriteRepeatMark(reinterpret_cast<const RepeatMark*>(*p.repeatMarks)[i]);
 
-    auto tracks = static_cast<int16_t>(ListLength(p.tracks, p.trackCount, sizeof(AccompTrack)));
+    auto tracks = static_cast<int16_t>(CountedListLength(p.tracks, p.trackCount, sizeof(AccompTrack)));
     if (tracks > 0) LogText(kTracksWriteLogText, nullptr, 0);
     WriteFileShort(tracks);
     for (int16_t i = 0; i < tracks; i++) WriteAccompTrack(part, i);
@@ -213,7 +212,7 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
     WriteRhythmPatterns(part);
     WritePatternPlacements(part);
 
-    auto signatures = static_cast<int16_t>(ListLength(p.signatures, p.signatureCount, sizeof(SignatureChange)));
+    auto signatures = static_cast<int16_t>(CountedListLength(p.signatures, p.signatureCount, sizeof(SignatureChange)));
     if (signatures > 0) LogText(kSignaturesWriteLogText, nullptr, 0);
     WriteFileShort(signatures);
     for (int16_t i = 0; i < signatures; i++) {
@@ -225,7 +224,7 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
     WriteFileByte(p.measureSelection);
     WriteFileByte(0);
     WriteFileShort(p.reservedInstrument);
-    auto measures = static_cast<int16_t>(ListLength(p.measures, p.measureCount, sizeof(Measure)));
+    auto measures = static_cast<int16_t>(CountedListLength(p.measures, p.measureCount, sizeof(Measure)));
     WriteFileShort(measures);
     for (int16_t i = 0; i < measures; i++) WriteFileShort(reinterpret_cast<const Measure*>(*p.measures)[i].widthFactor);
     WriteFileByte(p.soloMode);
@@ -251,12 +250,12 @@ bool CheckInstrumentUsers(PartHandle part) {
         if (s.kind != kPorteeText) return RefuseScoreFile();
         s.instrument = -1;  // a text staff plays nothing
     }
-    for (int32_t i = 0; i < ListLength(p.tracks, p.trackCount, sizeof(AccompTrack)); i++)
+    for (int32_t i = 0; i < CountedListLength(p.tracks, p.trackCount, sizeof(AccompTrack)); i++)
         if (!IsInstrumentIndexValid(part, reinterpret_cast<const AccompTrack*>(*p.tracks)[i].instrument))
             return RefuseScoreFile();
-    for (int32_t i = 0; i < ListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)); i++) {
+    for (int32_t i = 0; i < CountedListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)); i++) {
         const RhythmPattern& pattern = reinterpret_cast<const RhythmPattern*>(*p.patterns)[i];
-        for (int32_t v = 0; v < ListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)); v++)
+        for (int32_t v = 0; v < CountedListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)); v++)
             if (!IsInstrumentIndexValid(part, reinterpret_cast<const PatternVoice*>(*pattern.voices)[v].instrument))
                 return RefuseScoreFile();
     }
@@ -283,9 +282,8 @@ bool ReadRepeatMarks(PartHandle part) {
     (**part).lastMarkedBar = lastBar;
     RaiseUsedMeasures(part, lastBar);
     for (int16_t i = 0; i < count; i++) {
-        int16_t n = AppendCountedRecord(&(**part).repeatMarks, &(**part).repeatCount, sizeof(RepeatMark));
-        if (n < 0) return false;
-        if (!ReadRepeatMark(&reinterpret_cast<RepeatMark*>(*(**part).repeatMarks)[n])) return false;
+        int16_t n = AppendRepeatMark(part);
+        if (n < 0 || !ReadRepeatMark(&reinterpret_cast<RepeatMark*>(*(**part).repeatMarks)[n])) return false;
     }
     return true;
 }
@@ -324,6 +322,7 @@ bool ReadSignatureChanges(PartHandle part, int16_t version) {
     if (!list) return false;
     (**part).signatures = list;
     (**part).signatureCount = count;
+    int32_t previous = -1;
     for (int16_t i = 0; i < count; i++) {
         SignatureChange c{};
         c.measure = ReadFileShort();
@@ -335,8 +334,13 @@ bool ReadSignatureChanges(PartHandle part, int16_t version) {
             c.denominator = ReadFileShort();
         }
         if (!ScoreReadOk()) return false;
+        // One change a measure, in measure order, each within the part's limit.
+        if (c.measure <= previous || c.measure >= kMaxMeasures) return RefuseScoreFile();
+        previous = c.measure;
         reinterpret_cast<SignatureChange*>(*list)[i] = c;
     }
+    // The widths and lengths are worked out again; a key or time no signature can have is dropped.
+    UpdateSignatureChanges(part);
     return true;
 }
 
@@ -409,7 +413,7 @@ bool ReadSection(Document* doc, int16_t version, bool newLayout) {
         Skip(1);
         p.reservedInstrument = ReadFileShort();
         if (!IsInstrumentIndexValid(part, p.reservedInstrument)) p.reservedInstrument = -1;
-        SetPartKey(part, key);
+        SetInitialKey(part, key);
         ok = ScoreReadOk() && ReadMeasureWidths(part, version);
     }
     if (ok) {
@@ -417,6 +421,9 @@ bool ReadSection(Document* doc, int16_t version, bool newLayout) {
         ok = ScoreReadOk();
     }
     ComputeMeasurePositions(part);
+    // Linked once the grid and the placements have raised the used measures, which bound the
+    // play order the links unroll into.
+    LinkRepeatMarks(part, false);
     return ok;
 }
 
@@ -597,7 +604,7 @@ bool FitStoredWindowRect(Rect* rect, const Rect& screen) {
 
 bool WriteChordGrid(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(ListLength(p.grid, p.gridCount, sizeof(GridMeasure)));
+    auto count = static_cast<int16_t>(CountedListLength(p.grid, p.gridCount, sizeof(GridMeasure)));
     WriteFileShort(count);
     for (int16_t i = 0; i < count; i++) {
         const GridMeasure& m = reinterpret_cast<const GridMeasure*>(*p.grid)[i];
@@ -629,20 +636,20 @@ bool ReadChordGrid(PartHandle part) {
 
 bool WriteRhythmPatterns(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(ListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)));
+    auto count = static_cast<int16_t>(CountedListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)));
     WriteFileShort(count);
     for (int16_t i = 0; i < count; i++) {
         const RhythmPattern& pattern = reinterpret_cast<const RhythmPattern*>(*p.patterns)[i];
         WriteScorePString(pattern.name);
         for (int16_t v : {pattern.length, pattern.numerator, pattern.denominator}) WriteFileShort(v);
-        auto voices = static_cast<int16_t>(ListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)));
+        auto voices = static_cast<int16_t>(CountedListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)));
         WriteFileShort(voices);
         for (int16_t v = 0; v < voices; v++) {
             const PatternVoice& voice = reinterpret_cast<const PatternVoice*>(*pattern.voices)[v];
             WriteScorePString(voice.name);
             WriteFileShort(voice.instrument);
             WriteFileShort(0);
-            auto events = static_cast<int16_t>(ListLength(voice.events, voice.eventCount, sizeof(NoteEvent)));
+            auto events = static_cast<int16_t>(CountedListLength(voice.events, voice.eventCount, sizeof(NoteEvent)));
             WriteFileShort(events);
             if (events > 0) WriteNoteEvents(reinterpret_cast<const NoteEvent*>(*voice.events), events);
         }
@@ -687,7 +694,7 @@ bool ReadRhythmPatterns(PartHandle part) {
 
 bool WritePatternPlacements(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(ListLength(p.placements, p.placementCount, sizeof(PatternPlacement)));
+    auto count = static_cast<int16_t>(CountedListLength(p.placements, p.placementCount, sizeof(PatternPlacement)));
     WriteFileShort(count);
     for (int16_t i = 0; i < count; i++) {
         const PatternPlacement& placement = reinterpret_cast<const PatternPlacement*>(*p.placements)[i];

@@ -69,7 +69,6 @@ int32_t ReadLong() { return ReadFileLong(); }
 int16_t ReadShort() { return ReadFileShort(); }
 uint8_t ReadByte() { return ReadScoreByte(); }
 void Skip(int32_t bytes) { SkipScoreBytes(bytes); }
-int32_t ListLength(Handle list, int32_t count, size_t recordSize) { return ScoreListLength(list, count, recordSize); }
 
 // --- Note events ---
 
@@ -487,11 +486,6 @@ void SkipScoreBytes(int32_t n) {
     for (int32_t i = 0; i < n; i++) ReadFileByte();
 }
 
-int32_t ScoreListLength(Handle list, int32_t count, size_t recordSize) {
-    if (!list || count <= 0) return 0;
-    return std::min<int32_t>(count, GetHandleSize(list) / static_cast<int32_t>(recordSize));
-}
-
 bool ReadScoreCount(int16_t* count, int32_t max, int32_t minBytes) {
     int16_t n = ReadShort();
     if (!ScoreReadOk()) return false;
@@ -627,7 +621,7 @@ bool ReadRepeatMark(RepeatMark* m) {
     m->position = ReadShort();
     m->level = ReadShort();
     if (!ScoreReadOk()) return false;
-    if (m->type < 1 || m->type > 8 || m->measure < 0 || m->measure >= kMaxMeasures ||
+    if (m->type < kMarkStart || m->type > kMarkVoltaEnd || m->measure < 0 || m->measure >= kMaxMeasures ||
         m->position < 0 || m->position > 1)
         return RefuseScoreFile();
     return true;
@@ -679,7 +673,7 @@ bool ReadTextObject(PorteeHandle staff) {
 }
 
 bool WriteLiaison(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= ListLength((**staff).liaisons, (**staff).liaisonCount, sizeof(Liaison))) return WriteOk();
+    if (n < 0 || n >= CountedListLength((**staff).liaisons, (**staff).liaisonCount, sizeof(Liaison))) return WriteOk();
     const Liaison l = reinterpret_cast<const Liaison*>(*(**staff).liaisons)[n];
     int32_t length = l.data ? GetHandleSize(l.data) : 0;
     WriteFileShort(l.kind);
@@ -734,7 +728,7 @@ bool ReadLiaison(PorteeHandle staff) {
 }
 
 bool WriteChordDiagram(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= ListLength((**staff).diagrams, (**staff).diagramCount, sizeof(ChordDiagram))) return WriteOk();
+    if (n < 0 || n >= CountedListLength((**staff).diagrams, (**staff).diagramCount, sizeof(ChordDiagram))) return WriteOk();
     const ChordDiagram d = reinterpret_cast<const ChordDiagram*>(*(**staff).diagrams)[n];
     WriteChord(d.chord);
     WriteFileLong(d.start);
@@ -854,7 +848,7 @@ bool WritePortee(PorteeHandle staff) {
     for (uint8_t b : {s.barNumbers, s.pitched, s.chordNotes, s.chordLineFlags}) WriteFileByte(b);
     for (int16_t v : {s.chordSpan, s.drumDivision, s.height, s.fontSize}) WriteFileShort(v);
     for (uint8_t c : s.colours) WriteFileByte(c);
-    auto events = static_cast<int16_t>(ListLength(s.events, s.eventCount, sizeof(NoteEvent)));
+    auto events = static_cast<int16_t>(CountedListLength(s.events, s.eventCount, sizeof(NoteEvent)));
     WriteFileShort(events);
     if (events > 0) {
         int8_t eventsLock = SaveAndLockHandle(s.events);
@@ -872,10 +866,10 @@ bool WritePortee(PorteeHandle staff) {
         offset = NextTextOffset(at);
     }
     WriteTextStyle(s.textStyle);
-    auto diagrams = static_cast<int16_t>(ListLength(s.diagrams, s.diagramCount, sizeof(ChordDiagram)));
+    auto diagrams = static_cast<int16_t>(CountedListLength(s.diagrams, s.diagramCount, sizeof(ChordDiagram)));
     WriteFileShort(diagrams);
     for (int16_t i = 0; i < diagrams; i++) WriteChordDiagram(staff, i);
-    auto liaisons = static_cast<int16_t>(ListLength(s.liaisons, s.liaisonCount, sizeof(Liaison)));
+    auto liaisons = static_cast<int16_t>(CountedListLength(s.liaisons, s.liaisonCount, sizeof(Liaison)));
     WriteFileShort(liaisons);
     for (int16_t i = 0; i < liaisons; i++) WriteLiaison(staff, i);
     WriteTablature(staff);
@@ -937,7 +931,7 @@ bool ReadPortee(PartHandle part, bool newLayout) {
 }
 
 bool WriteAccompTrack(PartHandle part, int16_t n) {
-    if (n < 0 || n >= ListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return WriteOk();
+    if (n < 0 || n >= CountedListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return WriteOk();
     const AccompTrack& t = reinterpret_cast<const AccompTrack*>(*(**part).tracks)[n];
     int16_t source = t.sourceStaff >= 0 ? GetSavedPorteeIndex(part, t.sourceStaff) : t.sourceStaff;
     WriteScorePString(t.name);
@@ -948,7 +942,7 @@ bool WriteAccompTrack(PartHandle part, int16_t n) {
     WriteFileShort(t.instrument);
     WriteFileShort(0);
     for (int16_t v : t.moreSettings) WriteFileShort(v);
-    auto ranges = static_cast<int16_t>(ListLength(t.ranges, t.rangeCount, 2 * sizeof(int16_t)));
+    auto ranges = static_cast<int16_t>(CountedListLength(t.ranges, t.rangeCount, 2 * sizeof(int16_t)));
     WriteFileShort(ranges);
     for (int16_t i = 0; i < 2 * ranges; i++) WriteFileShort(reinterpret_cast<const int16_t*>(*t.ranges)[i]);
     for (int i = 0; i < 3; i++) WriteFileShort(0);
@@ -956,7 +950,7 @@ bool WriteAccompTrack(PartHandle part, int16_t n) {
 }
 
 bool ReadAccompTrack(PartHandle part, int16_t n) {
-    if (n < 0 || n >= ListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return false;
+    if (n < 0 || n >= CountedListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return false;
     // The track list is not resized while one of its tracks is read.
     AccompTrack& t = reinterpret_cast<AccompTrack*>(*(**part).tracks)[n];
     ReadScorePString(t.name, sizeof t.name);
@@ -1010,7 +1004,7 @@ bool ReadTrackSlot(AccompTrack* t) {
 bool WriteTrackPattern(const TrackPattern& p) {
     WriteScorePString(p.name);
     for (int16_t v : {p.length, p.barTicks, p.staffKind, p.numerator, p.denominator, p.key}) WriteFileShort(v);
-    auto events = static_cast<int16_t>(ListLength(p.events, p.eventCount, sizeof(NoteEvent)));
+    auto events = static_cast<int16_t>(CountedListLength(p.events, p.eventCount, sizeof(NoteEvent)));
     WriteFileShort(events);
     if (events > 0) WriteNoteEvents(reinterpret_cast<const NoteEvent*>(*p.events), events);
     return WriteOk();
@@ -1126,7 +1120,7 @@ bool WriteGuitarChord(const GuitarChord& e) {
     WriteFileByte(e.baseFret);
     WriteFileByte(e.preferred);
     WriteFileByte(e.movable);
-    auto dots = static_cast<uint8_t>(ListLength(e.dots, e.dotCount, sizeof(GuitarChordDot)));
+    auto dots = static_cast<uint8_t>(CountedListLength(e.dots, e.dotCount, sizeof(GuitarChordDot)));
     WriteFileByte(dots);
     if (dots > 0) WriteFileBlock(*e.dots, dots * static_cast<int32_t>(sizeof(GuitarChordDot)));
     return WriteOk();

@@ -252,21 +252,8 @@ void ResizeHandle(Handle h, Size size) {
 }
 
 int16_t AppendCountedRecord(Handle* list, int16_t* count, size_t recordSize) {
-    if (!list || !count || *count < 0 || *count == INT16_MAX) return -1;
-    bool made = !*list;
-    if (made) {
-        *list = NewHandle(0);
-        if (ReportMemError() || !*list) return -1;
-    }
-    // Records beyond the count (a list shrunk by count only) are overwritten, never kept.
-    auto at = static_cast<Size>(*count * recordSize);
-    ResizeHandle(*list, at + static_cast<Size>(recordSize));
-    if (GetHandleSize(*list) != at + static_cast<Size>(recordSize)) {
-        if (made) DisposeHandleAndClear(list);
-        return -1;
-    }
-    std::memset(**list + at, 0, recordSize);
-    return (*count)++;
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    return InsertCountedRecord(list, count, recordSize, n) ? static_cast<int16_t>(n) : -1;
 }
 
 // --- Keyboard and mouse ---

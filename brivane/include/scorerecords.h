@@ -64,8 +64,6 @@ bool ReadScoreCount(int16_t* count, int32_t max, int32_t minBytes);
 // A byte, 0xFF past the end of the file as the longer reads give; bytes stepped over.
 uint8_t ReadScoreByte();
 void SkipScoreBytes(int32_t n);
-// Records of a list held as a handle with a count: the count, cut to what the handle holds.
-int32_t ScoreListLength(Handle list, int32_t count, size_t recordSize);
 
 // --- Texts ---
 

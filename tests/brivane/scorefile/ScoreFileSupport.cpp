@@ -347,8 +347,10 @@ void FillPartA(PartHandle part) {
     p.lastMarkedBar = 5;
     p.signatures = testsupport::HandleOf(std::vector<SignatureChange>{{4, 5, 30, 384, 4, 4}, {10, -1, 0, 192, 2, 4}});
     p.signatureCount = 2;
+    UpdateSignatureChanges(part);
+    LinkRepeatMarks(part, false);
     for (int16_t m = 0; m < 16; m++) SetMeasureWidth(part, m, static_cast<int16_t>(800 + 25 * m));
-    SetPartKey(part, 3);
+    SetInitialKey(part, 3);
 }
 
 }  // namespace
@@ -465,7 +467,7 @@ Document* BuildRichDocument() {
     AddStaff(b, kPorteeTempo, "Tempo", -1);
     (**b).tempo = 132;
     SetGridMeasureCount(b, 1);
-    SetPartKey(b, 10);
+    SetInitialKey(b, 10);
     SelectPart(doc, 1);
     // Heights as a layout leaves them: never below the kind's smallest.
     for (int16_t i = 0; i < doc->partCount; i++)

@@ -114,6 +114,11 @@ TEST_F(ScoreFile, EveryRecordComesBackFieldByField) {
     EXPECT_EQ((**read->parts[0]).staffCount, 7);
     EXPECT_EQ((**(**read->currentPart).staves[1]).kind, kPorteeTempo);
     EXPECT_EQ((**(**read->currentPart).staves[1]).shown, 1);
+    // The repeats are linked again and unrolled over the measures the part uses.
+    const Part& a = **read->parts[0];
+    EXPECT_NE(At<RepeatMark>(a.repeatMarks, 1).target, -1);
+    EXPECT_GT(a.playOrderCount, a.usedMeasures);
+    EXPECT_EQ(a.usedMeasures, 16);
 }
 
 TEST_F(ScoreFile, WriteReadWriteGivesTheSameBytes) {
@@ -444,6 +449,10 @@ TEST_F(ScoreFile, ValuesFromTheFileAreKeptInTheirRanges) {
         w.u8(0);  // no chord at all: the measure keeps its one empty slot
     };
     spec.current = 12;
+    spec.signatures = [](OrvoWriter& w) {
+        w.s16(2);
+        for (int16_t v : {2, 20, 0, 0, 0, 0, 5, -1, 0, 999, 3, 0}) w.s16(v);  // no such key, no such time
+    };
     spec.instruments = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(1);
@@ -481,6 +490,9 @@ TEST_F(ScoreFile, ValuesFromTheFileAreKeptInTheirRanges) {
     EXPECT_EQ(m.chords[0].voicing, 3);
     EXPECT_EQ(At<GridMeasure>(p.grid, 1).chordCount, 1);
     EXPECT_EQ(p.instruments[0]->channel, 15);
+    ASSERT_EQ(p.signatureCount, 2);
+    EXPECT_EQ(At<SignatureChange>(p.signatures, 0).key, -1);
+    EXPECT_EQ(At<SignatureChange>(p.signatures, 1).length, 0);
 }
 
 // --- Damaged files ---
@@ -678,6 +690,17 @@ TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
     };
     spec.repeatMarks = nullptr;
     cases.push_back({"measure width 0", spec});
+    spec = Spec{};
+    spec.signatures = [](OrvoWriter& w) {
+        w.s16(2);
+        for (int16_t v : {4, 2, 0, 0, 0, 0, 4, 3, 0, 0, 0, 0}) w.s16(v);
+    };
+    cases.push_back({"two signature changes in one measure", spec});
+    spec.signatures = [](OrvoWriter& w) {
+        w.s16(1);
+        for (int16_t v : {8000, 2, 0, 0, 0, 0}) w.s16(v);
+    };
+    cases.push_back({"signature change beyond the measures", spec});
     cases.push_back({"sample frames past its data", chunk([](OrvoWriter& c) {
                          c.u32(0x44474954);  // "DGIT"
                          c.s16(257);
