@@ -24,12 +24,7 @@
 
 namespace {
 
-constexpr int32_t FourChars(const char (&c)[5]) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(c[0])) << 24) |
-                                (static_cast<uint32_t>(static_cast<uint8_t>(c[1])) << 16) |
-                                (static_cast<uint32_t>(static_cast<uint8_t>(c[2])) << 8) |
-                                static_cast<uint8_t>(c[3]));
-}
+constexpr int32_t FourChars(const char (&c)[5]) { return static_cast<int32_t>(FourCC(c)); }
 
 // Instrument sub-chunks, each a tag and a version.
 constexpr int32_t kTagHp = FourChars("HP\0\0");

@@ -34,9 +34,9 @@ std::vector<std::pair<std::string, Bytes>> WrittenScores() {
     out.emplace_back("small.mus", scorefiletest::Save(small, false));
     scorefiletest::DisposeDocument(small);
     for (int16_t version : {511, 512, 513, 514}) {
-        scorefiletest::Spec spec;
-        spec.version = version;
-        out.emplace_back("version" + std::to_string(version) + ".mus", scorefiletest::Build(spec));
+        scorefiletest::FixtureFile fixture;
+        fixture.version = version;
+        out.emplace_back("version" + std::to_string(version) + ".mus", scorefiletest::Build(fixture));
     }
     return out;
 }

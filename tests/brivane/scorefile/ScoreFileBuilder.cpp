@@ -25,7 +25,7 @@ void Events(OrvoWriter& w, const std::vector<EventBytes>& events) {
     }
 }
 
-void Staff(OrvoWriter& w, int16_t version, const StaffSpec& s) {
+void Staff(OrvoWriter& w, int16_t version, const StaffFixture& s) {
     w.s16(s.kind);
     PString(w, s.name);
     w.s16(1);  // play on
@@ -106,33 +106,33 @@ void OneInstrument(OrvoWriter& w, int16_t version) {
     InstrumentBytes(w, version, "Piano", nullptr);
 }
 
-std::vector<uint8_t> Build(const Spec& spec) {
+std::vector<uint8_t> Build(const FixtureFile& fixture) {
     OrvoWriter w;
-    w.u32(spec.magic);
-    w.s16(spec.version);
+    w.u32(fixture.magic);
+    w.s16(fixture.version);
     for (const char* title : {"Titre", "Sous-titre", "Auteur"}) {
         PString(w, title);
         Style(w, 3, 1, 18);
     }
-    w.u8(spec.isProtected ? 1 : 0);
-    if (spec.isProtected) w.u32(spec.hash);
+    w.u8(fixture.isProtected ? 1 : 0);
+    if (fixture.isProtected) w.u32(fixture.hash);
     w.s16(99);  // carried1
     w.s16(96);
     w.s16(0);
     w.s16(0);
     for (uint8_t b : {1, 1, 1, 0, 0, 1}) w.u8(b);  // tempo, ruler, grid shown, carried2, 0, text pages
     w.u8(0x05);                                    // print flags
-    if (spec.version >= 515)
+    if (fixture.version >= 515)
         for (int16_t v : {11, 12, 13, 14}) w.s16(v);
     for (int16_t v : {10, 20, 600, 400}) w.s16(v);
-    if (spec.version >= 513) {
-        w.s16(spec.sectionCount);
-        w.s16(spec.current);
+    if (fixture.version >= 513) {
+        w.s16(fixture.sectionCount);
+        w.s16(fixture.current);
         w.zeros(32);
     }
-    for (int section = 0; section < spec.sections; section++) {
+    for (int section = 0; section < fixture.sections; section++) {
         w.zeros(16);  // selection
-        for (int16_t v : {spec.key, spec.measureLength, spec.tempo, spec.numerator, spec.denominator, spec.zoom})
+        for (int16_t v : {fixture.key, fixture.measureLength, fixture.tempo, fixture.numerator, fixture.denominator, fixture.zoom})
             w.s16(v);
         w.u8(1);      // metronome
         w.s16(1);     // click on
@@ -143,21 +143,21 @@ std::vector<uint8_t> Build(const Spec& spec) {
         w.u8(0);
         w.u8(81);     // bell pitch
         w.zeros(5);   // tracks on, play mode, loop, patterns on, grid row
-        w.s16(spec.staffCount >= 0 ? spec.staffCount : static_cast<int16_t>(spec.staves.size()));
-        for (const StaffSpec& s : spec.staves) Staff(w, spec.version, s);
-        if (spec.repeatMarks)
-            spec.repeatMarks(w);
+        w.s16(fixture.staffCount >= 0 ? fixture.staffCount : static_cast<int16_t>(fixture.staves.size()));
+        for (const StaffFixture& s : fixture.staves) Staff(w, fixture.version, s);
+        if (fixture.repeatMarks)
+            fixture.repeatMarks(w);
         else
             w.zeros(4);
-        if (spec.tracks)
-            spec.tracks(w);
+        if (fixture.tracks)
+            fixture.tracks(w);
         else
             w.s16(0);
-        if (spec.instruments)
-            spec.instruments(w);
+        if (fixture.instruments)
+            fixture.instruments(w);
         else
-            OneInstrument(w, spec.version);
-        for (auto* list : {&spec.grid, &spec.patterns, &spec.placements, &spec.signatures}) {
+            OneInstrument(w, fixture.version);
+        for (auto* list : {&fixture.grid, &fixture.patterns, &fixture.placements, &fixture.signatures}) {
             if (*list)
                 (*list)(w);
             else
@@ -167,27 +167,27 @@ std::vector<uint8_t> Build(const Spec& spec) {
         w.u8(0);   // measure selection
         w.u8(0);
         w.s16(0);  // reserved instrument
-        if (spec.widths)
-            spec.widths(w);
-        else if (spec.version >= 515)
+        if (fixture.widths)
+            fixture.widths(w);
+        else if (fixture.version >= 515)
             w.s16(0);
         else
             w.u8(0);
         w.u8(0);  // solo
     }
-    if (spec.trailer) {
+    if (fixture.trailer) {
         w.u8(0);    // show info
         w.s16(1);   // first print measure
         w.s16(99);  // last print measure
-        w.u8(spec.datesPresent);
-        if (spec.datesPresent == 1) {
-            w.u32(spec.created);
-            w.u32(spec.editSeconds);
-            w.u32(spec.changed);
-            w.s16(spec.saveCount);
+        w.u8(fixture.datesPresent);
+        if (fixture.datesPresent == 1) {
+            w.u32(fixture.created);
+            w.u32(fixture.editSeconds);
+            w.u32(fixture.changed);
+            w.s16(fixture.saveCount);
         }
         w.zeros(4 + 16 + 40);
-        w.u32(spec.trailerMagic);
+        w.u32(fixture.trailerMagic);
     }
     return w.bytes();
 }

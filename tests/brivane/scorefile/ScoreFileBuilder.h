@@ -17,7 +17,7 @@ struct EventBytes {
     uint16_t duration = 96, legato = 90;
 };
 
-struct StaffSpec {
+struct StaffFixture {
     int16_t kind = 0;
     std::string name = "Staff";
     int16_t instrument = 0;
@@ -31,7 +31,7 @@ struct StaffSpec {
     std::function<void(OrvoWriter&)> texts, diagrams, liaisons, tablature;
 };
 
-struct Spec {
+struct FixtureFile {
     int16_t version = 515;
     uint32_t magic = 0x42524956;
     bool isProtected = false;
@@ -39,7 +39,7 @@ struct Spec {
     int16_t sectionCount = 1;  // written from version 513
     int16_t current = 0;
     int16_t key = 0, measureLength = 384, tempo = 60, numerator = 4, denominator = 4, zoom = 10;
-    std::vector<StaffSpec> staves = {StaffSpec{}};
+    std::vector<StaffFixture> staves = {StaffFixture{}};
     int16_t staffCount = -1;  // -1: the number of staves
     // Lists written in place of the empty ones (count included).
     std::function<void(OrvoWriter&)> repeatMarks, tracks, instruments, grid, patterns, placements, signatures, widths;
@@ -54,7 +54,7 @@ struct Spec {
 void PString(OrvoWriter& w, const std::string& s);
 void Style(OrvoWriter& w, int16_t font, uint8_t face, int16_t size);
 void Events(OrvoWriter& w, const std::vector<EventBytes>& events);
-void Staff(OrvoWriter& w, int16_t version, const StaffSpec& staff);
+void Staff(OrvoWriter& w, int16_t version, const StaffFixture& staff);
 // A chord in file form.
 void ChordBytes(OrvoWriter& w, uint8_t root, const std::string& name, uint8_t octave = 4, uint8_t voicing = 0);
 // One allocated instrument slot of that version's form, its sub-chunks written by chunks (the
@@ -63,6 +63,6 @@ void InstrumentBytes(OrvoWriter& w, int16_t version, const std::string& name, co
 // The default list: one instrument named "Piano".
 void OneInstrument(OrvoWriter& w, int16_t version);
 
-std::vector<uint8_t> Build(const Spec& spec);
+std::vector<uint8_t> Build(const FixtureFile& fixture);
 
 }  // namespace scorefiletest

@@ -206,7 +206,7 @@ TEST_F(ScoreFile, ProtectedScoresAskForTheirPassword) {
 }
 
 TEST_F(ScoreFile, NewerVersionsAndOtherFilesAreRefused) {
-    Spec newer;
+    FixtureFile newer;
     newer.version = 516;
     bool ok = true;
     Read(Build(newer), &ok);
@@ -234,8 +234,8 @@ TEST_F(ScoreFile, DetectsBothMagicsAndRewinds) {
 // --- Older versions ---
 
 TEST_F(ScoreFile, Version515FixtureReadsToTheModel) {
-    Spec spec;
-    StaffSpec& staff = spec.staves[0];
+    FixtureFile fixture;
+    StaffFixture& staff = fixture.staves[0];
     staff.print = 1;
     staff.chordSpan = 96;  // above 8 a length in ticks: a quarter of a 384-tick measure
     staff.colours[2] = 9;
@@ -250,19 +250,19 @@ TEST_F(ScoreFile, Version515FixtureReadsToTheModel) {
         w.u8(7);
         w.u8(1);
     };
-    StaffSpec tempo;
+    StaffFixture tempo;
     tempo.kind = 4;
     tempo.instrument = 7;  // a tempo staff plays no instrument, whatever its file says
-    spec.staves.push_back(tempo);
-    spec.signatures = [](OrvoWriter& w) {
+    fixture.staves.push_back(tempo);
+    fixture.signatures = [](OrvoWriter& w) {
         w.s16(1);
         for (int16_t v : {4, 2, 0, 288, 3, 4}) w.s16(v);
     };
-    spec.widths = [](OrvoWriter& w) {
+    fixture.widths = [](OrvoWriter& w) {
         w.s16(3);
         for (int16_t v : {1000, 1500, 500}) w.s16(v);
     };
-    Document* doc = ReadOk(Build(spec));
+    Document* doc = ReadOk(Build(fixture));
     const Part& p = **doc->currentPart;
     const Portee& s = **p.staves[0];
     EXPECT_EQ(s.print, 1);
@@ -288,9 +288,9 @@ TEST_F(ScoreFile, Version515FixtureReadsToTheModel) {
 }
 
 TEST_F(ScoreFile, Version514FixtureKeepsWhatItCannotHold) {
-    Spec spec;
-    spec.version = 514;
-    StaffSpec& staff = spec.staves[0];
+    FixtureFile fixture;
+    fixture.version = 514;
+    StaffFixture& staff = fixture.staves[0];
     staff.chordSpan = 4;  // below 515 any positive span is a length in ticks: 96 entries per measure
     staff.height = 20;
     staff.events = {EventBytes{60, 80, 5, 0x20, 96, 100}};
@@ -300,14 +300,14 @@ TEST_F(ScoreFile, Version514FixtureKeepsWhatItCannotHold) {
         w.s16(1300);
         for (int32_t v : {5, 6, 7, 8}) w.s32(v);
     };
-    spec.signatures = [](OrvoWriter& w) {
+    fixture.signatures = [](OrvoWriter& w) {
         w.s16(1);
         for (int16_t v : {4, 2, 0}) w.s16(v);
     };
     Document* doc = NewDocument();
     Track(doc);
     doc->printOptions.marginLeft = 77;
-    ASSERT_TRUE(Load(doc, Build(spec)));
+    ASSERT_TRUE(Load(doc, Build(fixture)));
     const Part& p = **doc->currentPart;
     const Portee& s = **p.staves[0];
     EXPECT_EQ(At<NoteEvent>(s.events, 0).colour, 0);  // colours came with 515
@@ -327,19 +327,19 @@ TEST_F(ScoreFile, Version514FixtureKeepsWhatItCannotHold) {
 }
 
 TEST_F(ScoreFile, Version513FixtureHasSectionsButTheOldStaffLayout) {
-    Spec spec;
-    spec.version = 513;
-    spec.sectionCount = 2;
-    spec.sections = 2;
-    spec.current = 1;
-    spec.staves[0].texts = [](OrvoWriter& w) {
+    FixtureFile fixture;
+    fixture.version = 513;
+    fixture.sectionCount = 2;
+    fixture.sections = 2;
+    fixture.current = 1;
+    fixture.staves[0].texts = [](OrvoWriter& w) {
         w.s16(1);
         for (int32_t v : {0, -30, 96, -10}) w.s32(v);
         Style(w, 3, 0, 12);
         w.s16(6);
         w.raw("Parole", 6);  // a text without its NUL still ends with one
     };
-    Document* doc = ReadOk(Build(spec));
+    Document* doc = ReadOk(Build(fixture));
     ASSERT_EQ(doc->partCount, 2);
     EXPECT_EQ(doc->currentIndex, 1);
     const Portee& s = **(**doc->parts[0]).staves[0];
@@ -349,9 +349,9 @@ TEST_F(ScoreFile, Version513FixtureHasSectionsButTheOldStaffLayout) {
 
 TEST_F(ScoreFile, Version512AndOlderHoldOneSection) {
     for (int16_t version : {512, 511}) {
-        Spec spec;
-        spec.version = version;
-        spec.instruments = [version](OrvoWriter& w) {
+        FixtureFile fixture;
+        fixture.version = version;
+        fixture.instruments = [version](OrvoWriter& w) {
             w.s16(1);
             InstrumentBytes(w, version, "Orgue", [](OrvoWriter& c) {
                 c.u32(0x48500000);  // 'HP\0\0'
@@ -359,7 +359,7 @@ TEST_F(ScoreFile, Version512AndOlderHoldOneSection) {
                 c.s16(42);
             });
         };
-        Document* doc = ReadOk(Build(spec));
+        Document* doc = ReadOk(Build(fixture));
         ASSERT_EQ(doc->partCount, 1) << version;
         const Instrument& in = *GetAllocatedInstrument(doc->currentPart, 0);
         EXPECT_STREQ(in.name, "Orgue");
@@ -376,8 +376,8 @@ TEST_F(ScoreFile, Version512AndOlderHoldOneSection) {
 // --- Instruments ---
 
 TEST_F(ScoreFile, InstrumentSubChunksOfEveryVersion) {
-    Spec spec;
-    spec.instruments = [](OrvoWriter& w) {
+    FixtureFile fixture;
+    fixture.instruments = [](OrvoWriter& w) {
         w.s16(2);
         InstrumentBytes(w, 515, "Batterie", [](OrvoWriter& c) {
             c.u32(0xDEADBEEF);  // foreign data, stepped over
@@ -407,7 +407,7 @@ TEST_F(ScoreFile, InstrumentSubChunksOfEveryVersion) {
             c.s16(0);
         });
     };
-    Document* doc = ReadOk(Build(spec));
+    Document* doc = ReadOk(Build(fixture));
     EXPECT_EQ(alerts.texts(), std::vector<std::string>{"128: Version de fichier non reconnue"});
     const Instrument& in = *GetAllocatedInstrument(doc->currentPart, 0);
     EXPECT_EQ(in.transpose, 38);
@@ -430,9 +430,9 @@ TEST_F(ScoreFile, InstrumentSubChunksOfEveryVersion) {
 }
 
 TEST_F(ScoreFile, ValuesFromTheFileAreKeptInTheirRanges) {
-    Spec spec;
-    spec.staves[0].events = {EventBytes{60, 80, 0, 0x93, 96, 100}};  // accidental 9
-    spec.staves[0].tablature = [](OrvoWriter& w) {
+    FixtureFile fixture;
+    fixture.staves[0].events = {EventBytes{60, 80, 0, 0x93, 96, 100}};  // accidental 9
+    fixture.staves[0].tablature = [](OrvoWriter& w) {
         w.u8(1);
         w.s16(0);
         w.s16(20);  // strings: the record holds 16
@@ -442,18 +442,18 @@ TEST_F(ScoreFile, ValuesFromTheFileAreKeptInTheirRanges) {
         for (uint8_t b : {1, 4, 5, 6}) w.u8(b);
         for (int16_t v : {2, 0, 0}) w.s16(v);
     };
-    spec.grid = [](OrvoWriter& w) {
+    fixture.grid = [](OrvoWriter& w) {
         w.s16(2);
         w.u8(1);
         ChordBytes(w, 2, std::string(40, 'D'), 0, 3);
         w.u8(0);  // no chord at all: the measure keeps its one empty slot
     };
-    spec.current = 12;
-    spec.signatures = [](OrvoWriter& w) {
+    fixture.current = 12;
+    fixture.signatures = [](OrvoWriter& w) {
         w.s16(2);
         for (int16_t v : {2, 20, 0, 0, 0, 0, 5, -1, 0, 999, 3, 0}) w.s16(v);  // no such key, no such time
     };
-    spec.instruments = [](OrvoWriter& w) {
+    fixture.instruments = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(1);
         PString(w, "Hors limites");
@@ -470,7 +470,7 @@ TEST_F(ScoreFile, ValuesFromTheFileAreKeptInTheirRanges) {
         w.s16(0);
         w.s32(0);
     };
-    Document* doc = ReadOk(Build(spec));
+    Document* doc = ReadOk(Build(fixture));
     const Part& p = **doc->currentPart;
     EXPECT_EQ(doc->currentIndex, 0);
     const Portee& s = **p.staves[0];
@@ -520,17 +520,17 @@ TEST_F(ScoreFile, TruncatedAtEveryOffsetIsRefusedWithoutLeaking) {
 }
 
 TEST_F(ScoreFile, ADamagedTrailerIsTheUsersCall) {
-    Spec spec;
-    spec.trailerMagic = 0x42524958;
+    FixtureFile fixture;
+    fixture.trailerMagic = 0x42524958;
     for (int16_t answer : {1, 2}) {
         alerts.clear();
         alerts.setAnswer(answer);
         bool ok = false;
-        Read(Build(spec), &ok);
+        Read(Build(fixture), &ok);
         EXPECT_EQ(ok, answer == 1);
         EXPECT_EQ(alerts.texts(), std::vector<std::string>{"150: " + Text(276)});
     }
-    Spec undated;
+    FixtureFile undated;
     undated.datesPresent = 0;
     Document* doc = ReadOk(Build(undated));
     EXPECT_EQ(doc->saveCount, 1);
@@ -539,16 +539,16 @@ TEST_F(ScoreFile, ADamagedTrailerIsTheUsersCall) {
 }
 
 TEST_F(ScoreFile, ATruncatedInstrumentTagLoopEnds) {
-    Spec spec;
-    spec.instruments = [](OrvoWriter& w) {
+    FixtureFile fixture;
+    fixture.instruments = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(1);
         PString(w, "Coupe");
         w.zeros(28);
         w.u32(0x12345678);  // foreign data, then the file ends
     };
-    spec.trailer = false;
-    std::vector<uint8_t> bytes = Build(spec);
+    fixture.trailer = false;
+    std::vector<uint8_t> bytes = Build(fixture);
     // The file ends right after the foreign tag: what Build puts after the instruments goes.
     const long after = 2 + 2 + 2 + 2 + 2 + 1 + 1 + 2 + 2 + 1;
     ASSERT_EQ(Long(bytes, bytes.size() - after - 4), 0x12345678u);
@@ -556,31 +556,31 @@ TEST_F(ScoreFile, ATruncatedInstrumentTagLoopEnds) {
 }
 
 TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
-    auto staffWith = [](std::function<void(StaffSpec&)> change) {
-        Spec spec;
-        change(spec.staves[0]);
-        return spec;
+    auto staffWith = [](std::function<void(StaffFixture&)> change) {
+        FixtureFile fixture;
+        change(fixture.staves[0]);
+        return fixture;
     };
     auto chunk = [](std::function<void(OrvoWriter&)> body) {
-        Spec spec;
-        spec.instruments = [body](OrvoWriter& w) {
+        FixtureFile fixture;
+        fixture.instruments = [body](OrvoWriter& w) {
             w.s16(1);
             InstrumentBytes(w, 515, "X", body);
         };
-        return spec;
+        return fixture;
     };
     struct Case {
         const char* what;
-        Spec spec;
+        FixtureFile fixture;
     };
     std::vector<Case> cases;
-    cases.push_back({"staff kind 7", staffWith([](StaffSpec& s) { s.kind = 7; })});
-    cases.push_back({"metronome staff", staffWith([](StaffSpec& s) { s.kind = -1; })});
-    cases.push_back({"event count past the end", staffWith([](StaffSpec& s) { s.eventCount = 32767; })});
-    cases.push_back({"negative event count", staffWith([](StaffSpec& s) { s.eventCount = -2; })});
-    cases.push_back({"pitch 200", staffWith([](StaffSpec& s) { s.events = {EventBytes{200}}; })});
-    cases.push_back({"staff instrument beyond the table", staffWith([](StaffSpec& s) { s.instrument = 5; })});
-    cases.push_back({"text length past the end", staffWith([](StaffSpec& s) {
+    cases.push_back({"staff kind 7", staffWith([](StaffFixture& s) { s.kind = 7; })});
+    cases.push_back({"metronome staff", staffWith([](StaffFixture& s) { s.kind = -1; })});
+    cases.push_back({"event count past the end", staffWith([](StaffFixture& s) { s.eventCount = 32767; })});
+    cases.push_back({"negative event count", staffWith([](StaffFixture& s) { s.eventCount = -2; })});
+    cases.push_back({"pitch 200", staffWith([](StaffFixture& s) { s.events = {EventBytes{200}}; })});
+    cases.push_back({"staff instrument beyond the table", staffWith([](StaffFixture& s) { s.instrument = 5; })});
+    cases.push_back({"text length past the end", staffWith([](StaffFixture& s) {
                          s.texts = [](OrvoWriter& w) {
                              w.s16(1);
                              w.zeros(16);
@@ -588,86 +588,86 @@ TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
                              w.s16(30000);
                          };
                      })});
-    cases.push_back({"text count past the end", staffWith([](StaffSpec& s) {
+    cases.push_back({"text count past the end", staffWith([](StaffFixture& s) {
                          s.texts = [](OrvoWriter& w) { w.s16(20000); };
                      })});
-    cases.push_back({"tablature string count", staffWith([](StaffSpec& s) {
+    cases.push_back({"tablature string count", staffWith([](StaffFixture& s) {
                          s.tablature = [](OrvoWriter& w) {
                              w.u8(1);
                              w.s16(0);
                              w.s16(-1);
                          };
                      })});
-    cases.push_back({"tablature flag 2", staffWith([](StaffSpec& s) { s.tablature = [](OrvoWriter& w) { w.u8(2); }; })});
-    cases.push_back({"graphic data past the end", staffWith([](StaffSpec& s) {
+    cases.push_back({"tablature flag 2", staffWith([](StaffFixture& s) { s.tablature = [](OrvoWriter& w) { w.u8(2); }; })});
+    cases.push_back({"graphic data past the end", staffWith([](StaffFixture& s) {
                          s.liaisons = [](OrvoWriter& w) {
                              w.s16(1);
                              w.s16(1);
                              w.s32(0x7FFFFFFF);
                          };
                      })});
-    cases.push_back({"negative graphic data", staffWith([](StaffSpec& s) {
+    cases.push_back({"negative graphic data", staffWith([](StaffFixture& s) {
                          s.liaisons = [](OrvoWriter& w) {
                              w.s16(1);
                              w.s16(1);
                              w.s32(-4);
                          };
                      })});
-    cases.push_back({"diagram root 9", staffWith([](StaffSpec& s) {
+    cases.push_back({"diagram root 9", staffWith([](StaffFixture& s) {
                          s.diagrams = [](OrvoWriter& w) {
                              w.s16(1);
                              ChordBytes(w, 9, "X");
                              w.zeros(16 + 2 + 5);
                          };
                      })});
-    Spec spec;
-    spec.sectionCount = 0;
-    cases.push_back({"no section", spec});
-    spec.sectionCount = -1;
-    cases.push_back({"negative section count", spec});
-    spec = Spec{};
-    spec.measureLength = 0;
-    cases.push_back({"measure length 0", spec});
-    spec = Spec{};
-    spec.denominator = 0;
-    cases.push_back({"denominator 0", spec});
-    spec = Spec{};
-    spec.key = 15;
-    cases.push_back({"key 15", spec});
-    spec = Spec{};
-    spec.instruments = [](OrvoWriter& w) { w.s16(30000); };
-    cases.push_back({"instrument capacity", spec});
-    spec.instruments = [](OrvoWriter& w) { w.s16(-3); };
-    cases.push_back({"negative instrument capacity", spec});
-    spec.instruments = [](OrvoWriter& w) {
+    FixtureFile fixture;
+    fixture.sectionCount = 0;
+    cases.push_back({"no section", fixture});
+    fixture.sectionCount = -1;
+    cases.push_back({"negative section count", fixture});
+    fixture = FixtureFile{};
+    fixture.measureLength = 0;
+    cases.push_back({"measure length 0", fixture});
+    fixture = FixtureFile{};
+    fixture.denominator = 0;
+    cases.push_back({"denominator 0", fixture});
+    fixture = FixtureFile{};
+    fixture.key = 15;
+    cases.push_back({"key 15", fixture});
+    fixture = FixtureFile{};
+    fixture.instruments = [](OrvoWriter& w) { w.s16(30000); };
+    cases.push_back({"instrument capacity", fixture});
+    fixture.instruments = [](OrvoWriter& w) { w.s16(-3); };
+    cases.push_back({"negative instrument capacity", fixture});
+    fixture.instruments = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(7);
     };
-    cases.push_back({"instrument presence 7", spec});
-    spec = Spec{};
-    spec.grid = [](OrvoWriter& w) {
+    cases.push_back({"instrument presence 7", fixture});
+    fixture = FixtureFile{};
+    fixture.grid = [](OrvoWriter& w) {
         w.s16(1);
         w.u8(5);
         for (int i = 0; i < 5; i++) ChordBytes(w, 0, "C");
     };
-    cases.push_back({"five chords in a grid measure", spec});
-    spec.grid = [](OrvoWriter& w) { w.s16(8000); };
-    cases.push_back({"grid beyond the measures", spec});
-    spec = Spec{};
-    spec.placements = [](OrvoWriter& w) {
+    cases.push_back({"five chords in a grid measure", fixture});
+    fixture.grid = [](OrvoWriter& w) { w.s16(8000); };
+    cases.push_back({"grid beyond the measures", fixture});
+    fixture = FixtureFile{};
+    fixture.placements = [](OrvoWriter& w) {
         w.s16(1);
         for (int16_t v : {0, 3, 2}) w.s16(v);
     };
-    cases.push_back({"placement of a missing pattern", spec});
-    spec = Spec{};
-    spec.tracks = [](OrvoWriter& w) {
+    cases.push_back({"placement of a missing pattern", fixture});
+    fixture = FixtureFile{};
+    fixture.tracks = [](OrvoWriter& w) {
         w.s16(1);
         PString(w, "T");
         w.u8(1);
         w.s16(3);  // one staff only
     };
-    cases.push_back({"track source staff", spec});
-    spec.tracks = [](OrvoWriter& w) {
+    cases.push_back({"track source staff", fixture});
+    fixture.tracks = [](OrvoWriter& w) {
         w.s16(1);
         PString(w, "T");
         w.u8(1);
@@ -676,31 +676,31 @@ TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
         w.s16(1);  // a pattern whose name is missing
         w.u8(255);
     };
-    cases.push_back({"track pattern without a name", spec});
-    spec = Spec{};
-    spec.repeatMarks = [](OrvoWriter& w) {
+    cases.push_back({"track pattern without a name", fixture});
+    fixture = FixtureFile{};
+    fixture.repeatMarks = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(2);
         for (int16_t v : {9, 1, 1, 0, 0}) w.s16(v);
     };
-    cases.push_back({"repeat mark type 9", spec});
-    spec.widths = [](OrvoWriter& w) {
+    cases.push_back({"repeat mark type 9", fixture});
+    fixture.widths = [](OrvoWriter& w) {
         w.s16(1);
         w.s16(0);
     };
-    spec.repeatMarks = nullptr;
-    cases.push_back({"measure width 0", spec});
-    spec = Spec{};
-    spec.signatures = [](OrvoWriter& w) {
+    fixture.repeatMarks = nullptr;
+    cases.push_back({"measure width 0", fixture});
+    fixture = FixtureFile{};
+    fixture.signatures = [](OrvoWriter& w) {
         w.s16(2);
         for (int16_t v : {4, 2, 0, 0, 0, 0, 4, 3, 0, 0, 0, 0}) w.s16(v);
     };
-    cases.push_back({"two signature changes in one measure", spec});
-    spec.signatures = [](OrvoWriter& w) {
+    cases.push_back({"two signature changes in one measure", fixture});
+    fixture.signatures = [](OrvoWriter& w) {
         w.s16(1);
         for (int16_t v : {8000, 2, 0, 0, 0, 0}) w.s16(v);
     };
-    cases.push_back({"signature change beyond the measures", spec});
+    cases.push_back({"signature change beyond the measures", fixture});
     cases.push_back({"sample frames past its data", chunk([](OrvoWriter& c) {
                          c.u32(0x44474954);  // "DGIT"
                          c.s16(257);
@@ -720,7 +720,7 @@ TEST_F(ScoreFile, CountsKindsAndIndexesOutsideTheirRangesAreRefused) {
                          c.zeros(8 + 32);
                          c.s32(0x10000000);
                      })});
-    for (const Case& c : cases) ExpectRefused(Build(c.spec), c.what);
+    for (const Case& c : cases) ExpectRefused(Build(c.fixture), c.what);
 }
 
 TEST_F(ScoreFile, AnEmptyPatternAndAnEmptyMeasureTableKeepTheFileInStep) {
