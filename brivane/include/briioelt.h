@@ -132,4 +132,17 @@ inline constexpr OrvoResourceNeed kBriioeltNeeds[] = {
     {FourCC("DITL"), 128, 0, "bs", 2},
     {FourCC("vers"), 1, 8, nullptr, 0},
     {FourCC("pltt"), 128, 16, nullptr, 0},
+    // The music font "Fermina" (family 128): its family resource and the strike of every staff size,
+    // with at least the glyphs the notation draws.
+    {FourCC("FONT"), 128 * 128, 0, nullptr, 0},
+    {FourCC("FONT"), 128 * 128 + 14, 26, nullptr, 52},
+    {FourCC("FONT"), 128 * 128 + 18, 26, nullptr, 52},
+    {FourCC("FONT"), 128 * 128 + 24, 26, nullptr, 52},
+    {FourCC("FONT"), 128 * 128 + 36, 26, nullptr, 52},
+    {FourCC("FONT"), 128 * 128 + 48, 26, nullptr, 52},
+    // The application font's sizes beyond the toolbox's 9.
+    {FourCC("FONT"), 3 * 128 + 8, 26, nullptr, 90},
+    {FourCC("FONT"), 3 * 128 + 10, 26, nullptr, 90},
+    {FourCC("FONT"), 3 * 128 + 12, 26, nullptr, 90},
+    {FourCC("FONT"), 3 * 128 + 14, 26, nullptr, 90},
 };

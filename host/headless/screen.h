@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -19,6 +20,12 @@ struct WindowImage {
 
 // A copy of the client area as it stands.
 WindowImage Window();
+// Writes an image as an 8-bit RGB PNG, each pixel in its colour; false when it cannot be written.
+bool SavePng(const WindowImage& image, const std::string& path);
+// The client area as it stands, as SavePng writes it.
+bool SaveWindowPng(const std::string& path);
+// Reads a PNG written by SavePng back as 0xRRGGBB pixels; false when it is not such a file.
+bool LoadPngRgb(const std::string& path, int32_t* width, int32_t* height, std::vector<uint32_t>* pixels);
 // Sets the client area's size (pixels outside the old size become 0) and forgets the blit count.
 void ResizeWindow(int32_t width, int32_t height);
 

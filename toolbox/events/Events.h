@@ -150,6 +150,7 @@ void OrvoPostChar(uint32_t codePoint);
 void OrvoPostActivate(bool active);
 // The virtual screen's scroll offsets and the height of the menu bar, which stays in place.
 void OrvoSetScrollOffsets(int16_t h, int16_t v, int16_t menuBarHeight);
+void OrvoGetScrollOffsets(int16_t* h, int16_t* v, int16_t* menuBarHeight);
 // Forgets every key and button held (the host lost track of them, or a test starts afresh).
 void OrvoResetInput();
 

@@ -301,6 +301,12 @@ void OrvoSetScrollOffsets(int16_t h, int16_t v, int16_t menuBarHeight) {
     gMenuBarHeight = menuBarHeight;
 }
 
+void OrvoGetScrollOffsets(int16_t* h, int16_t* v, int16_t* menuBarHeight) {
+    if (h) *h = gScrollH;
+    if (v) *v = gScrollV;
+    if (menuBarHeight) *menuBarHeight = gMenuBarHeight;
+}
+
 void OrvoResetInput() {
     gInput = InputState{};
     gScrollH = gScrollV = gMenuBarHeight = 0;

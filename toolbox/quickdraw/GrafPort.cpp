@@ -8,6 +8,7 @@
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/Recorder.h"
 #include "toolbox/quickdraw/Regions.h"
@@ -89,11 +90,7 @@ void OrvoInitQuickDraw() {
     OrvoSetClipCacheRect(-32000, -32000, 32000, 32000);
     OrvoCreePaletteWindows();
 
-    if (!gScreenPort.visRgn) gScreenPort.visRgn = NewRgn();
-    if (!gScreenPort.clipRgn) gScreenPort.clipRgn = NewRgn();
-    SetScreenPortDefaults(&gScreenPort);
-    RectRgn(gScreenPort.visRgn, &gScreenPort.portRect);
-    RectRgn(gScreenPort.clipRgn, &kWideOpen);
+    OrvoResetScreenPort();
     OrvoSelectPortBits(nullptr);
 
     CursHandle c = GetCursor(0);
@@ -102,6 +99,18 @@ void OrvoInitQuickDraw() {
 }
 
 GrafPtr OrvoScreenPort() { return &gScreenPort; }
+
+void OrvoResetScreenPort() {
+    if (!gScreenPort.visRgn) gScreenPort.visRgn = NewRgn();
+    if (!gScreenPort.clipRgn) gScreenPort.clipRgn = NewRgn();
+    SetScreenPortDefaults(&gScreenPort);
+    RectRgn(gScreenPort.visRgn, &gScreenPort.portRect);
+    RectRgn(gScreenPort.clipRgn, &kWideOpen);
+    if (thePort == &gScreenPort) {
+        OrvoSelectPortBits(thePort);
+        OrvoInvalClipCache();
+    }
+}
 
 // ---- Ports ----------------------------------------------------------------------------------------
 

@@ -22,6 +22,8 @@ extern uint8_t HiliteMode;
 void OrvoInitQuickDraw();
 // The screen port: the template that InitPort copies; portRect and portBits follow screenBits.
 GrafPtr OrvoScreenPort();
+// Re-opens the screen port with its defaults over screenBits as it now stands.
+void OrvoResetScreenPort();
 
 // Ports
 void OpenPort(GrafPtr port);

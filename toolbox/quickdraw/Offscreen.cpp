@@ -8,6 +8,7 @@
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Regions.h"
+#include "toolbox/system/SysError.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr int64_t kMaxBitmapBytes = int64_t{1} << 28;
 
 std::vector<BitmapSlot> gSlots;
 OrvoPixels gCurrent = {nullptr, 0, 0, 0, 0};
-int32_t gNesting = 0;
-Rect gDirty = {0, 0, 0, 0};
 
 int32_t IdOfSlot(size_t n) { return static_cast<int32_t>(2 * n + 1); }
 
@@ -65,6 +64,19 @@ int32_t TakeSlot(uint8_t* pixels, int32_t width, int32_t height, int32_t rowByte
     return IdOfSlot(n);
 }
 
+const char kNoBitmap[] = "Impossible d'allouer le tampon offscreen via WING";
+
+// Pixels of a new bitmap, every one kNewBitmapIndex; nil when the size is refused or memory short.
+uint8_t* NewPixels(int16_t width, int16_t height, int32_t* rowBytes) {
+    *rowBytes = (width + 3) & ~3;
+    // Sizes may come from file data: computed wide and capped before anything is allocated.
+    int64_t bytes = int64_t{*rowBytes} * height;
+    if (width <= 0 || height <= 0 || bytes > kMaxBitmapBytes) return nullptr;
+    auto* pixels = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(bytes)));
+    if (pixels) std::memset(pixels, kNewBitmapIndex, static_cast<size_t>(bytes));
+    return pixels;
+}
+
 }  // namespace
 
 int32_t OrvoBitmapId(const GrafPort* port) {
@@ -73,22 +85,58 @@ int32_t OrvoBitmapId(const GrafPort* port) {
     return SlotOfId(id) ? id : 0;
 }
 
+int32_t OrvoScreenBitmapId() {
+    int32_t id = IdOfAddr(screenBits.baseAddr);
+    return SlotOfId(id) ? id : 0;
+}
+
+int32_t OrvoNewBitmap(int16_t width, int16_t height) {
+    int32_t rowBytes = 0;
+    uint8_t* pixels = NewPixels(width, height, &rowBytes);
+    int32_t id = pixels ? TakeSlot(pixels, width, height, rowBytes) : 0;
+    if (!id) {
+        DisposePtr(reinterpret_cast<Ptr>(pixels));
+        OrvoShowSystemError(kNoBitmap);
+    }
+    return id;
+}
+
+bool OrvoReplaceBitmap(int32_t id, int16_t width, int16_t height) {
+    if (!SlotOfId(id)) return false;
+    int32_t rowBytes = 0;
+    uint8_t* pixels = NewPixels(width, height, &rowBytes);
+    if (!pixels) {
+        OrvoShowSystemError(kNoBitmap);
+        return false;
+    }
+    BitmapSlot& s = gSlots[static_cast<size_t>(id - 1) / 2];
+    DisposePtr(reinterpret_cast<Ptr>(s.pixels));
+    s.pixels = pixels;
+    s.width = width;
+    s.height = height;
+    s.rowBytes = rowBytes;
+    if (gCurrent.id == id) gCurrent = OrvoBitmapPixels(id);
+    return true;
+}
+
+void OrvoDisposeBitmap(int32_t id) {
+    if (!SlotOfId(id)) return;
+    FreeSlot(id);
+    if (gCurrent.id == id) OrvoSelectPortBits(thePort);
+}
+
+OrvoPixels OrvoBitmapPixels(int32_t id) {
+    const BitmapSlot* s = SlotOfId(id);
+    if (!s) return {nullptr, 0, 0, 0, 0};
+    return {s->pixels, s->rowBytes, s->width, s->height, id};
+}
+
 bool OrvoInitOffscreenPort(GrafPtr port, int16_t width, int16_t height, int32_t) {
     if (!port) return false;
     OpenPort(port);
     port->portBits.baseAddr = nullptr;
-    if (width <= 0 || height <= 0) return false;
-    int32_t rowBytes = (width + 3) & ~3;
-    int64_t bytes = int64_t{rowBytes} * height;
-    if (bytes > kMaxBitmapBytes) return false;
-    auto* pixels = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(bytes)));
-    if (!pixels) return false;
-    std::memset(pixels, kNewBitmapIndex, static_cast<size_t>(bytes));
-    int32_t id = TakeSlot(pixels, width, height, rowBytes);
-    if (!id) {
-        DisposePtr(reinterpret_cast<Ptr>(pixels));
-        return false;
-    }
+    int32_t id = OrvoNewBitmap(width, height);
+    if (!id) return false;
     port->portBits.baseAddr = reinterpret_cast<Ptr>(static_cast<intptr_t>(id));
     port->portBits.rowBytes = static_cast<int16_t>(width | 0x8000);
     Rect r = {0, 0, height, width};
@@ -124,9 +172,8 @@ void OrvoDisposeOffscreenPort(GrafPtr port) {
     bool owns = false;
     if (id) {
         owns = gSlots[static_cast<size_t>(id - 1) / 2].ownsPort;
-        FreeSlot(id);
         port->portBits.baseAddr = nullptr;
-        if (gCurrent.id == id) OrvoSelectPortBits(thePort);
+        OrvoDisposeBitmap(id);
     }
     ClosePort(port);
     if (owns) DisposePtr(reinterpret_cast<Ptr>(port));
@@ -147,38 +194,8 @@ uint8_t* OrvoGetOffscreenBits(GrafPtr port, Rect* bounds, int32_t* rowBytes, int
 
 void OrvoSelectPortBits(GrafPtr port) {
     int32_t id = OrvoBitmapId(port);
-    if (!id) id = SlotOfId(IdOfAddr(screenBits.baseAddr)) ? IdOfAddr(screenBits.baseAddr) : 0;
-    const BitmapSlot* s = SlotOfId(id);
-    if (!s) {
-        gCurrent = {nullptr, 0, 0, 0, 0};
-        return;
-    }
-    gCurrent = {s->pixels, s->rowBytes, s->width, s->height, id};
+    if (!id) id = OrvoScreenBitmapId();
+    gCurrent = OrvoBitmapPixels(id);
 }
 
 const OrvoPixels& OrvoCurrentPixels() { return gCurrent; }
-
-void OrvoBeginDraw() { ++gNesting; }
-
-void OrvoEndDraw() {
-    if (--gNesting > 0) return;
-    gNesting = 0;
-    // The screen's dirty area is copied to the window here once a screen exists; any port may be
-    // current, so a screen drawn during offscreen work is not left stale.
-    gDirty = {0, 0, 0, 0};
-}
-
-void OrvoResetDrawNesting() {
-    gNesting = 0;
-    gDirty = {0, 0, 0, 0};
-}
-
-void OrvoAddDirtyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (!gCurrent.base || gCurrent.id != IdOfAddr(screenBits.baseAddr)) return;
-    auto clamp = [](int32_t v) { return static_cast<int16_t>(std::clamp(v, -32767, 32767)); };
-    Rect r = {clamp(y1), clamp(x1), clamp(y2 + 1), clamp(x2 + 1)};
-    UnionRect(&gDirty, &r, &gDirty);
-}
-
-int32_t OrvoDrawNesting() { return gNesting; }
-Rect OrvoDirtyRect() { return gDirty; }

@@ -1,5 +1,6 @@
-// 8-bit bitmaps in memory and the ports drawn on them, the table tying a port's baseAddr to its
-// bitmap, the current pixels the primitives write into, and the drawing bracket.
+// 8-bit bitmaps and the ports drawn on them, the table tying a port's baseAddr to its bitmap, and
+// the current pixels the primitives write into. Bitmaps are plain memory of this process: nothing
+// is loaded for them and no platform library is involved.
 //
 // A port's portBits.baseAddr holds the id 2n + 1 of bitmap slot n, never an address; an id is valid
 // when odd and at most 2001. portBits.rowBytes is width with bit 15 set, not the row length:
@@ -40,12 +41,16 @@ struct OrvoPixels {
 };
 const OrvoPixels& OrvoCurrentPixels();
 
-// The drawing bracket: only the outermost OrvoEndDraw flushes what was drawn on the screen.
-void OrvoBeginDraw();
-void OrvoEndDraw();
-void OrvoResetDrawNesting();
-// Inclusive device coordinates; counts only while the current pixels are the screen's.
-void OrvoAddDirtyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-int32_t OrvoDrawNesting();
-// The area of the screen drawn since the last flush (device coordinates), empty when none.
-Rect OrvoDirtyRect();
+
+// A new bitmap of width x height in a free slot, every pixel kNewBitmapIndex; its id, or 0 when the
+// size is refused or there is no memory or slot (the failure is shown in the system error box).
+int32_t OrvoNewBitmap(int16_t width, int16_t height);
+// Gives the bitmap new pixels of width x height (every one kNewBitmapIndex) under the same id, so
+// that ports holding the id stay on it; false (the bitmap unchanged) as OrvoNewBitmap fails.
+bool OrvoReplaceBitmap(int32_t id, int16_t width, int16_t height);
+// Frees the bitmap and its slot; the current pixels follow the current port again.
+void OrvoDisposeBitmap(int32_t id);
+// The pixels of a bitmap by id; base nil when the id is not a bitmap's.
+OrvoPixels OrvoBitmapPixels(int32_t id);
+// The id in screenBits.baseAddr when it names a bitmap, else 0.
+int32_t OrvoScreenBitmapId();

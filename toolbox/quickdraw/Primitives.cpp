@@ -6,6 +6,7 @@
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Screen.h"
 
 namespace {
 

@@ -12,4 +12,5 @@
 #include "toolbox/quickdraw/RegionDraw.h"
 #include "toolbox/quickdraw/RegionRecording.h"
 #include "toolbox/quickdraw/Regions.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/quickdraw/Shapes.h"

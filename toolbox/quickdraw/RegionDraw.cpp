@@ -8,6 +8,7 @@
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/Recorder.h"

@@ -8,6 +8,7 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/Recorder.h"
 #include "toolbox/quickdraw/RegionDraw.h"

@@ -510,6 +510,7 @@ void UseResFile(int16_t refNum) {
 int16_t CurResFile() { return gCurRef; }
 OSErr ResError() { return gResErr; }
 void SetResLoad(bool load) { gResLoad = load; }
+bool OrvoGetResLoad() { return gResLoad; }
 int16_t OrvoNewestResFile() { return gFiles ? gFiles->refNum : -1; }
 
 // --- Lookups ---
@@ -737,6 +738,7 @@ FILE* OrvoOpenToolboxFile(const char* name, const char* mode, int16_t where) {
 }
 
 void OrvoSetResourceHooks(const OrvoResourceHooks& hooks) { gHooks = hooks; }
+const OrvoResourceHooks& OrvoGetResourceHooks() { return gHooks; }
 
 void OrvoSetProgramFolder(const char* hostFolder) { gProgramFolder = hostFolder ? hostFolder : ""; }
 

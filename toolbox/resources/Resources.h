@@ -49,6 +49,11 @@ void OrvoGetIndResInfo(ResType type, int16_t n, int16_t* id, char* name);
 // Disposes every loaded resource of the type in every open file, except those locked by a caller.
 void OrvoReleaseResourcesOfType(ResType type);
 int16_t OrvoNewestResFile();
+// What SetResLoad last set (callers that force loading put it back).
+bool OrvoGetResLoad();
+// The hooks as they stand, so that one layer can set its own and keep the others'.
+struct OrvoResourceHooks;
+const OrvoResourceHooks& OrvoGetResourceHooks();
 // Opens a file through the toolbox folder table: where -1 tries the current folder, then the
 // program's folder, then the toolbox's; 0, 1 or 2 only that folder of the table.
 FILE* OrvoOpenToolboxFile(const char* name, const char* mode, int16_t where);

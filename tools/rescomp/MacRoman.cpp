@@ -18,6 +18,8 @@ const uint16_t kMacHigh[128] = {
 };
 }  // namespace
 
+uint32_t OrvoMacToUnicode(uint8_t code) { return code < 0x80 ? code : kMacHigh[code - 0x80]; }
+
 bool OrvoUtf8ToMac(const std::string& utf8, std::string* mac) {
     mac->clear();
     for (size_t i = 0; i < utf8.size();) {

@@ -9,6 +9,7 @@
 // language is compiled only into that language's files; untagged blocks go into every file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,5 @@ bool OrvoCompileSource(const std::string& text, const std::string& fileName, con
 
 // UTF-8 to the Macintosh character set; false when a character has no Macintosh code.
 bool OrvoUtf8ToMac(const std::string& utf8, std::string* mac);
+// The Unicode character of a Macintosh code (0-127 unchanged).
+uint32_t OrvoMacToUnicode(uint8_t code);

@@ -6,6 +6,7 @@
 
 #include "briioelt.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/GrafPort.h"
@@ -29,6 +30,7 @@ NeedTable Table(const char* owner, const OrvoResourceNeed (&needs)[N]) {
 const NeedTable kTables[] = {
     Table("toolbox start-up", kOrvoToolboxStartupNeeds),
     Table("briioelt", kBriioeltNeeds),
+    Table("fonts", kOrvoFontNeeds),
 };
 
 std::string TypeName(ResType t) {
@@ -58,6 +60,15 @@ int Count(ResType type, const uint8_t* p, size_t n, std::string* kinds) {
     OrvoReader r(p, n);
     if (type == FourCC("STR#")) return r.ok() && n >= 2 ? r.u16() : -1;
     if (type == FourCC("SICN")) return n % 32 == 0 ? static_cast<int>(n / 32) : -1;
+    if (type == FourCC("FONT")) {
+        // A family resource holds nothing; a strike must be whole. Its count: the glyphs it has.
+        OrvoFontStrike strike;
+        if (n == 0) return 0;
+        if (!OrvoParseStrike(p, n, &strike)) return -1;
+        int glyphs = 0;
+        for (size_t i = 0; i + 2 < strike.offsetWidths.size(); i++) glyphs += strike.offsetWidths[i] != kOrvoMissingGlyph;
+        return glyphs;
+    }
     if (type == FourCC("MENU")) {
         r.skip(14);
         r.skip(r.u8());
