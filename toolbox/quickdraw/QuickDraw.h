@@ -3,6 +3,7 @@
 
 #include "toolbox/quickdraw/ClipCache.h"
 #include "toolbox/quickdraw/Colour.h"
+#include "toolbox/quickdraw/CopyBits.h"
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
