@@ -159,7 +159,8 @@ void RecordBitsRect(const Source& s, const Rect& srcRect, const Rect& dstRect, i
     } else {
         const bool offscreen = s.kind == Source::Offscreen;
         const PixMap* pm = s.pixMap;
-        w.u16le(static_cast<uint16_t>(s.rowBytes | 0x8000));
+        // An offscreen bitmap's rows are written at its width, not at its stride.
+        w.u16le(static_cast<uint16_t>((offscreen ? Width(s.bounds) : s.rowBytes) | 0x8000));
         WriteRect(w, s.bounds);
         w.u16le(static_cast<uint16_t>(offscreen ? 0 : pm->pmVersion));
         w.u16le(static_cast<uint16_t>(offscreen ? 0 : pm->packType));

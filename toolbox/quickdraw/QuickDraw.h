@@ -8,6 +8,7 @@
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
 #include "toolbox/quickdraw/Palette.h"
+#include "toolbox/quickdraw/Picture.h"
 #include "toolbox/quickdraw/QDTypes.h"
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/RegionDraw.h"
