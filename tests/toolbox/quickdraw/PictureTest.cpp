@@ -380,3 +380,4 @@ TEST_F(PictureTest, NestedRegionKeepsThePagesPendingMove) {
 }
 
 }  // namespace
+
