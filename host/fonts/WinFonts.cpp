@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -46,8 +47,15 @@ const Alias* FindAlias(const std::string& name) {
     return nullptr;
 }
 
+void CloseAll();
+
 bool Init() {
-    static const bool ok = FcInit();
+    static const bool ok = [] {
+        if (!FcInit()) return false;
+        // Fontconfig's caches live until FcFini; the faces go first.
+        std::atexit(CloseAll);
+        return true;
+    }();
     return ok;
 }
 
@@ -305,5 +313,12 @@ void CloseFaces() {
     for (auto& [key, f] : gFaces) FT_Done_Face(f.face);
     gFaces.clear();
 }
+
+namespace {
+void CloseAll() {
+    CloseFaces();
+    FcFini();
+}
+}  // namespace
 
 }  // namespace host::fonts

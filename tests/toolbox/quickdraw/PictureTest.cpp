@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QDTestSupport.h"
+#include "tests/support/Allocators.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
 
@@ -381,3 +382,33 @@ TEST_F(PictureTest, NestedRegionKeepsThePagesPendingMove) {
 
 }  // namespace
 
+
+namespace {
+
+// A recording that cannot grow keeps its header alone and says so, even when a region was
+// recorded (and closed) after the failure.
+TEST_F(PictureTest, AFailedGrowthKeepsOnlyTheHeader) {
+    NewPort(20, 20);
+    Rect frame = R(0, 0, 20, 20);
+    PicHandle pic = OpenPicture(&frame);
+    PenSize(2, 2);
+    {
+        testsupport::ScopedFailingHeap heap;
+        testsupport::FailingHeap::FailAll();
+        PenSize(3, 3);
+    }
+    RgnHandle rgn = NewRgn();
+    OpenRgn();
+    Rect r = R(2, 2, 10, 10);
+    FrameOval(&r);
+    CloseRgn(rgn);
+    EXPECT_FALSE(EmptyRgn(rgn));
+    DisposeRgn(rgn);
+    PenSize(4, 4);
+    ClosePicture();
+    EXPECT_EQ(Body(pic), Bytes({0, 0xFF}));
+    EXPECT_EQ(LastMessage(), "Depassement de la taille maximale en pict");
+    KillPicture(pic);
+}
+
+}  // namespace
