@@ -5,6 +5,8 @@
 
 #include "QDTestSupport.h"
 #include "tests/support/Allocators.h"
+#include "toolbox/resources/Resources.h"
+#include "tools/rescomp/ResFileWriter.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
 
@@ -409,6 +411,50 @@ TEST_F(PictureTest, AFailedGrowthKeepsOnlyTheHeader) {
     EXPECT_EQ(Body(pic), Bytes({0, 0xFF}));
     EXPECT_EQ(LastMessage(), "Depassement de la taille maximale en pict");
     KillPicture(pic);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureTest, PicturesByIdAndIntoPixels) {
+    std::vector<uint8_t> file;
+    std::string error;
+    OrvoResource pict;
+    pict.type = FourCC("PICT");
+    pict.id = 200;
+    pict.data = StandardScene(false);
+    ASSERT_TRUE(OrvoWriteResFile({pict}, &file, &error)) << error;
+    OrvoResetResources();
+    FILE* f = fmemopen(file.data(), file.size(), "rb");
+    ASSERT_GT(OrvoOpenResStream(f, "pict.rsr"), 0);
+    GrafPtr direct = NewPort(20, 20);
+    PicHandle pic = FromBytes(StandardScene(false));
+    Rect frame = R(0, 0, 20, 20);
+    DrawPicture(pic, &frame);
+    KillPicture(pic);
+    GrafPtr byId = NewPort(20, 20);
+    OrvoDrawPictId(200, &frame);
+    EXPECT_TRUE(SamePixels(direct, byId));
+    // Into pixels at the frame's size: every inked pixel as drawn, below the inverted rect (which
+    // inverts a new bitmap's pixels, not white ones).
+    int16_t w = 0, h = 0;
+    Handle pixels = OrvoPictToPixels(200, &w, &h);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 20);
+    ASSERT_EQ(GetHandleSize(pixels), 400);
+    int ink = 0;
+    for (int y = 11; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            if (Pixel(direct, x, y) == WhiteIndex()) continue;
+            ++ink;
+            EXPECT_EQ(static_cast<uint8_t>((*pixels)[y * 20 + x]), Pixel(direct, x, y)) << x << "," << y;
+        }
+    EXPECT_GT(ink, 25);
+    DisposeHandle(pixels);
+    EXPECT_EQ(OrvoPictToPixels(201, &w, &h), nullptr);
+    OrvoResetResources();
 }
 
 }  // namespace
