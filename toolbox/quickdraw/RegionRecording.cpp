@@ -150,6 +150,11 @@ void CloseRgn(RgnHandle rgn) {
     if (picture && rgn) {
         GrafPort builder = {};
         OpenPort(&builder);
+        // A new port starts as the screen port stands, which may be hidden and recording a page:
+        // the outline is drawn visibly and into nothing but the region.
+        builder.pnVis = 0;
+        builder.picSave = nullptr;
+        builder.polySave = nullptr;
         builder.portBits.bounds = Rect{0, 0, 0, 0};
         SetRectRgn(builder.visRgn, -32000, -32000, 32000, 32000);
         OrvoSetClipCacheRect(-32000, -32000, 32000, 32000);

@@ -11,7 +11,10 @@
 #include "toolbox/events/Cursors.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/fonts/Fonts.h"
+#include "toolbox/fonts/WinFonts.h"
 #include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Picture.h"
 #include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
@@ -138,6 +141,9 @@ void InitGraf() {
 
     // The palette, the drawing primitives, the screen port, the global regions and randSeed.
     OrvoInitQuickDraw();
+    OrvoInstallPictureManager();
+    InitFonts();
+    OrvoInstallWinFonts();
     CursHandle arrowCursor = GetCursor(0);
     const Cursor builtIn = OrvoSystemCursor(kOrvoArrowCursor);
     SetCursor(arrowCursor ? *arrowCursor : &builtIn);

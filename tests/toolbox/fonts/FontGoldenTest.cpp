@@ -15,6 +15,7 @@
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
 #include "toolbox/fonts/Fonts.h"
+#include "toolbox/fonts/WinFonts.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/resources/Resources.h"
@@ -129,6 +130,80 @@ TEST_F(FontGoldenTest, TextInEveryStyleAndSeveralSizes) {
     TextFace(kOrvoOutline);
     Text(400, 430, "Couleur");
     Check("text-styles");
+}
+
+// Text in the Windows faces, through their aliases, in the styles the host draws itself.
+TEST_F(FontGoldenTest, WindowsFaces) {
+    Screen(420, 200);
+    OrvoInstallWinFonts();
+    OrvoRebuildWinFontTable();
+    int16_t v = 22;
+    for (const char* faceName : {"Arial", "Times New Roman", "Courier New"}) {
+        int16_t number = 0;
+        OrvoGetWinFNum(faceName, &number);
+        ASSERT_NE(number, 0) << faceName;
+        TextFont(number);
+        int16_t h = 8;
+        for (int16_t face : {int16_t{0}, int16_t{kOrvoBold}, int16_t{kOrvoItalic}, int16_t{kOrvoUnderline}, int16_t{kOrvoShadow}}) {
+            TextFace(face);
+            TextSize(face ? 14 : 18);
+            Text(h, v, face ? "Qualité" : faceName);
+            h = static_cast<int16_t>(h + StringWidth(Mac(face ? "Qualité" : faceName).c_str()) + 10);
+        }
+        v = static_cast<int16_t>(v + 30);
+    }
+    TextFace(0);
+    TextSize(12);
+    ForeColor(blueColor);
+    TextFont(21);
+    Text(8, v, "Famille générique, 12 points, en bleu");
+    ForeColor(blackColor);
+    OrvoSetWinFontHooks({});
+    Check("windows-faces");
+}
+
+// A test card recorded as a picture, played at its size and at twice it.
+TEST_F(FontGoldenTest, PictureCardAtTwoScales) {
+    Screen(400, 150);
+    OrvoInstallPictureManager();
+    Rect frame = {0, 0, 60, 120};
+    PicHandle pic = OpenPicture(&frame);
+    Rect r = {2, 2, 58, 118};
+    FrameRect(&r);
+    r = {8, 8, 30, 40};
+    PaintOval(&r);
+    r = {8, 46, 30, 80};
+    FillRoundRect(&r, 10, 10, &gray);
+    r = {8, 86, 30, 112};
+    PaintArc(&r, 0, 135);
+    PenSize(2, 2);
+    MoveTo(8, 52);
+    LineTo(40, 36);
+    PenNormal();
+    // A region built while the page records.
+    RgnHandle rgn = NewRgn();
+    OpenRgn();
+    r = {34, 46, 54, 80};
+    FrameOval(&r);
+    CloseRgn(rgn);
+    ForeColor(redColor);
+    PaintRgn(rgn);
+    ForeColor(blackColor);
+    DisposeRgn(rgn);
+    uint8_t bits[8] = {0xF0, 0, 0x90, 0, 0x90, 0, 0xF0, 0};
+    BitMap bm = {reinterpret_cast<Ptr>(bits), 2, {0, 0, 4, 4}};
+    Rect dst = {36, 88, 52, 104};
+    CopyBits(&bm, nullptr, &bm.bounds, &dst, srcCopy, nullptr);
+    TextFont(0);
+    TextSize(9);
+    MoveTo(50, 30);
+    DrawString("Abc");
+    ClosePicture();
+    Rect once = {10, 10, 70, 130}, twice = {10, 150, 130, 390};
+    DrawPicture(pic, &once);
+    DrawPicture(pic, &twice);
+    KillPicture(pic);
+    Check("picture-card");
 }
 
 // Every glyph of the music font at every size, with the staff it is drawn on.
