@@ -64,7 +64,9 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
     PartHandle part = (**staff).part;
     int16_t height = (**staff).height;
     // Staves of no kind (refused from a file, or the metronome's) have nothing to draw.
-    if (!part || (**staff).kind < 0 || !(**staff).kindProcs.drawBackground || !(**staff).kindProcs.drawNotes ||
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port || !part || (**staff).kind < 0 || !(**staff).kindProcs.drawBackground || !(**staff).kindProcs.drawNotes ||
         !(**staff).kindProcs.measureStart || (**staff).lineGap <= 0)
         return height;
     PortState state;

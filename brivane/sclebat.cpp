@@ -12,6 +12,7 @@
 #include "sclebat.h"
 #include "score.h"
 #include "sclesol.h"
+#include "signatures.h"
 #include "services.h"
 #include "staffdialogs.h"
 #include "toolbox/memory/Memory.h"
@@ -237,7 +238,9 @@ namespace {
 
 // The beat of a measure in ticks, at least 1, over a denominator that may be 0 from a file.
 int32_t GridStep(PartHandle part, int32_t measure, int16_t division) {
-    return BeatAt(part, measure) / std::max<int16_t>(division, 1);
+    int16_t numerator = 0, denominator = 0;
+    GetTimeSignatureAt(part, static_cast<int16_t>(measure), nullptr, &numerator, &denominator);
+    return 384 / std::max<int16_t>(denominator, 1) / std::max<int16_t>(division, 1);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ int16_t TempoYToNote(PorteeHandle staff, Point point, int16_t choice, NoteEvent*
         event->pitch = kRestPitch;
         return kRestPitch;
     }
-    int32_t step = std::clamp<int32_t>((s.area.bottom - point.v) * 128 / Height(s), 1, 127);
+    // Rounded up, so the step read at a bar's top draws at that same top.
+    int32_t h = Height(s), up = std::max<int32_t>(s.area.bottom - point.v, 0);
+    int32_t step = std::clamp<int32_t>((up * 128 + h - 1) / h, 1, 127);
     event->pitch = static_cast<int8_t>(step);
     return static_cast<int16_t>(step);
 }
