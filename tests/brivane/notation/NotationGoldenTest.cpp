@@ -1,1 +1,196 @@
+// Staves drawn on the headless screen with the music font and compared with the pictures under
+// tests/golden/ (ORVO_UPDATE_GOLDEN=1 writes them again; look at each before committing it).
+#include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bripobj.h"
+#include "host/headless/headless.h"
+#include "host/headless/screen.h"
+#include "measures.h"
+#include "saffinst.h"
+#include "scoda.h"
+#include "score.h"
+#include "sclesol.h"
+#include "signatures.h"
+#include "tests/support/AlertRecorder.h"
+#include "tests/support/ScoreFixture.h"
+#include "toolbox/fonts/Fonts.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/resources/Resources.h"
+
+namespace {
+
+class NotationGoldenTest : public testsupport::ScoreTest {
+protected:
+    // The screen and the fonts keep blocks of their own from their first use on; that use comes
+    // before any test counts the handles.
+    static void SetUpTestSuite() {
+        OpenResources();
+        host::headless::ResizeWindow(16, 16);
+        Rect r = {0, 0, 16, 16};
+        OrvoResizeScreen(&r);
+        SetPort(OrvoScreenPort());
+        CloseResources();
+    }
+    static void OpenResources() {
+        host::headless::SetQuiet(true);
+        OrvoResetResources();
+        for (const char* file : {ORVO_STAGE_DIR "/Worvo/WINIT.RSR", ORVO_STAGE_DIR "/Rsrc/Tavrel.rsr"}) {
+            FILE* f = std::fopen(file, "rb");
+            ASSERT_NE(f, nullptr) << file;
+            ASSERT_GT(OrvoOpenResStream(f, file), 0) << file;
+        }
+        OrvoInitQuickDraw();
+        InitFonts();
+    }
+    static void CloseResources() {
+        OrvoReleaseWinG();
+        OrvoResetResources();
+        InitFonts();
+        OrvoInitQuickDraw();
+        host::headless::SetQuiet(false);
+    }
+    void SetUp() override {
+        ScoreTest::SetUp();
+        OpenResources();
+    }
+    void TearDown() override {
+        CloseResources();
+        ScoreTest::TearDown();
+    }
+    void Screen(int16_t width, int16_t height) {
+        width_ = width;
+        host::headless::ResizeWindow(width, height);
+        Rect r = {0, 0, height, width};
+        ASSERT_TRUE(OrvoResizeScreen(&r));
+        SetPort(OrvoScreenPort());
+        EraseRect(&r);
+    }
+    // The part's staves laid out from the top, each its base height plus extra, then drawn.
+    void DrawStaves(int16_t extra, int32_t t2 = 100000, int16_t top = 4) {
+        UpdateSignatureChanges(part);
+        ComputeLeftMargin(part);
+        ComputeMeasurePositions(part);
+        for (int16_t i = 0; i < (**part).staffCount; i++) {
+            PorteeHandle s = (**part).staves[i];
+            int16_t h = static_cast<int16_t>(GetPorteeBaseHeight(s) + extra);
+            (**s).area = Rect{top, 0, static_cast<int16_t>(top + h), width_};
+            SetPorteeHeight(s, extra);
+            top = static_cast<int16_t>(top + h);
+        }
+        for (int16_t i = 0; i < (**part).staffCount; i++) DrawPorteeRange((**part).staves[i], nullptr, 0, t2, true);
+    }
+    PorteeHandle Add(int16_t kind, const std::string& text) {
+        PorteeHandle s = NewPorteeOfKind(part, kind);
+        EXPECT_NE(s, nullptr);
+        if (s && !text.empty()) testsupport::SetStaff(s, text);
+        return s;
+    }
+    static void Check(const std::string& name) {
+        const std::string golden = std::string(ORVO_GOLDEN_DIR) + "/" + name + ".png";
+        const std::string actual = std::string(ORVO_OUTPUT_DIR) + "/" + name + ".png";
+        ASSERT_TRUE(host::headless::SaveWindowPng(actual));
+        const char* update = std::getenv("ORVO_UPDATE_GOLDEN");
+        if (update && *update == '1') {
+            ASSERT_TRUE(host::headless::SaveWindowPng(golden));
+            return;
+        }
+        int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+        std::vector<uint32_t> want, got;
+        ASSERT_TRUE(host::headless::LoadPngRgb(golden, &w1, &h1, &want)) << golden << " (ORVO_UPDATE_GOLDEN=1 makes it)";
+        ASSERT_TRUE(host::headless::LoadPngRgb(actual, &w2, &h2, &got));
+        ASSERT_EQ(w1, w2);
+        ASSERT_EQ(h1, h2);
+        size_t differ = 0;
+        for (size_t i = 0; i < want.size(); i++) differ += want[i] != got[i];
+        EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ; see " << actual;
+    }
+    int16_t width_ = 0;
+    testsupport::ScopedAlertRecorder alerts;
+};
+
+// A C major scale up and down on treble and bass staves, with a key and a time signature.
+TEST_F(NotationGoldenTest, ScalesOnTrebleAndBass) {
+    Screen(900, 230);
+    ASSERT_TRUE(SetInitialKey(part, 2));
+    (**part).zoom = 6;
+    testsupport::SetStaff(staff, "D4/48 E4/48 F#4/48 G4/48 A4/48 B4/48v C#5/48v D5/48v | E5/96v Cn5/96v A3/96 r/96 |");
+    Add(kPorteeBass, "D2/48 E2/48 F#2/48 G2/48 A2/48 B2/48 C#3/48v D3/48v | G3/192v F3/192v |");
+    DrawStaves(0, 768);
+    Check("notation-scales");
+    EXPECT_TRUE(alerts.texts().empty());
+}
+
+// Every note and rest value, dotted and triplets, stems both ways, beams, chords with accidentals
+// and seconds, ledger lines and a tie over the bar line.
+TEST_F(NotationGoldenTest, ValuesBeamsChordsAndTies) {
+    Screen(1400, 340);
+    (**part).zoom = 14;
+    testsupport::SetStaff(staff,
+                          "C5/384v | G4/192 G4/96 G4/48 G4/24 G4/12 A4/6 A4/6 |"
+                          " G4/288 E4/64~ F4/32 | r/192 r/96 r/48 r/24 r/12 r/12 |");
+    Add(kPorteeTreble,
+        "C4/32~ D4/32~ E4/32 F4/32~ G4/32~ A4/32 B4/48v~ C5/24v~ D5/24v E5/48v~ F5/48v |"
+        " C4/96+ E4/96+ G#4/96 D4/96+ E4/96+ F4/96 A5/96v+ C6/96v+ Eb6/96v Bb3/72 A3/24 |"
+        " r/288 G4/192 r/288 |");
+    Add(kPorteeBass, "C2/144 E2/48 A3/96v r/384 C1/192 G1/96 D4/96v");
+    DrawStaves(10);
+    Check("notation-values");
+}
+
+// Key signatures of 1 to 7 sharps, then of 1 to 7 flats, as changes along the staves of each clef,
+// with changes of time among them.
+TEST_F(NotationGoldenTest, KeySignaturesOnEveryClef) {
+    Screen(1000, 700);
+    (**part).zoom = 2;
+    Add(kPorteeBass, "");
+    Add(kPorteeAlto, "");
+    Add(kPorteeTenor, "");
+    for (int16_t flats = 0; flats <= 1; flats++) {
+        for (int16_t m = 1; m <= 7; m++)
+            ASSERT_GE(SetSignatureChange(part, m, static_cast<int16_t>(m + 7 * flats), m % 3 ? 4 : 3, m % 2 ? 4 : 8), 0);
+        DrawStaves(0, 8 * 384, static_cast<int16_t>(4 + 340 * flats));
+    }
+    Check("notation-keys");
+}
+
+// A drum staff, a tempo staff with changes and a framed text staff with bar numbers.
+TEST_F(NotationGoldenTest, DrumTempoAndTextStaves) {
+    Screen(800, 330);
+    (**part).zoom = 6;
+    ASSERT_TRUE(SetPorteeKind(staff, kPorteeDrum));
+    testsupport::SetStaff(staff, "0/6 r/90 0/6 r/42 0/6 r/42 0/6 r/186 | 0/6 r/18 0/6 r/18 0/6 r/18 0/6 r/306 |");
+    PorteeHandle tempo = Add(kPorteeTempo, "64/384 | 90/192 110/96 127/96 | 20/192 1/192 |");
+    PorteeHandle text = Add(kPorteeText, "");
+    (**text).frameTexts = 1;
+    (**text).barNumbers = 1;
+    (**tempo).fontSize = 24;
+    DrawStaves(0, 4 * 384);
+    Check("notation-drum-tempo-text");
+}
+
+// Several staves with repeat marks, a volta pair and a sign with its jump.
+TEST_F(NotationGoldenTest, RepeatMarksAcrossStaves) {
+    Screen(1000, 240);
+    (**part).zoom = 4;
+    testsupport::SetStaff(staff, "C5/384v | D5/384v | E5/384v | F5/384v | G5/384v | A5/384v |");
+    Add(kPorteeBass, "C3/384 | D3/384 | E3/384 | F3/384 | G3/384 | A3/384 |");
+    (**staff).barNumbers = 1;
+    ASSERT_TRUE(AddRepeatMark(part, kMarkRepeatStart, MeasureToTime(part, 1)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkVoltaStart, MeasureToTime(part, 2)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkRepeatEnd, MeasureToTime(part, 3)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkVoltaStart, MeasureToTime(part, 3)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkVoltaEnd, MeasureToTime(part, 4)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkSign, MeasureToTime(part, 4)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkJump, MeasureToTime(part, 6)));
+    ASSERT_TRUE(AddRepeatMark(part, kMarkEnd, MeasureToTime(part, 6)));
+    LinkRepeatMarks(part, false);
+    DrawStaves(0, 7 * 384);
+    Check("notation-repeats");
+}
+
+}  // namespace
