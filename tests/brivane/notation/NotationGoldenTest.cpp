@@ -188,6 +188,9 @@ TEST_F(NotationGoldenTest, RepeatMarksAcrossStaves) {
     ASSERT_TRUE(AddRepeatMark(part, kMarkSign, MeasureToTime(part, 4)));
     ASSERT_TRUE(AddRepeatMark(part, kMarkJump, MeasureToTime(part, 6)));
     ASSERT_TRUE(AddRepeatMark(part, kMarkEnd, MeasureToTime(part, 6)));
+    RepeatMark* marks = reinterpret_cast<RepeatMark*>(*(**part).repeatMarks);
+    for (int16_t i = 0, volta = 1; i < (**part).repeatCount; i++)
+        if (marks[i].type == kMarkVoltaStart) marks[i].count = volta++;
     LinkRepeatMarks(part, false);
     DrawStaves(0, 7 * 384);
     Check("notation-repeats");
