@@ -86,7 +86,7 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
     Rect header = {area.top, area.left, area.bottom, static_cast<int16_t>(std::min<int32_t>(x0, INT16_MAX))};
     if (Meets(header, box)) {
         if (kind.drawHeader) kind.drawHeader(staff, &area, &box, t1, withTime);
-        if (gHooks.drawName) gHooks.drawName(staff);
+        DrawPorteeName(staff);
     }
     Rect music = box;
     music.left = static_cast<int16_t>(std::max<int32_t>(music.left, x0));

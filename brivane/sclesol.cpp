@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "briioelt.h"
+#include "bricvt.h"
 #include "bripobj.h"
 #include "measures.h"
 #include "scoda.h"
@@ -403,3 +404,79 @@ void InstallTrebleKind(PorteeHandle staff) { InstallClefKind(staff, kPorteeTrebl
 void InstallBassKind(PorteeHandle staff) { InstallClefKind(staff, kPorteeBass, 43); }
 void InstallAltoKind(PorteeHandle staff) { InstallClefKind(staff, kPorteeAlto, 53); }
 void InstallTenorKind(PorteeHandle staff) { InstallClefKind(staff, kPorteeTenor, 50); }
+
+void SetPorteeRect(PorteeHandle staff, const Rect* rect) {
+    (**staff).area = *rect;
+    SetPorteeHeight(staff, static_cast<int16_t>(rect->bottom - rect->top - GetPorteeBaseHeight(staff)));
+}
+
+void SetPorteeName(PorteeHandle staff, const char* name) {
+    std::snprintf((**staff).name, sizeof (**staff).name, "%s", name ? name : "");
+}
+
+void DrawPorteeName(PorteeHandle staff) {
+    const Portee& s = **staff;
+    PartHandle part = s.part;
+    if (!part || s.instrument < 0 || s.kind == kPorteeTempo) return;
+    TextFont(3);
+    TextSize(9);
+    FontInfo info;
+    GetFontInfo(&info);
+    int16_t lineHeight = static_cast<int16_t>(info.ascent + info.descent + info.leading);
+    int16_t left = static_cast<int16_t>(s.area.left + 2), right = static_cast<int16_t>(s.area.left + (**part).leftMargin);
+    char name[sizeof s.name];
+    std::memcpy(name, s.name, sizeof name);
+    name[sizeof name - 1] = 0;
+    int16_t length = static_cast<int16_t>(std::strlen(name)), start = 0;
+    int16_t y = static_cast<int16_t>(s.area.top + info.ascent);
+    while (start < length && y < s.area.bottom) {
+        // The longest run of words from start that fits; a word too long for the column stands alone.
+        int16_t end = start, fit = -1;
+        while (end < length) {
+            int16_t next = end;
+            while (next < length && name[next] != ' ') next++;
+            if (TextWidth(name, start, static_cast<int16_t>(next - start)) > right - left && fit >= 0) break;
+            fit = next;
+            end = static_cast<int16_t>(next + 1);
+        }
+        MoveTo(left, y);
+        DrawText(name, start, static_cast<int16_t>(fit - start));
+        start = static_cast<int16_t>(fit + 1);
+        y = static_cast<int16_t>(y + lineHeight);
+    }
+}
+
+void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect) {
+    const Portee& s = **staff;
+    PartHandle part = s.part;
+    *rect = s.area;
+    if (!part) return;
+    int32_t x0 = s.area.left + (**part).leftMargin, xs = TimeToStartX(part, 0);
+    int32_t left = x0 + TimeToX(part, t1) - xs, right = x0 + TimeToX(part, t2) - xs;
+    auto clampX = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
+    if (s.kind != kPorteeTreble && s.kind != kPorteeBass && s.kind != kPorteeAlto && s.kind != kPorteeTenor) {
+        rect->left = clampX(left);
+        rect->right = clampX(right);
+        return;
+    }
+    int32_t count = GetEventCount(staff);
+    const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*s.events);
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    bool tied = false;
+    for (int32_t i = 0; i < count; i++) {
+        int32_t t = EventStartTime(events, count, i);
+        if (t < t1 || t > t2) continue;
+        uint8_t shown = 0;
+        int32_t y = s.kindProcs.noteToY(staff, t, static_cast<int16_t>(i), &events[i], &shown);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        tied |= (events[i].flags & kEventTie) != 0;
+    }
+    if (top > bottom) top = bottom = GetPorteeReferenceY(staff) - 2 * s.lineGap;
+    rect->top = clampX(top - s.lineGap - s.stemLength);
+    rect->bottom = clampX(bottom + s.lineGap + s.stemLength + s.metricB + (tied ? 0 : 8));
+    if (!tied) {
+        rect->left = clampX(left - s.headWidth);
+        rect->right = clampX(right);
+    }
+}

@@ -25,8 +25,6 @@ struct PorteeObjectHooks {
     void (*drawDiagrams)(PorteeHandle staff, int32_t t1, int32_t t2);
     // The chord-name line above the staff.
     void (*drawChordLine)(PorteeHandle staff, int32_t x0, int32_t t1, int32_t t2);
-    // A staff's name in the header column.
-    void (*drawName)(PorteeHandle staff);
 };
 // Installs hooks (a null pointer clears them all).
 void SetPorteeObjectHooks(const PorteeObjectHooks* hooks);

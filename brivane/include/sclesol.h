@@ -79,3 +79,13 @@ int32_t PitchToDiatonic(int32_t pitch);
 // The clef and the key's accidentals from x; the x after them.
 int16_t DrawClefAndKey(PorteeHandle staff, int16_t key, int16_t x, int16_t spacing);
 int16_t DrawTimeSignature(PorteeHandle staff, int16_t x, int16_t numerator, int16_t denominator);
+
+// area := rect, with the height it gives above the kind's base as the extra height.
+void SetPorteeRect(PorteeHandle staff, const Rect* rect);
+// A bounded copy of name.
+void SetPorteeName(PorteeHandle staff, const char* name);
+// The name in font 3 size 9, broken at spaces into the lines that fit the header column, from the
+// top of the area; nothing on a staff without instrument.
+void DrawPorteeName(PorteeHandle staff);
+// The rectangle (in the staff's coordinates) the notes between t1 and t2 cover.
+void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect);

@@ -119,7 +119,9 @@ TEST_F(NotationGoldenTest, ScalesOnTrebleAndBass) {
     ASSERT_TRUE(SetInitialKey(part, 2));
     (**part).zoom = 6;
     testsupport::SetStaff(staff, "D4/48 E4/48 F#4/48 G4/48 A4/48 B4/48v C#5/48v D5/48v | E5/96v Cn5/96v A3/96 r/96 |");
-    Add(kPorteeBass, "D2/48 E2/48 F#2/48 G2/48 A2/48 B2/48 C#3/48v D3/48v | G3/192v F3/192v |");
+    PorteeHandle bass = Add(kPorteeBass, "D2/48 E2/48 F#2/48 G2/48 A2/48 B2/48 C#3/48v D3/48v | G3/192v F3/192v |");
+    SetPorteeName(staff, "Violon");
+    SetPorteeName(bass, "Violoncelle solo");  // broken over two lines
     DrawStaves(0, 768);
     Check("notation-scales");
     EXPECT_TRUE(alerts.texts().empty());
