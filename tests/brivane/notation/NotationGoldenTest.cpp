@@ -198,4 +198,32 @@ TEST_F(NotationGoldenTest, RepeatMarksAcrossStaves) {
     Check("notation-repeats");
 }
 
+// The objects other modules draw come through the hooks, in the pass's order: graphics under the
+// notes, texts and diagrams over them, the chord line last and only where the staff shows one.
+std::vector<std::string> gCalls;
+
+TEST_F(NotationGoldenTest, ObjectHooksRunInTheirPlaces) {
+    Screen(400, 120);
+    testsupport::SetStaff(staff, "C5/384 |");
+    PorteeObjectHooks hooks{};
+    hooks.drawGraphics = [](PorteeHandle, int32_t, int32_t) { gCalls.push_back("graphics"); };
+    hooks.drawTexts = [](PorteeHandle, int32_t, int32_t) { gCalls.push_back("texts"); };
+    hooks.drawDiagrams = [](PorteeHandle, int32_t, int32_t) { gCalls.push_back("diagrams"); };
+    hooks.drawChordLine = [](PorteeHandle, int32_t, int32_t, int32_t) { gCalls.push_back("chords"); };
+    hooks.drawTablatureBar = [](PorteeHandle, int16_t, int32_t) { gCalls.push_back("tab bar"); };
+    SetPorteeObjectHooks(&hooks);
+    gCalls.clear();
+    DrawStaves(0, 384);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"graphics", "texts", "diagrams"}));
+    gCalls.clear();
+    (**staff).objectsShown = 0;
+    (**staff).chordLineFlags = 1;
+    DrawStaves(0, 384);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"chords"}));
+    SetPorteeObjectHooks(nullptr);
+    gCalls.clear();
+    DrawStaves(0, 384);
+    EXPECT_TRUE(gCalls.empty());
+}
+
 }  // namespace
