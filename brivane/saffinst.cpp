@@ -5,6 +5,7 @@
 
 #include "bricvt.h"
 #include "measures.h"
+#include "preferences.h"
 #include "score.h"
 #include "sclesol.h"
 #include "toolbox/fonts/Fonts.h"
@@ -157,4 +158,44 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
     if (eventsHandle) HSetState(eventsHandle, eventsState);
     HSetState(reinterpret_cast<Handle>(staff), staffState);
     return height;
+}
+
+void DrawVelocityCurve(PartHandle part, PorteeHandle staff, const Rect* area, int16_t dy, int32_t t1) {
+    int32_t count = GetEventCount(staff);
+    if (!part || count == 0) return;
+    PortState state;
+    int32_t strip = gPreferences.headerIcons ? 12 : 8;
+    int32_t left = area->left + (**part).leftMargin + strip;
+    Rect band = {static_cast<int16_t>(area->top + dy), static_cast<int16_t>(std::min<int32_t>(left, INT16_MAX)),
+                 static_cast<int16_t>(area->top + dy + (**staff).height), area->right};
+    if (band.right <= band.left || band.bottom <= band.top) return;
+    OrvoGrayRect(&band);
+    ClipRect(&band);
+    ForeColor(redColor);
+    PenSize(1, 2);
+    int32_t xs = TimeToStartX(part, t1), h = band.bottom - band.top;
+    const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*(**staff).events);
+    int32_t index = FindNoteBefore(staff, t1), start = NoteIndexToTime(staff, static_cast<int16_t>(index));
+    int32_t velocity = 0;
+    bool first = true;
+    while (index < count) {
+        // A chord's velocity is its loudest note's; a rest keeps the one before.
+        int32_t loudest = -1, duration = 0;
+        for (; index < count; index++) {
+            if (events[index].pitch >= 0) loudest = std::max<int32_t>(loudest, events[index].velocity);
+            if (!(events[index].flags & kEventChordLink)) {
+                duration = events[index].duration;
+                index++;
+                break;
+            }
+        }
+        if (loudest >= 0) velocity = loudest;
+        int32_t x = left + TimeToX(part, start) - xs;
+        int32_t y = band.bottom - velocity * h / 128;
+        if (first) MoveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        else LineTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        first = false;
+        if (x > band.right) break;
+        start += duration;
+    }
 }

@@ -32,3 +32,7 @@ void SetPorteeObjectHooks(const PorteeObjectHooks* hooks);
 // Draws staff inside clip (its area when null) for the times t1 to t2; returns its height. withTime
 // asks for the time signature in the header and a bar line at the first measure start drawn.
 int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_t t2, bool withTime);
+
+// The velocity curve of a staff in velocityMode over the band area moved down by dy: one point per
+// event group from the event sounding before t1, at velocity x band height / 128 above its bottom.
+void DrawVelocityCurve(PartHandle part, PorteeHandle staff, const Rect* area, int16_t dy, int32_t t1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bricvt.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
@@ -19,6 +20,7 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/ScoreFixture.h"
 #include "toolbox/fonts/Fonts.h"
+#include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/resources/Resources.h"
 
@@ -224,6 +226,29 @@ TEST_F(NotationGoldenTest, ObjectHooksRunInTheirPlaces) {
     gCalls.clear();
     DrawStaves(0, 384);
     EXPECT_TRUE(gCalls.empty());
+}
+
+// A velocity of 64 on a band 128 pixels high lies 64 pixels above the band's bottom; a rest keeps
+// the velocity before it.
+TEST_F(NotationGoldenTest, VelocityCurveHeights) {
+    Screen(600, 200);
+    testsupport::SetStaff(staff, "C5/96@64 r/96 E5/96@127+ G5/96@10 r/96 |");
+    DrawStaves(0, 384);
+    (**staff).height = 128;
+    Rect area = (**staff).area;
+    area.top = 0;
+    EraseRect(&area);
+    DrawVelocityCurve(part, staff, &area, 20, 0);
+    int32_t left = (**part).leftMargin + 12, bottom = 20 + 128;
+    int32_t redIndex = -1;
+    ASSERT_TRUE(OrvoClassicColourIndex(redColor, &redIndex));
+    auto red = [&](int32_t x, int32_t y) { return OrvoPrimGetPixel(x, y) == redIndex; };
+    int32_t x0 = left + TimeToX(part, 0) - TimeToStartX(part, 0);
+    EXPECT_TRUE(red(x0, bottom - 64));
+    int32_t x2 = left + TimeToX(part, 192) - TimeToStartX(part, 0);
+    EXPECT_TRUE(red(x2, bottom - 127 * 128 / 128)) << "the chord's loudest";
+    int32_t x1 = left + TimeToX(part, 96) - TimeToStartX(part, 0);
+    EXPECT_TRUE(red(x1, bottom - 64)) << "the rest keeps 64";
 }
 
 }  // namespace
