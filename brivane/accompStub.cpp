@@ -1,5 +1,6 @@
 // Stands in for the accompaniment tracks until they are built: each track owns its pattern and its
-// range list, freed and copied with it, and the question asked before a source staff goes.
+// range list, freed and copied with it, and the question asked before a source staff goes. There is
+// no shared pattern pool yet.
 #include <algorithm>
 #include <vector>
 
@@ -21,12 +22,6 @@ int32_t TrackCount(PartHandle part) {
 }
 
 AccompTrack& TrackAt(PartHandle part, int32_t n) { return reinterpret_cast<AccompTrack*>(*(**part).tracks)[n]; }
-
-void DisposeTrackPattern(TrackPattern* pattern) {
-    if (!pattern) return;
-    DisposeHandleAndClear(&pattern->events);
-    DisposePtr(reinterpret_cast<Ptr>(pattern));
-}
 
 TrackPattern* DuplicateTrackPattern(const TrackPattern* pattern) {
     auto* copy = reinterpret_cast<TrackPattern*>(DuplicatePtr(pattern, sizeof(TrackPattern)));
@@ -53,6 +48,31 @@ void DeleteAccompTrack(PartHandle part, int32_t n) {
 }
 
 }  // namespace
+
+int16_t AddAccompTrack(PartHandle part) {
+    Handle ranges = NewClearedHandle(2 * sizeof(int16_t));
+    if (!ranges) return -1;
+    int16_t n = AppendCountedRecord(&(**part).tracks, &(**part).trackCount, sizeof(AccompTrack));
+    if (n < 0) {
+        DisposeHandle(ranges);
+        return -1;
+    }
+    reinterpret_cast<int16_t*>(*ranges)[1] = 9999;
+    AccompTrack& t = TrackAt(part, n);
+    t.plays = 1;
+    t.sourceStaff = -1;
+    t.rangeCount = 1;
+    t.ranges = ranges;
+    return n;
+}
+
+int16_t AddTrackPattern(const TrackPattern*) { return -1; }
+
+void DisposeTrackPattern(TrackPattern* pattern) {
+    if (!pattern) return;
+    DisposeHandleAndClear(&pattern->events);
+    DisposePtr(reinterpret_cast<Ptr>(pattern));
+}
 
 void DeleteAllAccompTracks(PartHandle part) {
     while (TrackCount(part) > 0) DeleteAccompTrack(part, 0);

@@ -1,8 +1,28 @@
 // Stands in for the chord diagrams until they are built: the staff's diagrams as one plain handle.
+// There is no guitar chord dictionary yet, so no chord finds an entry.
 #include "bridiagr.h"
 
 #include "score.h"
 #include "services.h"
+#include "toolbox/memory/Memory.h"
+
+int16_t AppendDiagramme(PorteeHandle staff) {
+    return AppendCountedRecord(&(**staff).diagrams, &(**staff).diagramCount, sizeof(ChordDiagram));
+}
+
+bool RefreshDiagrammesChords(PorteeHandle staff) {
+    Handle list = (**staff).diagrams;
+    bool changed = false;
+    int32_t count = list ? GetHandleSize(list) / static_cast<int32_t>(sizeof(ChordDiagram)) : 0;
+    if ((**staff).diagramCount < count) count = (**staff).diagramCount;
+    for (int32_t i = 0; i < count; i++) {
+        ChordDiagram& d = reinterpret_cast<ChordDiagram*>(*list)[i];
+        changed = changed || d.dictionaryIndex != -1;
+        d.dictionaryIndex = -1;
+        d.transposition = 0;
+    }
+    return changed;
+}
 
 void DisposeDiagrammes(PorteeHandle staff) { DisposeCountedList(&(**staff).diagrams, &(**staff).diagramCount); }
 

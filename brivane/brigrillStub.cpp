@@ -1,11 +1,36 @@
-// Stands in for the chord grid until it is built: the grid as a plain handle.
+// Stands in for the chord grid until it is built: the grid as a plain handle. Chord names cannot be
+// built yet, so rebuilding them keeps the stored ones.
 #include "brigrill.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "score.h"
 #include "services.h"
 #include "toolbox/memory/Memory.h"
+
+void InitGridMeasure(Handle grid, int16_t i) {
+    GridMeasure& m = reinterpret_cast<GridMeasure*>(*grid)[i];
+    std::memset(&m, 0, sizeof m);
+    m.chordCount = 1;
+    for (Chord& c : m.chords) {
+        c.octave = 4;
+        InitChord(&c);
+    }
+}
+
+void SetGridMeasureCount(PartHandle part, int16_t n) {
+    Part& p = **part;
+    if (n < 0 || (p.grid && p.gridCount == n)) return;
+    if (!p.grid && !(p.grid = NewClearedHandle(0))) return;
+    auto bytes = static_cast<Size>(n * sizeof(GridMeasure));
+    ResizeHandle(p.grid, bytes);
+    if (GetHandleSize(p.grid) != bytes) return;
+    for (int16_t i = p.gridCount; i < n; i++) InitGridMeasure(p.grid, i);
+    p.gridCount = n;
+}
+
+void RebuildGridChordNames(PartHandle part) { SetGridMeasureCount(part, (**part).usedMeasures); }
 
 void DisposeGrid(PartHandle part) { DisposeCountedList(&(**part).grid, &(**part).gridCount); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "bridial.h"
 #include "services.h"
@@ -137,6 +138,11 @@ bool Finish(bool commit) {
     gFile.writing = false;
     return ok;
 }
+
+// Whether n bytes go into the write buffer without filling it, so that they need no flush.
+bool Room(Size n) { return !gFile.error && gFile.buffer && gFile.stream && gFile.buffered + n < gFile.capacity; }
+// One byte into the buffer after Room said there is space.
+void Put(uint8_t b) { gFile.buffer[gFile.buffered++] = static_cast<char>(b); }
 
 // A read of n bytes into out; missing ones are 0xFF and mark the file short.
 void ReadBytes(uint8_t* out, int n) {
@@ -350,11 +356,20 @@ bool WriteFileByte(uint8_t b) {
 
 bool WriteFileShort(int16_t v) {
     auto u = static_cast<uint16_t>(v);
+    if (Room(2)) {
+        Put(static_cast<uint8_t>(u >> 8));
+        Put(static_cast<uint8_t>(u));
+        return true;
+    }
     return WriteFileByte(static_cast<uint8_t>(u >> 8)) && WriteFileByte(static_cast<uint8_t>(u));
 }
 
 bool WriteFileLong(int32_t v) {
     auto u = static_cast<uint32_t>(v);
+    if (Room(4)) {
+        for (int shift = 24; shift >= 0; shift -= 8) Put(static_cast<uint8_t>(u >> shift));
+        return true;
+    }
     return WriteFileShort(static_cast<int16_t>(u >> 16)) && WriteFileShort(static_cast<int16_t>(u & 0xFFFF));
 }
 
@@ -376,8 +391,15 @@ bool WriteFilePString(const char* s) {
 
 bool WriteFileBlock(const void* p, int32_t n) {
     const auto* bytes = static_cast<const uint8_t*>(p);
-    for (int32_t i = 0; i < n; i++)
-        if (!WriteFileByte(bytes[i])) return false;
+    while (n > 0) {
+        if (gFile.error || !gFile.buffer || !gFile.stream) return false;
+        Size part = std::min<Size>(gFile.capacity - gFile.buffered, n);
+        std::memcpy(gFile.buffer + gFile.buffered, bytes, static_cast<size_t>(part));
+        gFile.buffered += part;
+        bytes += part;
+        n -= static_cast<int32_t>(part);
+        if (gFile.buffered == gFile.capacity && !FlushFileBuffer()) return false;
+    }
     return true;
 }
 
@@ -466,6 +488,12 @@ void UngetFileByte(int16_t b) {
 bool SeekFile(int32_t offset) { return gFile.stream && offset >= 0 && std::fseek(gFile.stream, offset, SEEK_SET) == 0; }
 
 int32_t TellFile() { return gFile.stream ? static_cast<int32_t>(std::ftell(gFile.stream)) : -1; }
+
+int32_t GetFileLength() {
+    struct stat st;
+    if (!gFile.stream || fstat(fileno(gFile.stream), &st) != 0) return -1;
+    return static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX));
+}
 
 bool IsFileEnd() { return !gFile.stream || std::feof(gFile.stream); }
 

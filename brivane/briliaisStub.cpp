@@ -19,6 +19,10 @@ void DisposeLiaisonData(Handle list, int32_t count) {
 
 }  // namespace
 
+int16_t AppendLiaison(PorteeHandle staff) {
+    return AppendCountedRecord(&(**staff).liaisons, &(**staff).liaisonCount, sizeof(Liaison));
+}
+
 void DisposeLiaisons(PorteeHandle staff) {
     Handle list = (**staff).liaisons;
     DisposeLiaisonData(list, LiaisonCount(list, (**staff).liaisonCount));

@@ -2,3 +2,4 @@
 #include "logwindow.h"
 
 void PrintLogLine(const char*, ...) {}
+void SetLogStatus(const char*) {}

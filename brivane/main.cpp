@@ -1,7 +1,49 @@
-// The program's entry. The start-up stages and the event loop come with the toolbox's windows.
+// The program's entry: the toolbox's start-up, then, until the application's own main program is
+// built, a loop that keeps the window up on a plain desktop and ends through the exit routines when
+// the window is closed.
 #include <cstdio>
 
-int main() {
-    std::fprintf(stderr, "brivane: the program folder is staged; the window and event loop are not built yet.\n");
-    return 0;
+#include "host/host.h"
+#include "toolbox/events/Events.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/system/HandOver.h"
+#include "toolbox/system/MainWindow.h"
+#include "toolbox/system/Startup.h"
+
+namespace {
+
+// Until the desktop and its windows exist, the whole screen is the desktop's mid grey.
+void PaintDesktop() {
+    SetPort(OrvoScreenPort());
+    const RGBColor grey = {0x8000, 0x8000, 0x8000};
+    RGBForeColor(&grey);
+    PaintRect(&screenBits.bounds);
+    ForeColor(blackColor);
 }
+
+void MainProgram() {
+    MaxApplZone();
+    InitGraf();
+    OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();
+    layers.afterScreenResize = PaintDesktop;
+    OrvoSetMainWindowHooks(layers);
+    PaintDesktop();
+    for (;;) {
+        EventRecord event;
+        if (!WaitNextEvent(everyEvent, &event, 30, nullptr) || event.what != kHighLevelEvent) continue;
+        // Nothing opens documents yet: the request is reported and let go.
+        Handle request = reinterpret_cast<Handle>(event.message);
+        const auto* r = reinterpret_cast<const OrvoOpenRequest*>(*request);
+        const auto* file = reinterpret_cast<const OrvoFileReference*>(*r->fileRef);
+        const char* folder = OrvoVolumePath(file->vRefNum);
+        std::fprintf(stderr, "brivane: %s request for %s%s\n", r->request == kOrvoPrintRequestCode ? "print" : "open",
+                     folder ? folder : "", file->name);
+        OrvoDisposeOpenRequest(request);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return WinMain(argc, argv, MainProgram); }

@@ -2,3 +2,4 @@
 #include "previews.h"
 
 void StopHeldNote() {}
+void NotePreviewIdle() {}

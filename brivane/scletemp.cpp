@@ -9,6 +9,7 @@
 #include "sclebat.h"
 #include "sclesol.h"
 #include "score.h"
+#include "services.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
@@ -114,4 +115,23 @@ int16_t TempoPercentToStep(int16_t percent) {
     for (int16_t s = 1; s <= 127; s++)
         if (TempoStepToPercent(s) >= percent) return s;
     return 127;
+}
+
+void ShowTempoPortee(Document* doc, bool show) {
+    if (!doc) return;
+    doc->tempoShown = show ? 1 : 0;
+    PartHandle part = doc->currentPart;
+    if (!part) return;
+    PorteeHandle staff = nullptr;
+    for (int16_t i = 0; i < (**part).staffCount; i++) {
+        if ((**(**part).staves[i]).kind != kPorteeTempo) continue;
+        if (staff) ReportInternalError("scletemp", 1);  // a part has one tempo staff at most
+        else staff = (**part).staves[i];
+    }
+    if (!staff) {
+        staff = NewPorteeOfKind(part, kPorteeTempo);
+        if (!staff) return;
+        CopyBoundedText((**staff).name, sizeof (**staff).name, GetStrText(20));
+    }
+    (**staff).shown = doc->tempoShown;
 }

@@ -1,5 +1,5 @@
 // Stands in for the score window until it is built: the geometry and times that the measure
-// table and the hit tests read; there is no window to redraw.
+// table and the hit tests read; there is no window to redraw or place.
 #include "scorewindow.h"
 
 #include <algorithm>
@@ -37,3 +37,8 @@ void GetMusicRect(const Document* doc, Rect* rect) {
 
 void InvalContent(Document*) {}
 void InvalPortee(Document*, PorteeHandle) {}
+void GetScoreWindowContentRect(const Document*, Rect* rect) {
+    if (rect) *rect = Rect{0, 0, 0, 0};
+}
+
+void PlaceScoreWindowContent(Document*, const Rect&) {}

@@ -251,6 +251,11 @@ void ResizeHandle(Handle h, Size size) {
     ReportMemCode(err);
 }
 
+int16_t AppendCountedRecord(Handle* list, int16_t* count, size_t recordSize) {
+    int32_t n = CountedListLength(*list, *count, recordSize);
+    return InsertCountedRecord(list, count, recordSize, n) ? static_cast<int16_t>(n) : -1;
+}
+
 // --- Keyboard and mouse ---
 
 bool TestKeyMapBit(const KeyMap map, int16_t code) { return OrvoTestKeyMapBit(map, code); }

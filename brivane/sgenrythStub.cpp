@@ -38,6 +38,21 @@ bool CopyVoices(RhythmPattern& pattern) {
 
 }  // namespace
 
+int16_t AddRhythmPattern(PartHandle part) {
+    int16_t n = AppendCountedRecord(&(**part).patterns, &(**part).patternCount, sizeof(RhythmPattern));
+    if (n < 0) return -1;
+    RhythmPattern& pattern = reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n];
+    pattern.numerator = (**part).numerator;
+    pattern.denominator = (**part).denominator;
+    return n;
+}
+
+int16_t AddPatternVoice(PartHandle part, int16_t n) {
+    if (n < 0 || n >= RecordsIn<RhythmPattern>((**part).patterns, (**part).patternCount)) return -1;
+    RhythmPattern& pattern = reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n];
+    return AppendCountedRecord(&pattern.voices, &pattern.voiceCount, sizeof(PatternVoice));
+}
+
 void DisposeRhythmPatterns(PartHandle part) {
     Handle patterns = (**part).patterns;
     for (int32_t i = 0; i < RecordsIn<RhythmPattern>(patterns, (**part).patternCount); i++)

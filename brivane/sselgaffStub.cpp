@@ -13,6 +13,13 @@ Tablature* RecordOf(Handle tab) {
 }
 }  // namespace
 
+bool NewTablature(PorteeHandle staff) {
+    if (RecordOf((**staff).tablature)) return true;
+    DisposeHandleAndClear(&(**staff).tablature);
+    (**staff).tablature = NewClearedHandle(sizeof(Tablature));
+    return (**staff).tablature != nullptr;
+}
+
 void DisposeTablature(PorteeHandle staff) {
     Handle tab = (**staff).tablature;
     if (Tablature* record = RecordOf(tab)) DisposeHandleAndClear(&record->fingering);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "host/headless/headless.h"
+#include "host/sdl/sdl.h"
 
 namespace host {
 namespace {
@@ -28,7 +29,19 @@ bool Select(const char* name) {
         gBackend = &headless::Get();
         return true;
     }
+    if (n == "sdl" && sdl::Open()) {
+        gBackend = &sdl::Get();
+        return true;
+    }
     return false;
+}
+
+const char* SelectAtStart(bool askHeadless) {
+    const char* env = std::getenv("BRIVANE_HEADLESS");
+    if (env && env[0] && std::string(env) != "0") askHeadless = true;
+    if (!askHeadless && Select("sdl")) return "sdl";
+    Select("headless");
+    return "headless";
 }
 
 bool MakeFolders(const std::string& path) {

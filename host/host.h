@@ -39,6 +39,37 @@ struct InputSink {
     void (*character)(uint32_t codePoint);
     // The program gained or lost the input focus.
     void (*activation)(bool active);
+    // The main window's client area has a new size (scroll bars included).
+    void (*resized)(int32_t width, int32_t height);
+    // The user asked to close the main window (its close box, the window manager's close key).
+    void (*closeRequested)();
+    // A click or drag in one of the host's scroll bars (ScrollBarAction); position: the thumb's
+    // position for the thumb actions.
+    void (*scrolled)(int bar, int action, int32_t position);
+    // Part of the window was uncovered; the host has shown it again from what it holds.
+    void (*exposed)();
+};
+
+// The scroll bars the host draws along the right and bottom edges of the client area.
+enum ScrollBarKind { kHorizontalBar = 0, kVerticalBar = 1 };
+enum ScrollBarAction {
+    kScrollLineUp = 0,  // left or up by a line
+    kScrollLineDown,
+    kScrollPageUp,
+    kScrollPageDown,
+    kScrollThumbTrack,     // the thumb is being dragged
+    kScrollThumbPosition,  // the thumb was let go
+};
+struct ScrollBarState {
+    int32_t range;     // positions 0 to range; 0 hides the bar
+    int32_t position;
+};
+
+// Where the main window sits on the desktop when it is neither maximised nor minimised: its client
+// area, in desktop pixels.
+struct WindowPlacement {
+    ScreenArea normal;
+    bool maximised;
 };
 
 enum SystemCursor : int16_t {
@@ -103,12 +134,31 @@ struct Backend {
     void (*setScreenColours)(const uint32_t colours[256]);  // 0xRRGGBB each
     void (*blitScreen)(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height,
                        int32_t srcLeft, int32_t srcTop);
+    // The main window: made with its title, its normal client area on the desktop and whether it
+    // starts maximised, and shown; false when it cannot be made. One at a time.
+    bool (*openWindow)(const char* title, const ScreenArea& normal, bool maximised);
+    void (*closeWindow)();
+    // The client area's size now, scroll bars included (0 x 0 without a window).
+    void (*clientSize)(int32_t* width, int32_t* height);
+    // False when there is no window, or its placement cannot be told.
+    bool (*windowPlacement)(WindowPlacement* placement);
+    // Brings the window to the front, restoring it when minimised.
+    void (*raiseWindow)();
+    // The thickness of a scroll bar, and the bars' state: a shown bar covers that much of the client
+    // area's right (vertical) or bottom (horizontal) edge.
+    int32_t (*scrollBarSize)();
+    void (*setScrollBars)(const ScrollBarState& horizontal, const ScrollBarState& vertical);
 };
 
 // The backend in use; the headless one until another is selected.
 const Backend& Current();
-// Selects a backend by name ("headless"); false when there is no such backend here.
+// Selects a backend by name ("headless", or "sdl" where a display can be opened); false when there
+// is no such backend here.
 bool Select(const char* name);
+// The choice made at start: the SDL backend where a display exists (DISPLAY or WAYLAND_DISPLAY set
+// and the video system starts), the headless one otherwise or when asked for (askHeadless, or the
+// environment variable BRIVANE_HEADLESS set to anything but "" or "0"). Returns the name chosen.
+const char* SelectAtStart(bool askHeadless);
 
 inline uint64_t MonotonicMillis() { return Current().monotonicMillis(); }
 inline int64_t WallSeconds() { return Current().wallSeconds(); }

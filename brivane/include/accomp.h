@@ -36,6 +36,14 @@ struct AccompTrack {
     Handle ranges;  // [first, last] measure pairs, owned; no handle covers every measure
 };
 
+// Appends a track: plays, follows the grid (source staff -1), the single range 0..9999, the rest
+// zero. Its index, or -1 (reported) when out of memory.
+int16_t AddAccompTrack(PartHandle part);
+// Puts a copy of the pattern in the pool shared by every document, which keeps one copy of equal
+// patterns; the pool index, or -1 when it cannot be added. The caller keeps its own pattern.
+int16_t AddTrackPattern(const TrackPattern* pattern);
+// Frees a pattern and its events.
+void DisposeTrackPattern(TrackPattern* pattern);
 // Deletes every track with its pattern and ranges.
 void DeleteAllAccompTracks(PartHandle part);
 void ClearAccompTrackList(PartHandle part);

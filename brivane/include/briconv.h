@@ -18,3 +18,7 @@ struct Chord {
     int16_t voicing;     // inversion 0-8
 };
 static_assert(sizeof(Chord) == 32, "the chord symbol is 32 bytes");
+
+// No chord: name "...", root -1, no alteration, major third, no seventh, perfect fifth, no ninth,
+// root position. fixedName and octave are left as they are.
+void InitChord(Chord* chord);

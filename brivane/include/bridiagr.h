@@ -24,6 +24,11 @@ struct ChordDiagram {
     int16_t dragged;
 };
 
+// Appends a zero-filled diagram; its index, or -1 when out of memory.
+int16_t AppendDiagramme(PorteeHandle staff);
+// Matches every diagram's chord against the guitar chord dictionary again, setting its dictionary
+// index and transposition; true when an index changed.
+bool RefreshDiagrammesChords(PorteeHandle staff);
 void DisposeDiagrammes(PorteeHandle staff);
 // A copy of the staff's diagrams; null when none or out of memory.
 Handle DuplicateDiagrammes(PorteeHandle staff);

@@ -13,6 +13,13 @@ struct GridMeasure {
     Chord chords[4];
 };
 
+// Entry i of a grid handle: zeroed, one slot, four empty chords at octave 4.
+void InitGridMeasure(Handle grid, int16_t i);
+// Gives the grid n entries, new ones initialised (the handle is made when missing); nothing when
+// it has n already. The count stays as it was when the grid cannot grow.
+void SetGridMeasureCount(PartHandle part, int16_t n);
+// Grows the grid to the used measures and writes the names of its fixed chords again.
+void RebuildGridChordNames(PartHandle part);
 // The notes changed: automatic chord detection must run again, and the grid row is redrawn.
 void RefreshGridRow(PartHandle part);
 // The chords of measures first..last move by semitones, as the notes of those measures did.

@@ -92,6 +92,8 @@ void UngetFileByte(int16_t b);
 bool SeekFile(int32_t offset);
 int32_t TellFile();
 bool IsFileEnd();
+// The size in bytes of the file open for reading; -1 when none is open.
+int32_t GetFileLength();
 // True once a read of the open file ran past its end (cleared by the next open).
 bool IsFileShort();
 // Reads the version word a settings file begins with: true when it is version.

@@ -27,6 +27,8 @@ struct Liaison {
     uint8_t dragged;
 };
 
+// Appends a zero-filled object; its index, or -1 when out of memory.
+int16_t AppendLiaison(PorteeHandle staff);
 // Frees every object and its data, then the array (count 0).
 void DisposeLiaisons(PorteeHandle staff);
 // A copy of the array with every data handle duplicated; null when none or out of memory.

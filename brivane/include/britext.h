@@ -31,6 +31,10 @@ struct TextObject {
 };
 static_assert(sizeof(TextObject) == 36, "the text object header is 36 bytes");
 
+// Appends an object holding text (cut to 65534 characters) with a zeroed header and its length
+// set; its index, or -1 when out of memory. The headers lie at unaligned offsets: they are copied
+// out and in, never used in place.
+int16_t AppendTextObject(PorteeHandle staff, const char* text);
 // Frees the staff's text objects (count 0, no handle).
 void DisposeTextObjects(PorteeHandle staff);
 // A copy of the staff's text objects, for staff copies; null when it has none or out of memory.

@@ -2,3 +2,5 @@
 #pragma once
 
 void PrintLogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The status line above the log lines.
+void SetLogStatus(const char* text);

@@ -3,3 +3,5 @@
 
 // Ends the note held by a preview, if any.
 void StopHeldNote();
+// Ends a preview note whose time is over; from the playback idle.
+void NotePreviewIdle();

@@ -20,3 +20,7 @@ void GetMusicRect(const Document* doc, Rect* rect);
 void InvalContent(Document* doc);
 // The staff's band is redrawn later.
 void InvalPortee(Document* doc, PorteeHandle staff);
+// The window's content rectangle in screen coordinates; empty while the document has no window.
+void GetScoreWindowContentRect(const Document* doc, Rect* rect);
+// Moves the window's content to the rectangle's top left and sizes it to the rectangle.
+void PlaceScoreWindowContent(Document* doc, const Rect& rect);

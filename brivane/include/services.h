@@ -77,6 +77,8 @@ RecordList<T> RecordsOf(Handle list, int32_t count) {
 // Opens a zero-filled record at index at (0 to the records it has) of a counted list, making the
 // list when there is none. False when it is full or out of memory (reported); it is then as it was.
 bool InsertCountedRecord(Handle* list, int16_t* count, size_t recordSize, int32_t at);
+// InsertCountedRecord after the last record: the new record's index, or -1.
+int16_t AppendCountedRecord(Handle* list, int16_t* count, size_t recordSize);
 // Cuts the list to its first n records; at 0 it is freed.
 void TruncateCountedList(Handle* list, int16_t* count, size_t recordSize, int32_t n);
 // Takes record at out of the list, which is freed when it becomes empty.

@@ -30,6 +30,12 @@ struct PatternPlacement {
     int16_t pattern;
 };
 
+// Appends a zero-filled pattern at the part's time signature; its index, or -1 when the list
+// cannot grow.
+int16_t AddRhythmPattern(PartHandle part);
+// Appends a zero-filled voice to the pattern; its index, or -1 when the list cannot grow or there
+// is no such pattern.
+int16_t AddPatternVoice(PartHandle part, int16_t pattern);
 // Frees every pattern with its voices and their events, then the list (count 0).
 void DisposeRhythmPatterns(PartHandle part);
 void ClearRhythmPatterns(PartHandle part);

@@ -29,6 +29,8 @@ struct Tablature {
     uint8_t option;
 };
 
+// Gives the staff a cleared tablature when it has none; false when out of memory.
+bool NewTablature(PorteeHandle staff);
 // Frees the staff's tablature and its fingering.
 void DisposeTablature(PorteeHandle staff);
 // A copy of the record and its fingering; null when none or when either copy fails.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 
+#include "host/clock.h"
 #include "host/headless/input.h"
 #include "host/headless/screen.h"
+#include "host/headless/window.h"
 #include "host/timer.h"
 
 namespace host::headless {
@@ -22,8 +22,6 @@ std::atomic<int> gBeeps{0};
 std::atomic<void (*)()> gBoxLoopHook{nullptr};
 std::mutex gRecordMutex;
 std::vector<MessageRecord> gMessages;
-
-const std::chrono::steady_clock::time_point gStart = std::chrono::steady_clock::now();
 
 enum TimerKind { kNoTimer, kVirtualTimer, kThreadTimer };
 std::atomic<int> gTimerKind{kNoTimer};
@@ -43,14 +41,13 @@ TimerThread& RealTimer() {
 
 uint64_t MonotonicMillis() {
     if (gVirtual.load()) return gVirtualMillis.load();
-    auto elapsed = std::chrono::steady_clock::now() - gStart;
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return SteadyMillis();
 }
 
 int64_t WallSeconds() {
     int64_t fixed = gFixedWall.load();
     if (fixed >= 0) return fixed;
-    return static_cast<int64_t>(std::time(nullptr));
+    return SystemSeconds();
 }
 
 void ShowMessage(const char* title, const char* text) {
@@ -104,6 +101,13 @@ const Backend kBackend = {
     .midiOutput = Midi,
     .setScreenColours = detail::SetScreenColours,
     .blitScreen = detail::BlitScreen,
+    .openWindow = detail::OpenWindow,
+    .closeWindow = detail::CloseWindow,
+    .clientSize = detail::ClientSize,
+    .windowPlacement = detail::GetPlacement,
+    .raiseWindow = detail::RaiseWindow,
+    .scrollBarSize = detail::ScrollBarSize,
+    .setScrollBars = detail::SetScrollBars,
 };
 
 }  // namespace

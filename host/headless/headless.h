@@ -39,12 +39,35 @@ void PushMouseButton(int32_t h, int32_t v, uint8_t button, bool down, uint64_t a
 void PushKey(uint16_t usage, bool down, uint32_t baseChar = 0, uint64_t atMillis = 0);
 void PushCharacter(uint32_t codePoint, uint64_t atMillis = 0);
 void PushActivation(bool active, uint64_t atMillis = 0);
+// Window input: a resize also gives the window image its new size when it is delivered.
+void PushResize(int32_t width, int32_t height, uint64_t atMillis = 0);
+void PushCloseRequest(uint64_t atMillis = 0);
+void PushScroll(ScrollBarKind bar, ScrollBarAction action, int32_t position = 0, uint64_t atMillis = 0);
+void PushExpose(uint64_t atMillis = 0);
 size_t PendingInput();
 void ClearInput();
 
 // The cursor last shown, and how many times one was shown (the arrow, 0, before any).
 CursorShape LastCursor();
 int CursorChanges();
+
+// The main window: the last one opened, with what was asked of it.
+struct MainWindowState {
+    bool open = false;
+    int opens = 0;
+    std::string title;
+    WindowPlacement placement{};  // as opened, or as moved since
+    int raises = 0;
+    ScrollBarState horizontal{};
+    ScrollBarState vertical{};
+};
+MainWindowState MainWindow();
+// Makes the next opens fail (true) or succeed again.
+void SetWindowFailure(bool fail);
+// The user moved or resized the window (the placement the exit saves).
+void MoveMainWindow(const WindowPlacement& placement);
+// No window, nothing recorded.
+void ResetMainWindow();
 
 // What the system said
 struct MessageRecord {

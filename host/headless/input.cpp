@@ -7,11 +7,12 @@
 #include <mutex>
 
 #include "host/headless/headless.h"
+#include "host/headless/screen.h"
 
 namespace host::headless {
 namespace {
 
-enum InputKind { kMove, kButton, kKey, kCharacter, kActivation };
+enum InputKind { kMove, kButton, kKey, kCharacter, kActivation, kResize, kClose, kScroll, kExpose };
 
 struct Input {
     InputKind kind;
@@ -64,6 +65,19 @@ void Deliver(const InputSink& sink, const Input& in) {
             break;
         case kActivation:
             if (sink.activation) sink.activation(in.down);
+            break;
+        case kResize:
+            ResizeWindow(in.h, in.v);
+            if (sink.resized) sink.resized(in.h, in.v);
+            break;
+        case kClose:
+            if (sink.closeRequested) sink.closeRequested();
+            break;
+        case kScroll:
+            if (sink.scrolled) sink.scrolled(static_cast<int>(in.value), static_cast<int>(in.baseChar), in.h);
+            break;
+        case kExpose:
+            if (sink.exposed) sink.exposed();
             break;
     }
 }
@@ -123,6 +137,16 @@ void PushKey(uint16_t usage, bool down, uint32_t baseChar, uint64_t atMillis) {
 void PushCharacter(uint32_t codePoint, uint64_t atMillis) { Push({kCharacter, atMillis, 0, 0, codePoint}); }
 
 void PushActivation(bool active, uint64_t atMillis) { Push({kActivation, atMillis, 0, 0, 0, 0, active}); }
+
+void PushResize(int32_t width, int32_t height, uint64_t atMillis) { Push({kResize, atMillis, width, height}); }
+
+void PushCloseRequest(uint64_t atMillis) { Push({kClose, atMillis}); }
+
+void PushScroll(ScrollBarKind bar, ScrollBarAction action, int32_t position, uint64_t atMillis) {
+    Push({kScroll, atMillis, position, 0, static_cast<uint32_t>(bar), static_cast<uint32_t>(action)});
+}
+
+void PushExpose(uint64_t atMillis) { Push({kExpose, atMillis}); }
 
 size_t PendingInput() {
     std::lock_guard<std::mutex> lock(gInputMutex);

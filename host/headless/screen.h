@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pixels.h"
 
 namespace host::headless {
 
-struct WindowImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;  // width x height, rows top-down
-    uint32_t colours[256] = {};   // 0xRRGGBB
-    int32_t blits = 0;            // copies received since the last reset
+struct WindowImage : IndexImage {
+    uint32_t colours[256] = {};  // 0xRRGGBB
+    int32_t blits = 0;           // copies received since the last reset
 };
 
 // A copy of the client area as it stands.

@@ -207,6 +207,8 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void*)
 
 void OrvoSetEventHooks(const OrvoEventHooks& hooks) { gHooks = hooks; }
 
+const OrvoEventHooks& OrvoGetEventHooks() { return gHooks; }
+
 void OrvoResetEvents() {
     {
         TaskBlock block;

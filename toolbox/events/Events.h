@@ -139,8 +139,8 @@ int16_t OrvoMacKeyCode(uint16_t usage);
 
 // --- Input from the host ---
 
-// Delivers the host's pending input (waiting up to waitMillis when there is none), then runs the
-// after-pump hook.
+// Delivers the host's pending input (waiting up to waitMillis when there is none), serves the main
+// window's own business (toolbox/system/MainWindow.h), then runs the after-pump hook.
 void OrvoPumpMessages(uint32_t waitMillis = 0);
 // What the host delivers, in client pixels of the main window; each may post events.
 void OrvoPostMouseMove(int32_t h, int32_t v, uint8_t buttons);
@@ -196,6 +196,8 @@ struct OrvoEventHooks {
     void (*globalToLocal)(Point* point);
 };
 void OrvoSetEventHooks(const OrvoEventHooks& hooks);
+// The hooks set now, so that a manager can set its own slots and keep the others.
+const OrvoEventHooks& OrvoGetEventHooks();
 
 // Tests: an empty queue, the initial system mask, nothing pending, no input held.
 void OrvoResetEvents();

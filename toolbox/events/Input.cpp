@@ -199,18 +199,6 @@ void NoteMouseDown() {
 
 // --- Input from the host ---
 
-void OrvoPumpMessages(uint32_t waitMillis) {
-    static const host::InputSink kSink = {
-        .mouseMoved = OrvoPostMouseMove,
-        .mouseButton = OrvoPostMouseButton,
-        .key = OrvoPostKey,
-        .character = OrvoPostChar,
-        .activation = OrvoPostActivate,
-    };
-    host::PumpEvents(kSink, waitMillis);
-    if (const auto after = orvo_events::Hooks().afterPump) after();
-}
-
 void OrvoPostMouseMove(int32_t h, int32_t v, uint8_t buttons) {
     MoveTo(h, v);
     orvo_events::ApplyCursor();

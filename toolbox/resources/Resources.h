@@ -51,9 +51,6 @@ void OrvoReleaseResourcesOfType(ResType type);
 int16_t OrvoNewestResFile();
 // What SetResLoad last set (callers that force loading put it back).
 bool OrvoGetResLoad();
-// The hooks as they stand, so that one layer can set its own and keep the others'.
-struct OrvoResourceHooks;
-const OrvoResourceHooks& OrvoGetResourceHooks();
 // Opens a file through the toolbox folder table: where -1 tries the current folder, then the
 // program's folder, then the toolbox's; 0, 1 or 2 only that folder of the table.
 FILE* OrvoOpenToolboxFile(const char* name, const char* mode, int16_t where);
@@ -82,6 +79,8 @@ struct OrvoResourceHooks {
     void (*fatalPathError)(const char* message);
 };
 void OrvoSetResourceHooks(const OrvoResourceHooks& hooks);
+// The hooks set now, so that a manager can set its own slots and keep the others.
+const OrvoResourceHooks& OrvoGetResourceHooks();
 
 // Tests: the folder taken as the program's (host path; empty: the running program's own), and a
 // fresh start: every file closed, the folder table forgotten, loading on.

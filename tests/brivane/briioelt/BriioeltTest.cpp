@@ -1,15 +1,14 @@
 // The program's folders, the data-file layer and the start-up stage, in a temporary program folder.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 #include "bridial.h"
 #include "briioelt.h"
 #include "host/files.h"
 #include "host/headless/headless.h"
 #include "host/host.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/files/Files.h"
@@ -245,20 +244,7 @@ TEST_F(Briioelt, SavesReplaceTheFileOnlyWhenComplete) {
 }
 
 // Writes past a file-size limit fail like a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_;
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(Briioelt, WriteErrorsAreStickyAndReported) {
     GoToDataFolder();

@@ -1,0 +1,192 @@
+// Saving and loading a large score through the score-file writer and reader, beside writing and
+// reading the same bytes with plain buffered stdio in the same run (the limit of the machine).
+// The score: 32 staves of 2,000 measures, 31,250 note events each (a million in all), with one
+// instrument per staff. Each figure is the best of the runs.
+// Usage: score_file [runs]   (5 by default)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "briioelt.h"
+#include "bripobj.h"
+#include "host/headless/headless.h"
+#include "measures.h"
+#include "score.h"
+#include "scorefile.h"
+#include "sinstrum.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/Memory.h"
+
+namespace {
+
+constexpr int16_t kStaves = 32;
+constexpr int16_t kMeasures = 2000;
+constexpr int16_t kEventsPerStaff = 31250;
+
+double Seconds() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+Document* NewScore() {
+    Document* doc = AllocDocument();
+    doc->fileKind = 1;
+    PartHandle part = NewPart(doc);
+    SelectPart(doc, 0);
+    return part ? doc : nullptr;
+}
+
+void DisposeScore(Document* doc) {
+    while (doc->partCount > 0) RemovePart(doc, doc->parts[doc->partCount - 1]);
+    DisposePtr(reinterpret_cast<Ptr>(doc));
+}
+
+// 2,000 measures of 4/4 on every staff: 15 or 16 events a measure, chords and rests among them.
+Document* BuildLargeScore() {
+    Document* doc = NewScore();
+    if (!doc) return nullptr;
+    PartHandle part = doc->currentPart;
+    for (int16_t i = 1; i < kStaves; i++) NewInstrument(part);
+    for (int16_t s = 0; s < kStaves; s++) {
+        PorteeHandle staff = NewPorteeOfKind(part, s % 8 == 7 ? kPorteeDrum : (s % 2 ? kPorteeBass : kPorteeTreble));
+        if (!staff) return doc;
+        (**staff).instrument = s;
+        Handle events = NewHandle(kEventsPerStaff * static_cast<Size>(sizeof(NoteEvent)));
+        if (!events) return doc;
+        auto* list = reinterpret_cast<NoteEvent*>(*events);
+        for (int32_t i = 0; i < kEventsPerStaff; i++) {
+            // Sixteenths and dotted sixteenths: about 2,000 measures of 384 ticks.
+            auto duration = static_cast<uint16_t>(i % 8 == 7 ? 36 : 24);
+            NoteEvent& e = list[i];
+            e.pitch = static_cast<int8_t>(i % 23 == 0 ? -1 : 40 + (i * 7 + s) % 48);
+            e.velocity = static_cast<uint8_t>(60 + i % 60);
+            e.colour = static_cast<uint8_t>(i % 3);
+            e.flags = static_cast<uint8_t>(0x20 | (i % 16 == 14 ? 0x01 : 0));
+            e.duration = duration;
+            e.legato = 90;
+        }
+        DisposeHandle((**staff).events);
+        (**staff).events = events;
+        (**staff).eventCount = kEventsPerStaff;
+    }
+    (**part).usedMeasures = kMeasures;
+    for (int16_t m = 0; m < kMeasures; m++) SetMeasureWidth(part, m, static_cast<int16_t>(900 + m % 200));
+    return doc;
+}
+
+std::string HostPath(const char* name) {
+    std::string host;
+    OrvoHostPathInFolder(name, &host);
+    return host;
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+    std::fclose(f);
+    return bytes;
+}
+
+// The same bytes through stdio: fwrite and fread in 16 KB pieces, as a buffered copy does.
+double PlainWrite(const std::vector<uint8_t>& bytes, const std::string& path) {
+    double start = Seconds();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    for (size_t at = 0; f && at < bytes.size(); at += 16384)
+        std::fwrite(bytes.data() + at, 1, std::min<size_t>(16384, bytes.size() - at), f);
+    if (f) std::fclose(f);
+    return Seconds() - start;
+}
+
+double PlainRead(std::vector<uint8_t>* into, const std::string& path) {
+    double start = Seconds();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    size_t got = 0;
+    while (f && got < into->size()) {
+        size_t n = std::fread(into->data() + got, 1, std::min<size_t>(16384, into->size() - got), f);
+        if (n == 0) break;
+        got += n;
+    }
+    if (f) std::fclose(f);
+    return Seconds() - start;
+}
+
+void Report(const char* what, double seconds, double bytes, double events) {
+    std::printf("%-30s %8.2f ms  %8.1f MB/s", what, seconds * 1000, bytes / seconds / 1e6);
+    if (events > 0) std::printf("  %6.2f M events/s", events / seconds / 1e6);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5;
+    if (runs <= 0 || runs > 100) {
+        std::fprintf(stderr, "usage: %s [runs, 1 to 100]\n", argv[0]);
+        return 2;
+    }
+    host::headless::SetQuiet(true);
+    char pattern[] = "/tmp/orvo-bench-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    std::string path;
+    if (!folder || !OrvoFromHostPath(folder, &path) || !OrvoEnterFolder(path.c_str())) {
+        std::fprintf(stderr, "no folder to work in\n");
+        return 1;
+    }
+    Document* score = BuildLargeScore();
+    if (!score || (**score->currentPart).staffCount != kStaves) {
+        std::fprintf(stderr, "not enough memory for the score\n");
+        return 1;
+    }
+    const double events = static_cast<double>(kStaves) * kEventsPerStaff;
+
+    double save = 1e9, load = 1e9, plainWrite = 1e9, plainRead = 1e9;
+    std::vector<uint8_t> bytes;
+    for (long run = 0; run < runs; run++) {
+        double start = Seconds();
+        bool saved = OpenDataFile("bench.mus", "wb") && WriteScoreFile(score, false);
+        saved = CloseDataFile() && saved;
+        save = std::min(save, Seconds() - start);
+        if (!saved) {
+            std::fprintf(stderr, "the save failed\n");
+            return 1;
+        }
+
+        Document* read = NewScore();
+        start = Seconds();
+        bool loaded = OpenDataFile("bench.mus", "rb") && ReadScoreFile(read);
+        CloseDataFile();
+        load = std::min(load, Seconds() - start);
+        if (!loaded || (**read->currentPart).staffCount < kStaves) {
+            std::fprintf(stderr, "the load failed\n");
+            return 1;
+        }
+        DisposeScore(read);
+
+        bytes = ReadWhole(HostPath("bench.mus"));
+        plainWrite = std::min(plainWrite, PlainWrite(bytes, HostPath("plain.bin")));
+        std::vector<uint8_t> back(bytes.size());
+        plainRead = std::min(plainRead, PlainRead(&back, HostPath("plain.bin")));
+    }
+    const double size = static_cast<double>(bytes.size());
+    std::printf("score of %d staves, %d measures, %.0f note events: %.2f MB, best of %ld runs\n", kStaves,
+                kMeasures, events, size / 1e6, runs);
+    Report("save (WriteScoreFile)", save, size, events);
+    Report("plain buffered write", plainWrite, size, 0);
+    Report("load (ReadScoreFile)", load, size, events);
+    Report("plain buffered read", plainRead, size, 0);
+    std::printf("save / plain write %.2f, load / plain read %.2f\n", save / plainWrite, load / plainRead);
+    DisposeScore(score);
+    std::remove(HostPath("bench.mus").c_str());
+    std::remove(HostPath("bench.mus.bak").c_str());
+    std::remove(HostPath("plain.bin").c_str());
+    std::remove(folder);
+    return 0;
+}

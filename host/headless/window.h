@@ -1,0 +1,16 @@
+// The headless backend's main-window slots.
+#pragma once
+
+#include "host/host.h"
+
+namespace host::headless::detail {
+
+bool OpenWindow(const char* title, const ScreenArea& normal, bool maximised);
+void CloseWindow();
+void ClientSize(int32_t* width, int32_t* height);
+bool GetPlacement(WindowPlacement* placement);
+void RaiseWindow();
+int32_t ScrollBarSize();
+void SetScrollBars(const ScrollBarState& horizontal, const ScrollBarState& vertical);
+
+}  // namespace host::headless::detail
