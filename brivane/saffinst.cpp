@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bricvt.h"
+#include "bripobj.h"
 #include "measures.h"
 #include "preferences.h"
 #include "score.h"
@@ -67,7 +68,7 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
     // Staves of no kind (refused from a file, or the metronome's) have nothing to draw.
     GrafPtr port = nullptr;
     GetPort(&port);
-    if (!port || !part || (**staff).kind < 0 || !(**staff).kindProcs.drawBackground || !(**staff).kindProcs.drawNotes ||
+    if (!port || !part || (**staff).kind < 0 || !HasPorteeKind(staff) || !(**staff).kindProcs.drawBackground ||
         !(**staff).kindProcs.measureStart || (**staff).lineGap <= 0)
         return height;
     PortState state;

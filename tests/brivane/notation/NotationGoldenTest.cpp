@@ -251,4 +251,18 @@ TEST_F(NotationGoldenTest, VelocityCurveHeights) {
     EXPECT_TRUE(red(x1, bottom - 64)) << "the rest keeps 64";
 }
 
+// A staff whose kind a file gave and the program refused keeps callbacks that answer nothing; the
+// pass draws nothing of it, not even its lines.
+TEST_F(NotationGoldenTest, AStaffOfARefusedKindIsNotDrawn) {
+    Screen(300, 120);
+    testsupport::SetStaff(staff, "C5/96 D5/96 E5/192 |");
+    InstallEmptyPorteeKind(staff);
+    DrawStaves(0, 384);
+    uint8_t background = OrvoPrimGetPixel(0, 0);
+    int32_t inked = 0;
+    for (int32_t y = 0; y < 120; y++)
+        for (int32_t x = 0; x < 300; x++) inked += OrvoPrimGetPixel(x, y) != background;
+    EXPECT_EQ(inked, 0);
+}
+
 }  // namespace
