@@ -731,3 +731,7 @@ void RelinkStaffInstruments(PartHandle part) {
 void InstallEmptyPorteeKind(PorteeHandle staff) {
     if (staff) (**staff).kindProcs = kEmptyKind;
 }
+
+bool HasPorteeKind(PorteeHandle staff) {
+    return staff && (**staff).kindProcs.drawNotes && (**staff).kindProcs.drawNotes != kEmptyKind.drawNotes;
+}

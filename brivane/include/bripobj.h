@@ -69,3 +69,5 @@ void RelinkStaffInstruments(PartHandle part);
 // Callbacks that draw and answer nothing, for a staff before it has a kind (and kept when a kind is
 // refused), so a drawing pass never meets an empty slot.
 void InstallEmptyPorteeKind(PorteeHandle staff);
+// False while the staff has only those callbacks.
+bool HasPorteeKind(PorteeHandle staff);

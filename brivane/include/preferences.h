@@ -9,6 +9,7 @@ struct Preferences {
     uint8_t headerIcons;         // icon row in the staff headers; the header strip is 12 pixels, else 8
     uint8_t proportionalWidths;  // measures take their width factors
     uint8_t restoreWindowPlace;  // a score opens where its file says its window was
+    uint8_t noteLengthLines;     // bar-filling rests drawn as wedges and a line
 };
 
 extern Preferences gPreferences;

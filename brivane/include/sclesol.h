@@ -54,3 +54,38 @@ void InstallTrebleKind(PorteeHandle staff);
 void InstallBassKind(PorteeHandle staff);
 void InstallAltoKind(PorteeHandle staff);
 void InstallTenorKind(PorteeHandle staff);
+
+// --- Shared by every kind's drawing ---
+
+// lineGap, headWidth, stemLength and the two metrics from fontSize. A size outside 14, 18, 24 and 36
+// (from a file) is reported and the staff falls back to 24, so no later division meets a gap of 0.
+void SetPorteeSymbolSizes(PorteeHandle staff);
+// The music font's number ("Fermina").
+int16_t GetMusicFont();
+// The foreground becomes the staff's colour entry (0-4); a palette index of 0 means black.
+void SetPorteeColour(PorteeHandle staff, int16_t entry);
+// An event's own colour (a palette index), or the staff's entry 1 when it has none.
+void SetEventColour(PorteeHandle staff, uint8_t colour);
+// The y of the staff's reference line in the current port.
+int16_t GetPorteeReferenceY(PorteeHandle staff);
+// A 22 x 12 frame at (x + 1, y + 1) with n centred in it.
+void DrawBoxedNumber(int16_t x, int16_t y, int32_t n);
+
+// --- Clef staves ---
+
+// The y of a diatonic index on a clef staff.
+int16_t DiatonicToY(PorteeHandle staff, int32_t diatonic);
+int32_t PitchToDiatonic(int32_t pitch);
+// The clef and the key's accidentals from x; the x after them.
+int16_t DrawClefAndKey(PorteeHandle staff, int16_t key, int16_t x, int16_t spacing);
+int16_t DrawTimeSignature(PorteeHandle staff, int16_t x, int16_t numerator, int16_t denominator);
+
+// area := rect, with the height it gives above the kind's base as the extra height.
+void SetPorteeRect(PorteeHandle staff, const Rect* rect);
+// A bounded copy of name.
+void SetPorteeName(PorteeHandle staff, const char* name);
+// The name in font 3 size 9, broken at spaces into the lines that fit the header column, from the
+// top of the area; nothing on a staff without instrument.
+void DrawPorteeName(PorteeHandle staff);
+// The rectangle (in the staff's coordinates) the notes between t1 and t2 cover.
+void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect);

@@ -96,3 +96,11 @@ bool GetRepeatMarkRect(Document* doc, PorteeHandle staff, int16_t n, Rect* rect)
 // n as an ordinal into buf of size bytes: in English for language 1 ("1st", "22nd", "11th"), in
 // French for any other ("1er", "2eme").
 void FormatOrdinal(int32_t n, char* buf, size_t size, int16_t language);
+
+// --- Drawing ---
+
+// Draws the marks at bar on staff, at x with y the staff's reference line (signs, jumps and voltas 6
+// gaps higher), in the music font; true when one of them is a bar-line mark (types 1 to 4).
+bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x, int16_t y);
+// The glyph of a mark's type; 0 for an unknown type.
+int16_t GetRepeatGlyph(int16_t type);

@@ -1,0 +1,66 @@
+// Drawing of the repeat marks on a staff.
+#include <cstdio>
+
+#include "score.h"
+#include "scoda.h"
+#include "sclesol.h"
+#include "toolbox/fonts/Fonts.h"
+#include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+
+int16_t GetRepeatGlyph(int16_t type) {
+    static constexpr int16_t kGlyphs[] = {210, 211, 93, 125, 37, 222, 31, 30};
+    return type >= kMarkStart && type <= kMarkVoltaEnd ? kGlyphs[type - 1] : 0;
+}
+
+bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x, int16_t y) {
+    if (!part || !staff || !(**part).repeatMarks) return false;
+    const Portee& s = **staff;
+    int16_t entry = s.colours[4] ? 4 : 0;
+    bool barMark = false, voltaDrawn = false;
+    int16_t voltaX = x;
+    char label[32];
+    for (int16_t i = FindRepeatMarkAtBar(part, 0, bar); i >= 0; i = FindRepeatMarkAtBar(part, static_cast<int16_t>(i + 1), bar)) {
+        RepeatMark mark = reinterpret_cast<const RepeatMark*>(*(**part).repeatMarks)[i];
+        int16_t glyph = GetRepeatGlyph(mark.type);
+        if (!glyph) continue;
+        SetPorteeColour(staff, entry);
+        TextFont(GetMusicFont());
+        TextSize(s.fontSize);
+        int16_t my = mark.type >= kMarkJump ? static_cast<int16_t>(y - 6 * s.lineGap) : y;
+        barMark |= mark.type <= kMarkRepeatEnd;
+        label[0] = 0;
+        if (mark.type == kMarkVoltaStart) {
+            if (!voltaDrawn) {
+                MoveTo(x, my);
+                DrawChar(glyph);
+                voltaX = static_cast<int16_t>(x + CharWidth('0'));
+                voltaDrawn = true;
+            }
+            std::snprintf(label, sizeof label, "%d.", mark.count);
+            MoveTo(voltaX, my);
+            DrawString(label);
+            voltaX = static_cast<int16_t>(voltaX + StringWidth(label));
+            continue;
+        }
+        MoveTo(x, my);
+        DrawChar(glyph);
+        int16_t lx = x + CharWidth(glyph), ly = my;
+        if (mark.type == kMarkSign || mark.type == kMarkJump) {
+            std::snprintf(label, sizeof label, " %d", mark.level);
+        } else if (mark.type == kMarkRepeatEnd && mark.count >= 2) {
+            std::snprintf(label, sizeof label, "x %d", mark.count + 1);
+            lx = static_cast<int16_t>(x - 16);
+            ly = static_cast<int16_t>(my - 5 * s.lineGap);
+        }
+        if (label[0]) {
+            TextFont(20);
+            TextSize(0);
+            MoveTo(lx, ly);
+            DrawString(label);
+        }
+        TextFont(3);
+    }
+    ForeColor(blackColor);
+    return barMark;
+}
