@@ -21,10 +21,16 @@ function(orvo_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} orvo_testsupport GTest::gtest GTest::gtest_main orvo_flags)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}"
-               # Tests never touch the user's own settings.
-               ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+    # Tests never touch the user's own settings.
+    PROPERTIES ENVIRONMENT "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+    TEST_LIST ${name}_TESTS
     DISCOVERY_TIMEOUT 60)
+  # The labels are set once the tests are known: passed through the discovery's properties, a list
+  # of several would split into property names.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file}
+       "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${T_LABELS}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # Every folder below `dir` that holds a CMakeLists.txt is added, so a new manager or test folder

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <limits>
+
+#include "host/host.h"
 #include "toolbox/events/EventsInternal.h"
 #include "toolbox/time/Time.h"
 
@@ -174,7 +178,10 @@ Boolean EventAvail(EventMask mask, EventRecord* event) {
     return ChooseEvent(mask, false, event ? event : &scratch);
 }
 
-Boolean GetNextEvent(EventMask mask, EventRecord* event) {
+namespace {
+
+// GetNextEvent with the wait for input that a null answer allows.
+bool NextEvent(EventMask mask, EventRecord* event, uint32_t idleWaitMillis) {
     EventRecord scratch;
     if (!event) event = &scratch;
     OrvoPumpMessages(0);
@@ -184,7 +191,7 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) {
             if (waited) return false;
             // Nothing to do: give the host a moment for input rather than spinning.
             waited = true;
-            OrvoPumpMessages(orvo_events::kIdleWaitMillis);
+            OrvoPumpMessages(idleWaitMillis);
             continue;
         }
         if (event->what == activateEvt) {
@@ -197,11 +204,24 @@ Boolean GetNextEvent(EventMask mask, EventRecord* event) {
     }
 }
 
+}  // namespace
+
+Boolean GetNextEvent(EventMask mask, EventRecord* event) {
+    return NextEvent(mask, event, orvo_events::kIdleWaitMillis);
+}
+
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void*) {
-    const uint32_t start = static_cast<uint32_t>(TickCount());
+    // The host sleeps through the whole budget unless input comes, rather than waking every few
+    // milliseconds to look; the budget ends when the tick count has moved on by sleep.
+    const uint64_t start = host::MonotonicMillis();
+    const uint64_t dueTicks = start * 6 / 100 + sleep;
+    const uint64_t due = (dueTicks * 100 + 5) / 6;
     for (;;) {
-        if (GetNextEvent(mask, event)) return true;
-        if (static_cast<uint32_t>(TickCount()) - start >= sleep) return false;
+        const uint64_t now = host::MonotonicMillis();
+        const uint64_t left = std::clamp<uint64_t>(due > now ? due - now : 0, orvo_events::kIdleWaitMillis,
+                                                   std::numeric_limits<uint32_t>::max());
+        if (NextEvent(mask, event, static_cast<uint32_t>(left))) return true;
+        if (host::MonotonicMillis() >= due) return false;
     }
 }
 

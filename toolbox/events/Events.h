@@ -89,8 +89,8 @@ extern WindowPtr CurActivate;
 Boolean GetNextEvent(EventMask mask, EventRecord* event);
 // The event GetNextEvent would give, left where it is; the host's input is not pumped.
 Boolean EventAvail(EventMask mask, EventRecord* event);
-// GetNextEvent until an event comes (true) or sleep ticks have passed (false). No caller passes a
-// mouse region; none is looked at.
+// GetNextEvent until an event comes (true) or sleep ticks have passed (false), the host sleeping
+// until input comes rather than polling. No caller passes a mouse region; none is looked at.
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void* mouseRgn);
 // evtNotEnb, queueing nothing, when the kind is masked out by SetEventMask. A full queue drops its
 // oldest event.

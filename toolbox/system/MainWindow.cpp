@@ -18,6 +18,9 @@ constexpr int32_t kLinePixels = 8;
 constexpr int32_t kPagePixels = 32;
 // Resizes that keep coming while one is handled are followed this many times in a row at most.
 constexpr int kResizeRounds = 8;
+// The host's wait sees only its own input: another copy's hand-over and the end signals are looked
+// at between waits, so one wait lasts no longer than this.
+constexpr uint32_t kMaxHostWaitMillis = 100;
 
 OrvoAppHooks gApp = {};
 OrvoMainWindowHooks gLayers = {};
@@ -115,7 +118,7 @@ void OrvoPumpMessages(uint32_t waitMillis) {
         .scrolled = Scrolled,
         .exposed = Exposed,
     };
-    host::PumpEvents(kSink, waitMillis);
+    host::PumpEvents(kSink, std::min(waitMillis, kMaxHostWaitMillis));
     OrvoServeHandOvers();
     AnswerEndRequests();
     if (gScreenResized) {
