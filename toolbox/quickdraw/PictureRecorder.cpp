@@ -17,6 +17,8 @@ constexpr int16_t kNoPen = 0x7FFF;
 // while a page records neither takes the page's pending pen move nor lifts its overflow.
 struct Recording {
     Handle picture = nullptr;
+    // Bytes recorded; the handle grows ahead of them, by doubling, and is trimmed at the close.
+    Size used = kHeaderBytes;
     bool allowed = true;
     bool overflowed = false;
     // The last operands of the state opcodes 0x02-0x0F, empty when none is valid.
@@ -44,14 +46,25 @@ bool IsStateOpcode(uint16_t opcode) {
 void Append(Recording& rec, uint16_t opcode, const uint8_t* operands, size_t length) {
     if (!rec.allowed) return;
     Handle h = rec.picture;
-    const Size size = GetHandleSize(h);
+    const Size size = rec.used;
     const bool pad = opcode != 0 && (size & 1);
-    const Size grown = size + (pad ? 1 : 0) + (opcode != 0 ? 2 : 0) + static_cast<Size>(length);
-    if (grown > 0x7FFFFFFF - 16 || (SetHandleSize(h, grown), MemError() != noErr)) {
+    const int64_t grown = int64_t{size} + (pad ? 1 : 0) + (opcode != 0 ? 2 : 0) + static_cast<int64_t>(length);
+    if (grown > 0x7FFFFFFF - 16) {
         rec.allowed = false;
         rec.overflowed = true;
         return;
     }
+    if (grown > GetHandleSize(h)) {
+        const int64_t room = std::min<int64_t>(std::max<int64_t>(grown, int64_t{GetHandleSize(h)} * 2), 0x7FFFFFFF - 16);
+        SetHandleSize(h, static_cast<Size>(room));
+        if (MemError() != noErr) SetHandleSize(h, static_cast<Size>(grown));
+        if (MemError() != noErr) {
+            rec.allowed = false;
+            rec.overflowed = true;
+            return;
+        }
+    }
+    rec.used = static_cast<Size>(grown);
     auto* p = reinterpret_cast<uint8_t*>(*h) + size;
     if (pad) *p++ = 0;
     if (opcode != 0) {
@@ -122,13 +135,14 @@ void Close() {
     Handle h = thePort->picSave;
     Recording* rec = Find(h);
     if (rec && rec->overflowed) {
-        SetHandleSize(h, kHeaderBytes);
+        rec->used = kHeaderBytes;
         OrvoRecordingPause pause;
         OrvoShowSystemError("Depassement de la taille maximale en pict");
     }
     if (rec) {
         rec->allowed = true;
         Append(*rec, kPicEndPic, nullptr, 0);
+        SetHandleSize(h, rec->used);
     }
     const auto size = static_cast<uint16_t>(GetHandleSize(h) & 0xFFFF);
     reinterpret_cast<uint8_t*>(*h)[0] = static_cast<uint8_t>(size & 0xFF);

@@ -32,18 +32,34 @@ Recording gRec;
 
 // The region being built: per row, the inversion points toggled into it so far.
 std::map<int32_t, std::vector<int16_t>> gRows;
+// Inversion points held in gRows. A build that ever holds far more than a region can keep gives
+// the empty region at once, so that a hostile outline (from a picture) cannot take minutes.
+size_t gPoints = 0;
+bool gOverflow = false;
+constexpr size_t kMaxBuildPoints = 4 * static_cast<size_t>(kMaxRgnSize);
+
+void ClearRows() {
+    gRows.clear();
+    gPoints = 0;
+    gOverflow = false;
+}
 
 void Toggle(std::vector<int16_t>& points, int16_t x) {
     auto at = std::lower_bound(points.begin(), points.end(), x);
-    if (at != points.end() && *at == x) points.erase(at);
-    else points.insert(at, x);
+    if (at != points.end() && *at == x) {
+        points.erase(at);
+        gPoints--;
+    } else {
+        points.insert(at, x);
+        if (++gPoints > kMaxBuildPoints) gOverflow = true;
+    }
 }
 
 // Stands in the pen-fill slot while a region is built: every filled rect toggles its columns into
 // the scan line of each of its rows.
 void BuildFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t, int32_t) {
-    if (x1 > x2) return;
-    for (int32_t y = y1; y <= y2; ++y) {
+    if (x1 > x2 || gOverflow) return;
+    for (int32_t y = y1; y <= y2 && !gOverflow; ++y) {
         std::vector<int16_t>& row = gRows[y];
         Toggle(row, static_cast<int16_t>(x1));
         Toggle(row, static_cast<int16_t>(x2 + 1));
@@ -61,7 +77,7 @@ void DrawEdges() {
     std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> byEnd;
     for (int32_t i = 0; i < n; ++i)
         if (edges[i].hs != edges[i].he) byEnd[{edges[i].he, edges[i].ve}].push_back(i);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n && !gOverflow; ++i) {
         Edge e = edges[i];
         const int32_t d = Sign(e.he - e.hs);
         if (d != 0) {
@@ -89,6 +105,7 @@ void DrawEdges() {
 // The scan lines of the rows built; false when they would not fit in a region.
 bool CollectScanLines(std::vector<int16_t>& words) {
     constexpr size_t kLimit = (kMaxRgnSize - 12) / 2;
+    if (gOverflow) return false;
     for (const auto& [y, points] : gRows) {
         if (points.empty()) continue;
         if (words.size() + points.size() + 2 > kLimit) return false;
@@ -145,7 +162,7 @@ void CloseRgn(RgnHandle rgn) {
     if (picture) procs.closePicture();
     else ShowPen();  // the failed open hid it all the same
 
-    gRows.clear();
+    ClearRows();
     gRec.edges.clear();
     if (picture && rgn) {
         GrafPort builder = {};
@@ -181,7 +198,7 @@ void CloseRgn(RgnHandle rgn) {
         SetEmptyRgn(rgn);
         SetPort(former);
     }
-    gRows.clear();
+    ClearRows();
     gRec.edges.clear();
     if (owner) owner->picSave = gRec.savedPicSave;
     gRec.port = nullptr;

@@ -397,7 +397,8 @@ TEST_F(PictureTest, AFailedGrowthKeepsOnlyTheHeader) {
     {
         testsupport::ScopedFailingHeap heap;
         testsupport::FailingHeap::FailAll();
-        PenSize(3, 3);
+        // Enough to outgrow the room the recording keeps ahead.
+        for (int16_t n = 3; n < 200; n++) PenSize(n, n);
     }
     RgnHandle rgn = NewRgn();
     OpenRgn();
