@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Golden.h"
 #include "bricvt.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"
@@ -93,23 +94,7 @@ protected:
         return s;
     }
     static void Check(const std::string& name) {
-        const std::string golden = std::string(ORVO_GOLDEN_DIR) + "/" + name + ".png";
-        const std::string actual = std::string(ORVO_OUTPUT_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(host::headless::SaveWindowPng(actual));
-        const char* update = std::getenv("ORVO_UPDATE_GOLDEN");
-        if (update && *update == '1') {
-            ASSERT_TRUE(host::headless::SaveWindowPng(golden));
-            return;
-        }
-        int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-        std::vector<uint32_t> want, got;
-        ASSERT_TRUE(host::headless::LoadPngRgb(golden, &w1, &h1, &want)) << golden << " (ORVO_UPDATE_GOLDEN=1 makes it)";
-        ASSERT_TRUE(host::headless::LoadPngRgb(actual, &w2, &h2, &got));
-        ASSERT_EQ(w1, w2);
-        ASSERT_EQ(h1, h2);
-        size_t differ = 0;
-        for (size_t i = 0; i < want.size(); i++) differ += want[i] != got[i];
-        EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ; see " << actual;
+        testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, name);
     }
     int16_t width_ = 0;
     testsupport::ScopedAlertRecorder alerts;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Golden.h"
 #include "host/fonts/FerminaGlyphs.h"
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
@@ -57,23 +58,7 @@ protected:
     }
     // Compares the window with the golden picture, or writes it when asked to.
     static void Check(const std::string& name) {
-        const std::string golden = std::string(ORVO_GOLDEN_DIR) + "/" + name + ".png";
-        const std::string actual = std::string(ORVO_OUTPUT_DIR) + "/" + name + ".png";
-        ASSERT_TRUE(host::headless::SaveWindowPng(actual));
-        const char* update = std::getenv("ORVO_UPDATE_GOLDEN");
-        if (update && *update == '1') {
-            ASSERT_TRUE(host::headless::SaveWindowPng(golden));
-            return;
-        }
-        int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-        std::vector<uint32_t> want, got;
-        ASSERT_TRUE(host::headless::LoadPngRgb(golden, &w1, &h1, &want)) << golden << " (ORVO_UPDATE_GOLDEN=1 makes it)";
-        ASSERT_TRUE(host::headless::LoadPngRgb(actual, &w2, &h2, &got));
-        ASSERT_EQ(w1, w2);
-        ASSERT_EQ(h1, h2);
-        size_t differ = 0;
-        for (size_t i = 0; i < want.size(); i++) differ += want[i] != got[i];
-        EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ; see " << actual;
+        testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, name);
     }
     // Draws UTF-8 text as the Macintosh characters it stands for.
     static void Text(int16_t h, int16_t v, const char* text) {
