@@ -3,7 +3,7 @@
 //   - the host's real timer thread with a 5 ms period (lateness against its own deadline);
 //   - a bare clock_nanosleep loop on absolute 5 ms deadlines: what this machine can do at best;
 //   - a Time Manager task that re-primes itself for 5 ms, as the sequencer's does; its dispatcher
-//     runs on a 3 ms period, so its calls land on that grid and are late by up to a period by design.
+//     runs on a 5 ms period, so each call is late only by the wake-up of its period.
 // Usage: timer_latency [seconds]   (60 by default)
 #include <algorithm>
 #include <atomic>

@@ -1,19 +1,25 @@
 #include "host/clock.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace host {
 namespace {
 
-const std::chrono::steady_clock::time_point gStart = std::chrono::steady_clock::now();
+uint64_t RawMonotonicNanos() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+const uint64_t gStart = RawMonotonicNanos();
 
 }  // namespace
 
-uint64_t SteadyMillis() {
-    auto elapsed = std::chrono::steady_clock::now() - gStart;
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
+uint64_t SteadyNanos() { return RawMonotonicNanos() - gStart; }
+
+uint64_t SteadyMillis() { return SteadyNanos() / 1000000; }
+
+uint64_t SteadyFromMonotonicNanos(uint64_t monotonic) { return monotonic > gStart ? monotonic - gStart : 0; }
 
 int64_t SystemSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 

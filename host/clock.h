@@ -7,6 +7,10 @@ namespace host {
 
 // Milliseconds since the program began, never going back.
 uint64_t SteadyMillis();
+// The same clock in nanoseconds, for measurements finer than a millisecond.
+uint64_t SteadyNanos();
+// A CLOCK_MONOTONIC reading (as the timer thread's deadlines are) on the scale of SteadyNanos.
+uint64_t SteadyFromMonotonicNanos(uint64_t monotonic);
 // Seconds since 1970, UTC.
 int64_t SystemSeconds();
 

@@ -25,11 +25,12 @@ std::vector<MessageRecord> gMessages;
 
 enum TimerKind { kNoTimer, kVirtualTimer, kThreadTimer };
 std::atomic<int> gTimerKind{kNoTimer};
-std::atomic<uint32_t> gTimerMinPeriod{1};
+std::atomic<uint32_t> gTimerPeriod{0};
 std::atomic<bool> gFailTimerStart{false};
 std::atomic<bool> gFailTimerStop{false};
 // The virtual timer lives on the thread that advances the clock.
 uint32_t gVirtualPeriod = 0;
+std::atomic<uint32_t> gRealPeriod{0};
 uint64_t gVirtualNextDue = 0;
 TimerTick gVirtualTick = nullptr;
 bool gInVirtualTick = false;
@@ -66,7 +67,8 @@ ScreenArea Desktop() { return ScreenArea{0, 0, 1024, 768}; }
 
 uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
     if (gFailTimerStart.load() || !tick) return 0;
-    const uint32_t period = std::max(minPeriodMillis, gTimerMinPeriod.load());
+    const uint32_t forced = gTimerPeriod.load();
+    const uint32_t period = forced ? forced : std::max<uint32_t>(minPeriodMillis, 1);
     if (gVirtual.load()) {
         if (gTimerKind.load() == kThreadTimer) RealTimer().Stop();
         gVirtualPeriod = period;
@@ -76,6 +78,7 @@ uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
         return period;
     }
     if (!RealTimer().Start(period, tick)) return 0;
+    gRealPeriod.store(period);
     gTimerKind.store(kThreadTimer);
     return period;
 }
@@ -116,6 +119,11 @@ const Backend& Get() { return kBackend; }
 
 bool detail::VirtualClock() { return gVirtual.load(); }
 
+uint64_t MonotonicNanos() {
+    if (gVirtual.load()) return gVirtualMillis.load() * 1000000;
+    return SteadyNanos();
+}
+
 void UseVirtualClock(uint64_t startMillis) {
     gVirtualMillis.store(startMillis);
     gVirtual.store(true);
@@ -140,7 +148,7 @@ void AdvanceMillis(uint64_t millis) {
     if (gVirtualMillis.load() < target) gVirtualMillis.store(target);
 }
 
-void SetTimerMinPeriod(uint32_t millis) { gTimerMinPeriod.store(millis ? millis : 1); }
+void SetTimerPeriod(uint32_t millis) { gTimerPeriod.store(millis); }
 
 void SetTimerFailures(bool failStart, bool failStop) {
     gFailTimerStart.store(failStart);
@@ -148,6 +156,16 @@ void SetTimerFailures(bool failStart, bool failStop) {
 }
 
 bool TimerRunning() { return gTimerKind.load() != kNoTimer; }
+
+uint32_t TimerPeriodMillis() {
+    switch (gTimerKind.load()) {
+        case kVirtualTimer: return gVirtualPeriod;
+        case kThreadTimer: return gRealPeriod.load();
+        default: return 0;
+    }
+}
+
+uint64_t TimerTickDeadlineNanos() { return SteadyFromMonotonicNanos(RealTimer().TickDeadlineNanos()); }
 
 void SetWallSeconds(int64_t seconds) { gFixedWall.store(seconds); }
 

@@ -16,6 +16,8 @@ const Backend& Get();
 
 // Clock
 void UseVirtualClock(uint64_t startMillis = 0);
+// The backend's monotonic clock in nanoseconds: whole milliseconds while the virtual clock is on.
+uint64_t MonotonicNanos();
 void UseRealClock();
 // With a virtual timer running, each of its periods that falls due is ticked in turn, on the caller's
 // thread, with the clock set to the end of that period. From inside a tick it only moves the clock.
@@ -24,11 +26,17 @@ void AdvanceMillis(uint64_t millis);
 void SetWallSeconds(int64_t seconds);
 
 // Timer
-// The shortest period the timer offers (default 1 ms); a start asking for less gets this.
-void SetTimerMinPeriod(uint32_t millis);
+// Runs the timer at this period whatever a start asks for (0, the default: the period asked for),
+// so that dispatching can be checked at other periods.
+void SetTimerPeriod(uint32_t millis);
 // Makes the next starts or stops fail, for the error paths.
 void SetTimerFailures(bool failStart, bool failStop);
 bool TimerRunning();
+// The running timer's period in milliseconds; 0 when none runs.
+uint32_t TimerPeriodMillis();
+// Inside a tick of the real timer: the deadline of the first period it reports, on the scale of
+// MonotonicNanos, so that a measurement can tell how late the tick came.
+uint64_t TimerTickDeadlineNanos();
 
 // Scripted input, handed to the toolbox by the pump in the order pushed. atMillis: the monotonic time
 // at which the input arrives (0 at once); an input not yet arrived holds back those pushed after it.
@@ -91,6 +99,7 @@ struct MidiRecord {
     enum Kind { kOpen, kShort, kLong, kReset, kClose };
     Kind kind;
     uint64_t millis;  // MonotonicMillis when it happened
+    uint64_t nanos;   // the same instant in nanoseconds (whole milliseconds on the virtual clock)
     int32_t device;
     std::vector<uint8_t> bytes;  // the message; empty for the other kinds
 };

@@ -35,7 +35,8 @@ int32_t OpenDevice(MidiOutHandle handle) {
 }
 
 void Record(MidiRecord::Kind kind, int32_t device, const uint8_t* bytes = nullptr, size_t count = 0) {
-    MidiRecord rec{kind, MonotonicMillis(), device, {}};
+    const uint64_t nanos = MonotonicNanos();
+    MidiRecord rec{kind, nanos / 1000000, nanos, device, {}};
     if (bytes) rec.bytes.assign(bytes, bytes + count);
     gLog.push_back(std::move(rec));
 }

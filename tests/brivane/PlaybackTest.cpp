@@ -228,7 +228,7 @@ TEST_F(PlaybackTest, ATempoChange) {
     testsupport::SetStaff(tempo, "r/384 | 33/384");
     testsupport::SetStaff(staff, "C4/192 D4/192 | E4/192 F4/192");
     EXPECT_EQ(Play(), (Log{"100 p0 90 3c 40", "20000 p0 80 3c 40", "20000 p0 90 3e 40", "40000 p0 80 3e 40",
-                          "40000 p0 90 40 40", "59950 p0 90 41 40", "60000 p0 80 40 40", "80000 p0 80 41 40"}));
+                          "40000 p0 90 40 40", "59950 p0 90 41 40", "60000 p0 80 40 40", "79950 p0 80 41 40"}));
 }
 
 TEST_F(PlaybackTest, TwoStavesOnTwoChannels) {

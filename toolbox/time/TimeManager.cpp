@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr uint32_t kMinPeriodMillis = 3;
+// The sequencer's task runs every 5 ms; a period that divides it lets each of its calls land on time
+// instead of on a coarser grid (with 3 ms, calls came up to 2 ms late, then caught up).
+constexpr uint32_t kMinPeriodMillis = 5;
 
 struct TMQueue {
     int16_t qFlags;

@@ -39,6 +39,8 @@ protected:
         host::headless::SetQuiet(true);
         host::headless::ClearRecords();
         host::headless::UseVirtualClock(0);
+        // Dispatching is checked on a 3 ms timer; the program's own period has a test of its own.
+        host::headless::SetTimerPeriod(3);
         gCalls.clear();
         gOnCall = nullptr;
         for (TMTask& t : tasks) t = TMTask{nullptr, 0, Routine, 0, 0, 0};
@@ -49,7 +51,7 @@ protected:
         for (TMTask& t : tasks) RmvTime(&t);
         EXPECT_FALSE(host::headless::TimerRunning());
         EXPECT_EQ(OrvoTasksAllowed(), 1);
-        host::headless::SetTimerMinPeriod(1);
+        host::headless::SetTimerPeriod(0);
         host::headless::UseRealClock();
         host::headless::SetQuiet(false);
     }
@@ -63,7 +65,7 @@ protected:
 };
 
 TEST_F(TimeManagerTest, ReprimedTasksKeepTheirRhythmOnA4msTimer) {
-    host::headless::SetTimerMinPeriod(4);
+    host::headless::SetTimerPeriod(4);
     TMTask& a = tasks[0];
     TMTask& b = tasks[1];
     gOnCall = [](TMTaskPtr t) { PrimeTime(t, 5); };
@@ -90,8 +92,21 @@ TEST_F(TimeManagerTest, ReprimedTasksKeepTheirRhythmOnA4msTimer) {
     }
 }
 
+TEST_F(TimeManagerTest, AFiveMillisecondTaskRunsOnTimeOnTheProgramsOwnTimer) {
+    host::headless::SetTimerPeriod(0);
+    gOnCall = [](TMTaskPtr t) { PrimeTime(t, 5); };
+    PrimeTime(&tasks[0], 5);
+    EXPECT_EQ(host::headless::TimerPeriodMillis(), 5u);
+    Advance(1000);
+    ASSERT_EQ(gCalls.size(), 200u);
+    for (size_t k = 0; k < gCalls.size(); k++) {
+        EXPECT_EQ(gCalls[k].at, 5 * (k + 1)) << k;
+        EXPECT_EQ(gCalls[k].lateness, 0) << k;
+    }
+}
+
 TEST_F(TimeManagerTest, BlockedTaskIsCaughtUpWhenAllowedAgain) {
-    host::headless::SetTimerMinPeriod(4);
+    host::headless::SetTimerPeriod(4);
     TMTask& t = tasks[0];
     gOnCall = [](TMTaskPtr task) { PrimeTime(task, 5); };
     PrimeTime(&t, 5);
@@ -234,7 +249,7 @@ TEST_F(TimeManagerTest, RoutinesLeaveTheTasksAllowedFlagAlone) {
 }
 
 TEST_F(TimeManagerTest, PeriodsOfAStoppedTimerAreNotCarriedIntoTheNext) {
-    host::headless::SetTimerMinPeriod(4);
+    host::headless::SetTimerPeriod(4);
     InsTime(&tasks[0]);
     OrvoBlockTasks();
     Advance(40);  // ten periods pending
