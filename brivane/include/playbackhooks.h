@@ -40,8 +40,7 @@ bool DetectGridChords(PartHandle part);
 
 void UpdateFloatingWindows();
 void IdleFloatingWindows();
-// The front non-floating window's document when it is a score window; null otherwise. Answers
-// the window hooks' frontScoreDocument slot.
+// The front non-floating window's document when it is a score window; null otherwise.
 Document* GetFrontScoreDocument();
 void ShowWatchCursor();
 void ShowArrowCursor();
@@ -60,6 +59,7 @@ bool RunLivePanelFrontEnd(Document* doc);
 
 // Each slot is the score window's own routine. The defaults do nothing (and answer null or false).
 struct PlaybackWindowHooks {
+    // What GetFrontScoreDocument answers until the floating-window manager gives it.
     Document* (*frontScoreDocument)();
     // The document's window becomes the current port.
     void (*setWindowPort)(Document* doc);

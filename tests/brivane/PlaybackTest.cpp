@@ -624,6 +624,23 @@ TEST_F(PageFollowTest, EachPartBecomesCurrentAsItPlays) {
     ExpectAllErased();
 }
 
+// Selection mode counts score ticks: the marks stay on the selected measure even when the part's
+// repeat marks would take a time through the play order elsewhere.
+TEST_F(PageFollowTest, InSelectionModeTheMarksStayInTheSelection) {
+    testsupport::SetStaff(staff, "C4/384 | D4/384 | E4/192 F4/192");
+    SetUsed(3);
+    ComputeMeasurePositions(part);
+    SetMarks({Mark(kMarkRepeatStart, 0), Mark(kMarkRepeatEnd, 1)});
+    (**part).playMode = kPlayModeSelection;
+    (**part).selection = SelectionRange{MeasureToX(part, 2), MeasureToX(part, 3), 0, 0};
+    EXPECT_TRUE(StartPlayback(doc));
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    std::vector<int16_t> marked;
+    for (const auto& [key, count] : view.marks) marked.push_back(key.second);
+    EXPECT_EQ(marked, (std::vector<int16_t>{2, 3}));
+    ExpectAllErased();
+}
+
 TEST_F(PageFollowTest, WithoutAVisibleStaffPlaybackStops) {
     testsupport::SetStaff(staff, "C4/384");
     SetUsed(1);
