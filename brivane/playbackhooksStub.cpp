@@ -1,6 +1,6 @@
 // Stands in for the transport, the digital output, the generated staves, chord detection, the
-// floating windows and the playback front ends until they are built: the play state is only kept,
-// there is no digital output and nothing is generated, drawn or run.
+// floating windows, the playback front ends and the score window until they are built: the play
+// state is only kept, there is no digital output and nothing is generated, drawn or run.
 #include <atomic>
 
 #include "playbackhooks.h"
@@ -8,6 +8,26 @@
 namespace {
 
 std::atomic<int16_t> gPlayState{kPlayStateStopped};
+
+Document* NoFrontDocument() { return nullptr; }
+void NoDocumentCall(Document*) {}
+void NoMeasureCursor(Document*, int16_t) {}
+void NoNoteMark(Document*, PorteeHandle, int16_t) {}
+void NoScroll(Document*, int32_t) {}
+void NoScrollValue(Document*, int16_t) {}
+void NoCursor() {}
+bool NoDialogEvent(const EventRecord*) { return false; }
+
+constexpr PlaybackWindowHooks kDefaultWindowHooks = {
+    NoFrontDocument, NoDocumentCall, NoDocumentCall, NoMeasureCursor, NoNoteMark,
+    NoScroll,        NoScrollValue,  NoCursor,       NoDialogEvent,
+};
+PlaybackWindowHooks gWindowHooks = kDefaultWindowHooks;
+
+template <typename Slot>
+Slot Choose(Slot given, Slot fallback) {
+    return given ? given : fallback;
+}
 
 }  // namespace
 
@@ -25,10 +45,32 @@ bool DetectGridChords(PartHandle) { return false; }
 
 void UpdateFloatingWindows() {}
 void IdleFloatingWindows() {}
-Document* GetFrontScoreDocument() { return nullptr; }
+Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}
 void DrawPositionReadout(Document*, const Rect&, const char*) {}
 bool PositionReadoutShown(const Document*) { return false; }
 
-bool RunPlaybackFrontEnd(Document*, PartHandle) { return false; }
+bool RunKaraokeFrontEnd(Document*, PartHandle) { return false; }
+bool RunLivePanelFrontEnd(Document*) { return false; }
+
+void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks) {
+    const PlaybackWindowHooks& d = kDefaultWindowHooks;
+    if (!hooks) {
+        gWindowHooks = d;
+        return;
+    }
+    gWindowHooks = PlaybackWindowHooks{
+        Choose(hooks->frontScoreDocument, d.frontScoreDocument),
+        Choose(hooks->setWindowPort, d.setWindowPort),
+        Choose(hooks->showCurrentPart, d.showCurrentPart),
+        Choose(hooks->toggleMeasureCursor, d.toggleMeasureCursor),
+        Choose(hooks->toggleNoteMark, d.toggleNoteMark),
+        Choose(hooks->scrollHorizontally, d.scrollHorizontally),
+        Choose(hooks->setHScrollValue, d.setHScrollValue),
+        Choose(hooks->showPlayingCursor, d.showPlayingCursor),
+        Choose(hooks->dialogEvent, d.dialogEvent),
+    };
+}
+
+const PlaybackWindowHooks& GetPlaybackWindowHooks() { return gWindowHooks; }

@@ -128,7 +128,10 @@ bool StartPlayback(Document* doc) {
         return false;
     }
     ShowArrowCursor();
-    RunPlaybackFrontEnd(doc, part);
+    // A front end that could not run leaves the choice to the next one.
+    if (gPreferences.karaoke && RunKaraokeFrontEnd(doc, part)) return true;
+    if (gPreferences.livePanel && RunLivePanelFrontEnd(doc)) return true;
+    if (gPreferences.pageFollow) PlayWithPageFollow();
     return true;
 }
 

@@ -630,13 +630,19 @@ int32_t GetHeardClock() {
     return std::max<int32_t>(0, gSeq.now.load() - latency);
 }
 
-int16_t GetAudibleMeasure() {
+int32_t GetHeardScoreTime() {
     PartHandle part = gSeq.part.load();
     if (!part) return 0;
     const int32_t heard = GetHeardClock();
-    const int32_t ticks = gSeq.playMode == kPlayModeSelection ? PartTimeToTicks(part, heard)
-                                                              : ElapsedToScoreTime(part, static_cast<uint32_t>(heard));
-    return static_cast<int16_t>(TimeToMeasure(part, ticks));
+    // Selection mode counts score ticks already; the play order would take them through repeats.
+    return gSeq.playMode == kPlayModeSelection ? PartTimeToTicks(part, heard)
+                                               : ElapsedToScoreTime(part, static_cast<uint32_t>(heard));
+}
+
+int16_t GetAudibleMeasure() {
+    PartHandle part = gSeq.part.load();
+    if (!part) return 0;
+    return static_cast<int16_t>(TimeToMeasure(part, GetHeardScoreTime()));
 }
 
 // --- For the drivers ---

@@ -1,12 +1,15 @@
 // What playback asks of the pieces around it that are not built yet: the transport's play state,
 // the digital output, the generated staves, chord detection, the floating windows, the cursors, the
-// read-out's drawing and the front ends that follow a playback (karaoke, live panel, page follow).
+// read-out's drawing, the front ends that follow a playback (karaoke, live panel) and what the
+// page-follow loop does to the score window.
 #pragma once
 
 #include <cstdint>
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+
+struct EventRecord;
 
 // --- Transport ---
 
@@ -47,6 +50,34 @@ bool PositionReadoutShown(const Document* doc);
 
 // --- Front ends ---
 
-// After a start: the karaoke window, the live panel or the page-follow loop, as the preferences
-// ask. False when none runs.
-bool RunPlaybackFrontEnd(Document* doc, PartHandle part);
+// After a start, when its preference is on: the karaoke window (only for a part with text objects)
+// and the live playback panel. Each returns once it is closed; false when it did not run.
+bool RunKaraokeFrontEnd(Document* doc, PartHandle part);
+bool RunLivePanelFrontEnd(Document* doc);
+
+// --- The score window, as the page-follow loop uses it ---
+
+// Each slot is the score window's own routine. The defaults do nothing (and answer null or false).
+struct PlaybackWindowHooks {
+    // What GetFrontScoreDocument answers until the floating-window manager gives it.
+    Document* (*frontScoreDocument)();
+    // The document's window becomes the current port.
+    void (*setWindowPort)(Document* doc);
+    // After the document's current part changed: the window is laid out again, redrawn and
+    // retitled.
+    void (*showCurrentPart)(Document* doc);
+    // The frame over measure m in the ruler band, drawn in XOR: a second call erases it. Nothing
+    // for m < 0.
+    void (*toggleMeasureCursor)(Document* doc, int16_t measure);
+    // The mark on event n of the staff, in XOR; n is an index into the staff's events.
+    void (*toggleNoteMark)(Document* doc, PorteeHandle staff, int16_t n);
+    // Scrolls the view by quarters quarter notes towards the start (negative: towards the end).
+    void (*scrollHorizontally)(Document* doc, int32_t quarters);
+    void (*setHScrollValue)(Document* doc, int16_t value);
+    void (*showPlayingCursor)();
+    // An event that belongs to a dialog goes to DialogSelect; true when it did.
+    bool (*dialogEvent)(const EventRecord* event);
+};
+// Installs hooks; null restores the defaults. A null slot falls back to its default.
+void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks);
+const PlaybackWindowHooks& GetPlaybackWindowHooks();

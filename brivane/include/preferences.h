@@ -10,6 +10,9 @@ struct Preferences {
     uint8_t proportionalWidths;  // measures take their width factors
     uint8_t restoreWindowPlace;  // a score opens where its file says its window was
     uint8_t noteLengthLines;     // bar-filling rests drawn as wedges and a line
+    uint8_t pageFollow;          // Play follows the playback page by page
+    uint8_t livePanel;           // Play opens the live playback panel (tested before page follow)
+    uint8_t karaoke;             // Play opens the karaoke window when the part has lyrics
 };
 
 extern Preferences gPreferences;

@@ -59,6 +59,11 @@ void PlaybackIdle();
 void UpdatePositionReadout();
 // A negative measure erases the read-out.
 void ShowPositionReadout(int16_t measure);
+// The modal loop that keeps the measure heard in view and marks the note heard on each visible
+// staff, until the mouse button goes down, the space bar is pressed or playback ends; playback
+// goes on afterwards. Starts the front score window's document unless it plays already; false
+// when that fails.
+bool PlayWithPageFollow();
 // "m/count", or "<m/count>-part" when several parts play in turn; measure and part from 0.
 void FormatPositionReadout(int16_t measure, int16_t usedMeasures, int16_t partIndex, bool allParts, char* text,
                            size_t size);

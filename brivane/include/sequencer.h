@@ -131,6 +131,8 @@ int32_t SoundingLength(const NoteEvent& event, int16_t staffKind);
 
 // The clock less the digital output's latency when a staff plays through it.
 int32_t GetHeardClock();
+// What is heard, in score ticks of the playing part (0 without one).
+int32_t GetHeardScoreTime();
 int16_t GetAudibleMeasure();
 
 // --- For the drivers ---

@@ -2,19 +2,23 @@
 // timer: every message with the sequencer's time (clock units), its port and its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bricvt.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"
 #include "host/midi.h"
 #include "measures.h"
 #include "midiout.h"
 #include "playbackhooks.h"
+#include "preferences.h"
 #include "scoda.h"
 #include "score.h"
 #include "sdomuse.h"
@@ -24,6 +28,8 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/PartFixtures.h"
 #include "tests/support/StaffText.h"
+#include "toolbox/controls/Controls.h"
+#include "toolbox/events/Events.h"
 
 namespace {
 
@@ -430,6 +436,241 @@ TEST(PositionReadout, Texts) {
     EXPECT_STREQ(text, "3/12");
     FormatPositionReadout(2, 12, 1, true, text, sizeof text);
     EXPECT_STREQ(text, "<3/12>-2");
+}
+
+// --- Page follow, on a score view that records what is drawn in it ---
+
+struct FakeView {
+    Document* front = nullptr;
+    std::map<std::pair<PorteeHandle, int16_t>, int> marks;  // toggles per staff and event
+    std::map<int16_t, int> frames;                          // toggles per measure
+    std::vector<int32_t> scrolls;
+    std::vector<int16_t> shownParts;  // the current part index at each relayout
+    std::vector<int16_t> scrollValues;
+    int playingCursors = 0;
+    bool badMark = false;
+    // Called on every frame toggle, for scripting from inside the loop.
+    std::function<void()> onFrame;
+};
+FakeView* gView = nullptr;
+
+const PlaybackWindowHooks kFakeViewHooks = {
+    [] { return gView->front; },
+    nullptr,
+    [](Document* doc) { gView->shownParts.push_back(doc->currentIndex); },
+    [](Document*, int16_t m) {
+        if (m >= 0) gView->frames[m]++;
+        if (gView->onFrame) gView->onFrame();
+    },
+    [](Document*, PorteeHandle staff, int16_t n) {
+        if (n < 0 || n >= (**staff).eventCount) gView->badMark = true;
+        gView->marks[{staff, n}]++;
+    },
+    [](Document* doc, int32_t quarters) {
+        gView->scrolls.push_back(quarters);
+        ControlRecord& bar = **doc->hScroll;
+        bar.contrlValue = static_cast<int16_t>(std::clamp<int32_t>(bar.contrlValue - quarters, 0, bar.contrlMax));
+    },
+    [](Document* doc, int16_t value) {
+        gView->scrollValues.push_back(value);
+        (**doc->hScroll).contrlValue = value;
+    },
+    [] { gView->playingCursors++; },
+    nullptr,
+};
+
+class PageFollowTest : public PlaybackTest {
+protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        savedPreferences = gPreferences;
+        gPreferences.pageFollow = 1;
+        OrvoResetEvents();
+        host::headless::ClearInput();
+        SelectPart(doc, 0);
+        doc->viewRect = Rect{0, 0, 300, 400};
+        doc->hScroll = reinterpret_cast<ControlHandle>(NewHandle(sizeof(ControlRecord)));
+        **doc->hScroll = ControlRecord{0, 0, 1000};
+        PlaceStaff(staff, 0);
+        view.front = doc;
+        gView = &view;
+        SetPlaybackWindowHooks(&kFakeViewHooks);
+        host::headless::UseVirtualClock(0);
+    }
+    void TearDown() override {
+        SetPlaybackWindowHooks(nullptr);
+        gView = nullptr;
+        host::headless::ClearInput();
+        OrvoResetEvents();
+        DisposeHandle(reinterpret_cast<Handle>(doc->hScroll));
+        doc->hScroll = nullptr;
+        gPreferences = savedPreferences;
+        PlaybackTest::TearDown();
+    }
+    // The staff's band, the k-th from the top of the view.
+    static void PlaceStaff(PorteeHandle s, int16_t k) {
+        (**s).area = Rect{static_cast<int16_t>(20 + 80 * k), 0, static_cast<int16_t>(100 + 80 * k), 400};
+    }
+    // Every mark and frame drawn was erased again, and every mark stood on an event.
+    void ExpectAllErased() {
+        EXPECT_FALSE(view.badMark);
+        for (const auto& [key, count] : view.marks) EXPECT_EQ(count % 2, 0) << "mark left on event " << key.second;
+        for (const auto& [m, count] : view.frames) EXPECT_EQ(count % 2, 0) << "frame left on measure " << m;
+    }
+    FakeView view;
+    Preferences savedPreferences{};
+};
+
+// Four measures at 120 (8 seconds): the note mark walks over every event of both staves.
+TEST_F(PageFollowTest, RunsUntilThePlaybackEndsAndRestoresTheWindow) {
+    PorteeHandle bass = NewPorteeOfKind(part, kPorteeBass);
+    ASSERT_NE(bass, nullptr);
+    PlaceStaff(bass, 1);
+    testsupport::SetStaff(staff, "C4/96 D4/96 E4/96 F4/96 | G4/192 r/96 C5/96 | C4/384 | C4/384");
+    testsupport::SetStaff(bass, "C3/768 | C3/768");
+    SetUsed(4);
+    ComputeMeasurePositions(part);
+    (**doc->hScroll).contrlValue = 3;
+
+    EXPECT_TRUE(StartPlayback(doc));
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    EXPECT_GE(host::MonotonicMillis(), 8000u);
+    EXPECT_EQ(view.playingCursors, 1);
+    EXPECT_EQ(view.shownParts, std::vector<int16_t>{0});
+    EXPECT_EQ(view.scrollValues, std::vector<int16_t>{3});
+    EXPECT_EQ(doc->currentIndex, 0);
+    std::map<PorteeHandle, std::vector<int16_t>> marked;
+    for (const auto& [key, count] : view.marks) marked[key.first].push_back(key.second);
+    EXPECT_EQ(marked[staff], (std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(marked[bass], (std::vector<int16_t>{0, 1}));
+    for (int16_t m = 0; m < 4; m++) EXPECT_GT(view.frames[m], 0) << m;
+    ExpectAllErased();
+}
+
+// The loop ends at a click, or at a new press of the space bar (the press that gave Play does not
+// count); playback goes on.
+TEST_F(PageFollowTest, AClickOrTheSpaceBarEndsTheLoopWhilePlaybackGoesOn) {
+    testsupport::SetStaff(staff, "C4/384 | C4/384 | C4/384 | C4/384");
+    SetUsed(4);
+    ComputeMeasurePositions(part);
+    for (bool space : {false, true}) {
+        SCOPED_TRACE(space ? "space bar" : "click");
+        host::headless::UseVirtualClock(0);
+        if (space) {
+            host::headless::PushKey(0x2C, true, ' ');
+            host::headless::PushKey(0x2C, false, ' ', 300);
+            host::headless::PushKey(0x2C, true, ' ', 1000);
+        } else {
+            host::headless::PushMouseButton(10, 10, 1, true, 1000);
+        }
+        EXPECT_TRUE(StartPlayback(doc));
+        EXPECT_EQ(GetPlayState(), kPlayStatePlaying);
+        EXPECT_NE(GetPlayingPart(), nullptr);
+        EXPECT_GE(host::MonotonicMillis(), 1000u);
+        EXPECT_LT(host::MonotonicMillis(), 1050u);
+        EventRecord event;
+        EXPECT_FALSE(EventAvail(mDownMask | keyDownMask, &event));
+        ExpectAllErased();
+        StopPlayback();
+        host::headless::ClearInput();
+        OrvoResetEvents();
+    }
+}
+
+// The view keeps the start of the measure heard a quarter of the way into the view: nothing moves
+// while measure 0 plays at the left edge; when measure 1 (tick 384) is heard the follow point lies
+// at tick 754, and (754 / 4 - 384) / 96 rounds towards zero to 2 quarters forward.
+TEST_F(PageFollowTest, TheViewScrollsByTheShiftOfTheMeasureHeard) {
+    testsupport::SetStaff(staff, "C4/384 | C4/384 | C4/384 | C4/384");
+    SetUsed(4);
+    ComputeMeasurePositions(part);
+    ASSERT_EQ(WindowXToTime(doc, doc->viewRect.right - 16), 754);
+    int16_t measureAtFirstScroll = -1;
+    view.onFrame = [&] {
+        if (view.scrolls.size() == 1 && measureAtFirstScroll < 0) measureAtFirstScroll = GetAudibleMeasure();
+    };
+    EXPECT_TRUE(StartPlayback(doc));
+    ASSERT_FALSE(view.scrolls.empty());
+    EXPECT_EQ(view.scrolls[0], -2);
+    EXPECT_EQ(measureAtFirstScroll, 1);
+    for (int32_t q : view.scrolls) EXPECT_LT(q, 0);
+    EXPECT_EQ(view.scrollValues, std::vector<int16_t>{0});
+    ExpectAllErased();
+}
+
+// Play mode 2: the window shows the second part while it plays, then the first again.
+TEST_F(PageFollowTest, EachPartBecomesCurrentAsItPlays) {
+    testsupport::SetStaff(staff, "C4/384");
+    SetUsed(1);
+    ComputeMeasurePositions(part);
+    PartHandle first = part;
+    part = NewPart(doc);
+    ASSERT_NE(part, nullptr);
+    PorteeHandle second = NewPorteeOfKind(part, kPorteeTreble);
+    ASSERT_NE(second, nullptr);
+    Midi(0, 1, 0);
+    (**part).tempo = 120;
+    SetUsed(1);
+    testsupport::SetStaff(second, "G4/192 A4/192");
+    ComputeMeasurePositions(part);
+    PlaceStaff(second, 0);
+    (**first).playMode = kPlayModeAllParts;
+
+    EXPECT_TRUE(StartPlayback(doc));
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    EXPECT_EQ(view.shownParts, (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(doc->currentPart, first);
+    EXPECT_EQ((view.marks[{second, 1}]), 2);
+    ExpectAllErased();
+}
+
+// Selection mode counts score ticks: the marks stay on the selected measure even when the part's
+// repeat marks would take a time through the play order elsewhere.
+TEST_F(PageFollowTest, InSelectionModeTheMarksStayInTheSelection) {
+    testsupport::SetStaff(staff, "C4/384 | D4/384 | E4/192 F4/192");
+    SetUsed(3);
+    ComputeMeasurePositions(part);
+    SetMarks({Mark(kMarkRepeatStart, 0), Mark(kMarkRepeatEnd, 1)});
+    (**part).playMode = kPlayModeSelection;
+    (**part).selection = SelectionRange{MeasureToX(part, 2), MeasureToX(part, 3), 0, 0};
+    EXPECT_TRUE(StartPlayback(doc));
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    std::vector<int16_t> marked;
+    for (const auto& [key, count] : view.marks) marked.push_back(key.second);
+    EXPECT_EQ(marked, (std::vector<int16_t>{2, 3}));
+    ExpectAllErased();
+}
+
+TEST_F(PageFollowTest, WithoutAVisibleStaffPlaybackStops) {
+    testsupport::SetStaff(staff, "C4/384");
+    SetUsed(1);
+    (**staff).area = Rect{-100, 0, 0, 400};  // scrolled above the view
+    EXPECT_TRUE(StartPlayback(doc));
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
+    EXPECT_TRUE(view.marks.empty());
+    EXPECT_EQ(view.shownParts, std::vector<int16_t>{0});
+}
+
+// A playing part that the document does not list: an alert, and the loop ends without indexing
+// past the document's parts; playback goes on.
+TEST_F(PageFollowTest, APlayingPartMissingFromTheDocumentEndsTheLoop) {
+    PartHandle stray = NewPart(nullptr);
+    ASSERT_NE(stray, nullptr);
+    (**stray).document = doc;
+    ASSERT_NE(NewPorteeOfKind(stray, kPorteeTreble), nullptr);
+    ASSERT_TRUE(StartPartPlayback(stray, kPlayStatePlaying));
+    PrimeSequencerTask();
+    testsupport::ScopedAlertRecorder alerts;
+    EXPECT_TRUE(PlayWithPageFollow());
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_NE(alerts.alerts()[0].text.find("pas dans le document"), std::string::npos);
+    EXPECT_EQ(GetPlayingPart(), stray);
+    EXPECT_EQ(doc->currentPart, part);
+    StopPlayback();
+    UnlockPartForPlayback(stray);
+    RemoveGeneratedStaves(stray);
+    ClearMeasureTimeCache(stray);
+    DisposePart(stray);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         HandleLeakTest::SetUp();
         savedPreferences = gPreferences;
-        gPreferences = Preferences{1, 1, 1, 1, 0};
+        gPreferences = Preferences{1, 1, 1, 1, 0, 0, 0, 0};
         part = NewPart(nullptr);
         ASSERT_NE(part, nullptr);
         staff = NewPorteeOfKind(part, kPorteeTreble);
