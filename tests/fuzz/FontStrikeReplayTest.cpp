@@ -2,7 +2,6 @@
 // damaged copies of them: every truncation, and every byte of the header and of the tables changed.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -31,11 +30,7 @@ std::vector<std::vector<uint8_t>> Seeds() {
         }
     }
     OrvoResetResources();
-    if (DIR* dir = opendir(ORVO_FUZZ_CORPUS)) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') seeds.push_back(testsupport::ReadFile(std::string(ORVO_FUZZ_CORPUS "/") + e->d_name));
-        closedir(dir);
-    }
+    testsupport::ReadFolderFiles(ORVO_FUZZ_CORPUS, &seeds);
     return seeds;
 }
 

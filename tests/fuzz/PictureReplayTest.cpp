@@ -2,7 +2,6 @@
 // ones) and damaged copies of them: every truncation, and bytes changed all through.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,7 @@ namespace {
 
 TEST(PictureFuzzReplay, SeedsAndTheirDamagedCopies) {
     std::vector<std::vector<uint8_t>> seeds;
-    if (DIR* dir = opendir(ORVO_FUZZ_CORPUS)) {
-        while (dirent* e = readdir(dir))
-            if (e->d_name[0] != '.') seeds.push_back(testsupport::ReadFile(std::string(ORVO_FUZZ_CORPUS "/") + e->d_name));
-        closedir(dir);
-    }
+    testsupport::ReadFolderFiles(ORVO_FUZZ_CORPUS, &seeds);
     ASSERT_GE(seeds.size(), 3u);
     for (const std::vector<uint8_t>& bytes : seeds) {
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

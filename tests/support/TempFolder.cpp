@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,17 @@ std::string TempFolder::mkdir(const std::string& relative) const {
 std::vector<uint8_t> ReadFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ReadFolderFiles(const std::string& hostFolder, std::vector<std::vector<uint8_t>>* out) {
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder, error)) {
+        std::string name = entry.path().filename().string();
+        if (!name.empty() && name[0] != '.') names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) out->push_back(ReadFile(name));
 }
 
 }  // namespace testsupport

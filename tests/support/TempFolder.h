@@ -26,5 +26,7 @@ private:
 };
 
 std::vector<uint8_t> ReadFile(const std::string& hostPath);
+// Appends the contents of every file of the folder whose name does not begin with '.', by name.
+void ReadFolderFiles(const std::string& hostFolder, std::vector<std::vector<uint8_t>>* out);
 
 }  // namespace testsupport

@@ -325,6 +325,43 @@ bool ParseMenu(Parser& p, OrvoWriter& w) {
     return true;
 }
 
+// 'MBAR': the count, then the menu ids in bar order.
+bool ParseMenuBar(Parser& p, OrvoWriter& w) {
+    w.u16(0);
+    uint16_t n = 0;
+    while (!p.at(Token::Close)) {
+        std::string k;
+        if (!p.keyword(&k)) return false;
+        if (k != "menus") return p.fail("unknown MBAR statement '" + k + "'");
+        while ((p.at(Token::Word) && !p.atWord("menus")) || p.at(Token::Char)) {
+            int16_t id;
+            if (!p.s16(&id)) return false;
+            w.s16(id);
+            n++;
+        }
+    }
+    w.patch16(0, n);
+    return true;
+}
+
+// 'wmnu': the mnemonic letters of a menu, the title's first, then one an item ('_' none), NUL-ended.
+bool ParseMnemonics(Parser& p, OrvoWriter& w) {
+    std::string letters;
+    bool given = false;
+    while (!p.at(Token::Close)) {
+        std::string k;
+        if (!p.keyword(&k)) return false;
+        if (k != "letters") return p.fail("unknown wmnu statement '" + k + "'");
+        if (!p.text(&letters)) return false;
+        given = true;
+    }
+    if (!given) return p.fail("a wmnu needs its letters");
+    if (letters.find('\0') != std::string::npos) return p.fail("letters cannot hold a NUL");
+    w.raw(letters.data(), letters.size());
+    w.u8(0);
+    return true;
+}
+
 // Statements name fields; each field is written in the order of the layout.
 struct Field {
     const char* name;
@@ -746,7 +783,7 @@ const std::map<ResType, BodyParser>& Parsers() {
         {FourCC("DITL"), ParseItemList}, {FourCC("ALRT"), ParseAlert},      {FourCC("CNTL"), ParseControl},
         {FourCC("CURS"), ParseCursor},   {FourCC("ICON"), BitmapList(32, false)}, {FourCC("SICN"), BitmapList(16, true)},
         {FourCC("cicn"), ParseColourIcon}, {FourCC("PICT"), ParsePicture},  {FourCC("pltt"), ParsePalette},
-        {FourCC("vers"), ParseVersion},
+        {FourCC("vers"), ParseVersion},  {FourCC("MBAR"), ParseMenuBar},   {FourCC("wmnu"), ParseMnemonics},
     };
     return kParsers;
 }

@@ -9,6 +9,7 @@
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
@@ -31,6 +32,7 @@ const NeedTable kTables[] = {
     Table("toolbox start-up", kOrvoToolboxStartupNeeds),
     Table("briioelt", kBriioeltNeeds),
     Table("fonts", kOrvoFontNeeds),
+    Table("toolbox menus", kOrvoToolboxMenuNeeds),
 };
 
 std::string TypeName(ResType t) {

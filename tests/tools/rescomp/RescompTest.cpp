@@ -156,9 +156,21 @@ TEST_F(Rescomp, PalettesVersionsRawDataAndLanguages) {
     EXPECT_EQ(Bytes("DGIT", 5), (B{0x00, 0x01, 0xFF, 0x7E}));
 }
 
+TEST_F(Rescomp, MenuBarsAndMnemonics) {
+    Load(R"(
+        'MBAR' 128 { menus 200 128 -9999 menus 'A' }
+        'wmnu' 128 { letters "F_é" }
+    )");
+    EXPECT_EQ(Bytes("MBAR", 128), (B{0, 4, 0, 200, 0, 128, 0xD8, 0xF1, 0, 'A'}));
+    EXPECT_EQ(Bytes("wmnu", 128), (B{'F', '_', 0x8E, 0}));
+}
+
 TEST_F(Rescomp, MistakesAreReportedWithTheirLine) {
     EXPECT_EQ(Error("'STR#' 1 {\n  \"ok\"\n  oops\n}"), "bad.r:3: expected '}' closing the resource");
     EXPECT_NE(Error("'MENU' 1 { colour 3 }").find("unknown MENU statement 'colour'"), std::string::npos);
+    EXPECT_NE(Error("'MBAR' 1 { menus 70000 }").find("out of range"), std::string::npos);
+    EXPECT_NE(Error("'wmnu' 1 { }").find("needs its letters"), std::string::npos);
+    EXPECT_NE(Error("'wmnu' 1 { letters \"a\\x00b\" }").find("NUL"), std::string::npos);
     EXPECT_NE(Error("'STR#' 1 { \"\xE2\x82\xAC\xE2\x82\xAD\" }").find("no Macintosh code"), std::string::npos);
     EXPECT_NE(Error("'ZZZZ' 1 { 12 }").find("hex"), std::string::npos);
     EXPECT_NE(Error("'CURS' 1 { data { .. } }").find("16 rows of 16"), std::string::npos);

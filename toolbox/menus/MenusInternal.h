@@ -1,0 +1,40 @@
+// Shared between the Menu Manager's files: the menu list's layout and the resource readers' needs.
+#pragma once
+
+#include "toolbox/menus/Menus.h"
+
+namespace orvo_menus {
+
+// The menu list in memory, native widths: a header of six 16-bit words (word 0 the bar's count,
+// word 3 the hierarchical count), then, from kEntriesOffset, one entry a menu, the bar's first.
+struct ListHeader {
+    int16_t barCount;
+    int16_t unused1;
+    int16_t unused2;
+    int16_t hierCount;
+    int16_t unused4;
+    int16_t unused5;
+};
+struct ListEntry {
+    MenuHandle menu;
+    int16_t reserved;
+};
+constexpr size_t kEntriesOffset = 16;
+
+inline Size ListSize(int32_t entries) {
+    return static_cast<Size>(kEntriesOffset + static_cast<size_t>(entries) * sizeof(ListEntry));
+}
+
+// A menu list of the given bar menus and no hierarchical ones; nil on no memory.
+Handle NewMenuList(const MenuHandle* menus, int16_t count);
+
+// How many of the Menu Manager's allocations have failed so far.
+int AllocationFailures();
+
+// GetMenu, telling a failure for want of memory from a missing or damaged resource.
+MenuHandle ReadMenu(int16_t resourceID, bool* outOfMemory);
+
+// Titles and texts are kept to this many characters.
+constexpr size_t kMaxText = 255;
+
+}  // namespace orvo_menus
