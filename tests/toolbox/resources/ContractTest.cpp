@@ -13,6 +13,7 @@
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
+#include "toolbox/windows/Windows.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const NeedTable kTables[] = {
     Table("toolbox start-up", kOrvoToolboxStartupNeeds),
     Table("briioelt", kBriioeltNeeds),
     Table("fonts", kOrvoFontNeeds),
+    Table("windows", kOrvoWindowNeeds),
 };
 
 std::string TypeName(ResType t) {
