@@ -184,6 +184,37 @@ TEST_F(WindowRegionsTest, EachChangeTouchesExactlyWhatItExposes) {
     }
 }
 
+uint8_t PixelAt(int16_t h, int16_t v) {
+    const OrvoPixels p = OrvoBitmapPixels(OrvoScreenBitmapId());
+    return p.base[v * p.rowBytes + h];
+}
+
+// A moved window's visible pixels travel with it, over nothing in front of it; only what comes
+// into view is erased.
+TEST_F(WindowRegionsTest, MovingCarriesTheVisiblePixels) {
+    WindowPtr back = New(R(200, 150, 450, 350), plainDBox);
+    WindowPtr front = New(R(100, 100, 300, 250), plainDBox);
+    for (auto [w, colour] : {std::pair{back, blueColor}, std::pair{front, greenColor}}) {
+        SetPort(w);
+        ForeColor(colour);
+        PaintRect(&w->portRect);
+        SetEmptyRgn(Peek(w)->updateRgn);
+    }
+    const uint8_t blue = PixelAt(420, 300), green = PixelAt(150, 150);
+    int32_t white = 0;
+    ASSERT_TRUE(OrvoClassicColourIndex(whiteColor, &white));
+    MoveWindow(back, 230, 150, false);
+    EXPECT_EQ(PixelAt(450, 300), blue) << "moved";
+    EXPECT_EQ(PixelAt(475, 300), blue) << "moved";
+    EXPECT_EQ(PixelAt(290, 200), green) << "what was under the front window stays under it";
+    EXPECT_EQ(PixelAt(150, 150), green);
+    // What was under the front window before comes out from under it.
+    EXPECT_EQ(PixelAt(310, 200), white) << "newly shown: erased";
+    EXPECT_TRUE(PtInRgn(Point{200, 310}, Peek(back)->updateRgn));
+    EXPECT_FALSE(PtInRgn(Point{300, 440}, Peek(back)->updateRgn));
+    EXPECT_TRUE(EmptyRgn(Peek(front)->updateRgn));
+}
+
 // The invalidations an application makes are kept to the window's content and the screen.
 TEST_F(WindowRegionsTest, InvalAndValidWorkInTheCurrentWindowsCoordinates) {
     WindowPtr w = New(R(100, 100, 300, 250), documentProc);
