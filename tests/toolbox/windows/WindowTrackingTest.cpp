@@ -263,6 +263,45 @@ TEST_F(WindowTrackingTest, TrackBoxAndTrackGoAway) {
     EXPECT_FALSE(TrackGoAway(doc, Point{90, 355}));
 }
 
+// The title-bar icon: a double click closes; a single click opens the window pop-up menu instead.
+TEST_F(WindowTrackingTest, TheIconBoxClosesOnADoubleClick) {
+    WindowPtr doc = Doc();
+    for (bool twice : {true, false}) {
+        const uint64_t now = host::headless::MonotonicNanos() / 1000000;
+        host::headless::PushMouseButton(110, 90, 1, true);
+        host::headless::PushMouseButton(110, 90, 1, false, now + 30);
+        if (twice) host::headless::PushMouseButton(110, 90, 1, true, now + 80);
+        if (twice) host::headless::PushMouseButton(110, 90, 1, false, now + 120);
+        OrvoPumpMessages(0);
+        EXPECT_EQ(TrackGoAway(doc, Point{90, 110}), twice);
+        host::headless::AdvanceMillis(1000);
+        OrvoPumpMessages(0);
+        FlushEvents(everyEvent, 0);
+    }
+}
+
+// Selecting reports the window that lost the active look and the one that took it; closing a
+// window forgets what it had pending.
+TEST_F(WindowTrackingTest, ActivationIsReported) {
+    WindowPtr a = New(R(20, 40, 200, 200), documentProc);
+    WindowPtr b = New(R(300, 40, 500, 200), documentProc);
+    SelectWindow(a);
+    EXPECT_EQ(CurActivate, a);
+    SelectWindow(b);
+    EXPECT_EQ(CurDeactive, a);
+    EXPECT_EQ(CurActivate, b);
+    EXPECT_TRUE(Peek(b)->hilited);
+    EXPECT_FALSE(Peek(a)->hilited);
+    EXPECT_EQ(FrontWindow(), b);
+    CurDeactive = CurActivate = nullptr;
+    DisposeWindow(b);
+    EXPECT_EQ(OrvoActiveWindow, a) << "the new front window is selected";
+    EXPECT_EQ(CurActivate, a);
+    DisposeWindow(a);
+    EXPECT_EQ(CurActivate, nullptr);
+    EXPECT_EQ(OrvoActiveWindow, nullptr);
+}
+
 TEST_F(WindowTrackingTest, ATitleDoubleClickZoomsOnce) {
     WindowPtr doc = Doc();
     const uint64_t now = host::headless::MonotonicNanos() / 1000000;
