@@ -11,3 +11,8 @@ void SetCtlMax(ControlHandle control, int16_t max) {
     c.contrlMax = max;
     if (c.contrlValue > max) c.contrlValue = max;
 }
+
+// No control is ever made yet, so a window has none to dispose.
+void KillControls(WindowPtr window) {
+    if (window) reinterpret_cast<WindowPeek>(window)->controlList = nullptr;
+}

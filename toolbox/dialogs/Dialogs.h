@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolbox/MacTypes.h"
+#include "toolbox/windows/Windows.h"
 
 // The dialog window's record. A placeholder until the Dialog Manager fills it in (window record,
 // item list, text-edit record, edit field, default item); records that begin with one, such as the
@@ -16,3 +17,6 @@ void ParamText(const char* param0, const char* param1, const char* param2, const
 
 // The text ParamText set for ^n (n 0 to 3); empty for any other n.
 const char* OrvoGetParamText(int16_t n);
+
+// Redraws the dialog's items that meet the region (local coordinates).
+void UpdtDialog(WindowPtr dialog, RgnHandle region);

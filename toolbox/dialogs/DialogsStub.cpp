@@ -23,3 +23,6 @@ void ParamText(const char* param0, const char* param1, const char* param2, const
 }
 
 const char* OrvoGetParamText(int16_t n) { return (n >= 0 && n < 4) ? gParams[n] : ""; }
+
+// A dialog has no items yet to redraw.
+void UpdtDialog(WindowPtr, RgnHandle) {}

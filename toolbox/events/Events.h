@@ -73,7 +73,8 @@ struct EvQEl {
 };
 typedef EvQEl* EvQElPtr;
 
-// A window as the Event Manager passes it around; the Window Manager gives it its shape.
+// A window: its record is the Window Manager's (toolbox/windows/Windows.h, which defines the same
+// type); declared here so that the Event Manager needs no QuickDraw.
 struct GrafPort;
 typedef GrafPort* WindowPtr;
 

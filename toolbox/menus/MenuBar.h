@@ -27,6 +27,3 @@ struct OrvoMenuBarDrawing {
 };
 void OrvoSetMenuBarDrawing(const OrvoMenuBarDrawing& drawing);
 const OrvoMenuBarDrawing& OrvoGetMenuBarDrawing();
-
-// The Window Manager: the desktop region is the screen minus this bar.
-void OrvoMenuBarRectChanged(const Rect& bar);

@@ -12,6 +12,7 @@
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/Screen.h"
+#include "toolbox/windows/Windows.h"
 
 using namespace orvo_menus;
 
@@ -279,7 +280,8 @@ void InitMenus() {
     if (gMenuList) DisposeHandle(gMenuList);
     gMenuList = NewHandleClear(ListSize(0));
     OrvoInitMenuBarGeometry(&gMenuBarRect, &gMenuBarHeight);
-    OrvoMenuBarRectChanged(gMenuBarRect);
+    // The desktop is the screen minus the bar.
+    OrvoSetMenuBarRect(gMenuBarRect);
     TheMenu = 0;
     OrvoHilitedTitle = kOrvoNoHilitedTitle;
     OrvoMenuBarInverted = false;

@@ -23,6 +23,7 @@
 #include "toolbox/system/Prefs.h"
 #include "toolbox/system/SysError.h"
 #include "toolbox/time/Time.h"
+#include "toolbox/windows/Windows.h"
 
 namespace {
 
@@ -148,6 +149,9 @@ void InitGraf() {
     const Cursor builtIn = OrvoSystemCursor(kOrvoArrowCursor);
     SetCursor(arrowCursor ? *arrowCursor : &builtIn);
     OrvoReadAudioFlag();
+    OrvoPrefsHooks prefs{};
+    prefs.setFrameBorderWidth = OrvoSetFrameBorderWidth;
+    OrvoSetPrefsHooks(prefs);
     OrvoReadIniPrefs();
     // The emulated screen is what the window shows, unless a caller put another in its place.
     OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();

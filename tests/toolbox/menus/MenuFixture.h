@@ -14,6 +14,7 @@
 #include "toolbox/menus/MenuBar.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/resources/Resources.h"
+#include "toolbox/windows/Windows.h"
 #include "tools/rescomp/ResFileWriter.h"
 #include "tools/rescomp/Source.h"
 
@@ -42,6 +43,8 @@ class MenuTest : public testsupport::HandleLeakTest {
 protected:
     void SetUp() override {
         OrvoResetResources();
+        // The desktop's regions live for the whole run; made before the count starts.
+        OrvoSetMenuBarRect(Rect{0, 0, 0, 0});
         testsupport::HandleLeakTest::SetUp();
         InitMenus();
         OrvoSetMenuBarDrawing({[] { Drawn().push_back("bar"); },

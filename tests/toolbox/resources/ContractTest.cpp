@@ -14,6 +14,7 @@
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
+#include "toolbox/windows/Windows.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const NeedTable kTables[] = {
     Table("briioelt", kBriioeltNeeds),
     Table("fonts", kOrvoFontNeeds),
     Table("toolbox menus", kOrvoToolboxMenuNeeds),
+    Table("windows", kOrvoWindowNeeds),
 };
 
 std::string TypeName(ResType t) {

@@ -1,0 +1,54 @@
+// What the Window Manager's files share among themselves.
+#pragma once
+
+#include "toolbox/windows/Windows.h"
+
+namespace orvo_windows {
+
+// How long a tracking loop lets the host wait for input between two looks at the mouse.
+inline constexpr uint32_t kPollWaitMillis = 5;
+
+inline WindowPeek Peek(WindowPtr window) { return reinterpret_cast<WindowPeek>(window); }
+inline WindowPtr AsPtr(WindowPeek window) { return reinterpret_cast<WindowPtr>(window); }
+
+// The hit message's parameter and its point.
+inline intptr_t PackPoint(Point p) {
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(p.v)) << 16) |
+                                 static_cast<uint16_t>(p.h));
+}
+inline Point UnpackPoint(intptr_t param) {
+    Point p;
+    p.v = static_cast<int16_t>(static_cast<uint32_t>(param) >> 16);
+    p.h = static_cast<int16_t>(static_cast<uint32_t>(param) & 0xFFFF);
+    return p;
+}
+
+// Lets the host deliver input for a moment; then the mouse on the screen and whether the button
+// is still down.
+bool PollMouse(Point* where);
+// Polls until the mouse leaves last or the button comes up, calling DragHook and then action
+// (when given) each time round. The button's state at the end.
+bool WaitMouseMoved(Point last, Point* where, void (*action)());
+
+// A full-screen port drawing in global coordinates, clipped to the window's shownRgn, for as long
+// as the object lives; the former port is current again afterwards.
+class FramePort {
+public:
+    explicit FramePort(WindowPtr window);
+    ~FramePort();
+    FramePort(const FramePort&) = delete;
+    FramePort& operator=(const FramePort&) = delete;
+    // Clips to shownRgn and r (with r nil, to shownRgn alone).
+    void ClipTo(const Rect* r);
+
+private:
+    GrafPort port_{};
+    GrafPtr saved_ = nullptr;
+    RgnHandle shown_ = nullptr;
+    RgnHandle scratch_ = nullptr;
+};
+
+// Unlinks the window from WindowList; false when it was not there.
+bool Unlink(WindowPeek window);
+
+}  // namespace orvo_windows
