@@ -9,6 +9,7 @@
 #include "host/headless/input.h"
 #include "host/headless/screen.h"
 #include "host/headless/window.h"
+#include "host/macroman.h"
 #include "host/timer.h"
 
 namespace host::headless {
@@ -53,7 +54,10 @@ int64_t WallSeconds() {
 
 void ShowMessage(const char* title, const char* text) {
     MessageRecord rec{title ? title : "", text ? text : ""};
-    if (!gQuiet.load()) std::fprintf(stderr, "[%s] %s\n", rec.title.c_str(), rec.text.c_str());
+    if (!gQuiet.load()) {
+        std::fprintf(stderr, "[%s] %s\n", MacRomanToUtf8(rec.title.c_str()).c_str(),
+                     MacRomanToUtf8(rec.text.c_str()).c_str());
+    }
     {
         std::lock_guard<std::mutex> lock(gRecordMutex);
         gMessages.push_back(std::move(rec));

@@ -14,6 +14,7 @@
 
 #include "host/alsa/alsa.h"
 #include "host/clock.h"
+#include "host/macroman.h"
 #include "host/sdl/window.h"
 #include "host/timer.h"
 
@@ -39,10 +40,13 @@ bool DisplayNamed() {
 void ShowMessage(const char* title, const char* text) {
     title = title ? title : "";
     text = text ? text : "";
+    // The program's texts are in the Macintosh character set; the box and the terminal show UTF-8.
+    const std::string utf8Title = MacRomanToUtf8(title);
+    const std::string utf8Text = MacRomanToUtf8(text);
     // Also on stderr, where a box cannot be shown or is missed.
-    std::fprintf(stderr, "[%s] %s\n", title, text);
+    std::fprintf(stderr, "[%s] %s\n", utf8Title.c_str(), utf8Text.c_str());
     SDL_Window* parent = std::this_thread::get_id() == gMainThread ? detail::MainWindow() : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, parent);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title.c_str(), utf8Text.c_str(), parent);
 }
 
 // The beep: a short tone on an audio device opened at the first beep; silent where there is none.

@@ -292,7 +292,7 @@ int16_t CharWidth(int16_t ch) {
 int16_t TextWidth(const void* text, int16_t offset, int16_t count) {
     if (count == 0) return 0;
     if (count < 0) {
-        OrvoShowSystemError("TextWidth: taille illégale !");
+        OrvoShowSystemError("TextWidth: taille ill\x8egale !");
         return 0;
     }
     if (!text) return 0;

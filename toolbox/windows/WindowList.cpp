@@ -199,7 +199,7 @@ WindowPtr NewWindow(void* storage, const Rect* bounds, const char* title, Boolea
     if (!def) {
         // Refused before anything is made, so nothing is left behind.
         char text[64];
-        std::snprintf(text, sizeof text, "NEW WINDOW: Type (%d) non implémenté", procID);
+        std::snprintf(text, sizeof text, "NEW WINDOW: Type (%d) non impl\x8ement\x8e", procID);
         OrvoShowSystemError(text);
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/fonts/FerminaGlyphs.h"
+#include "host/macroman.h"
 #include "tools/fontgen/StrikeBuilder.h"
 #include "tools/rescomp/Source.h"
 
@@ -134,7 +135,7 @@ bool TextStrike(FT_Library lib, const TextFamily& family, int16_t size, OrvoStri
         return true;
     };
     for (int code = 32; code < 256; code++) {
-        uint32_t unicode = code == 0xCA ? 0x00A0 : OrvoMacToUnicode(static_cast<uint8_t>(code));
+        uint32_t unicode = code == 0xCA ? 0x00A0 : host::MacRomanToUnicode(static_cast<uint8_t>(code));
         if (code == 127) continue;
         render(unicode, &spec->glyphs[code]);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "host/macroman.h"
 #include "toolbox/memory/ByteStream.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool ToMac(const std::string& text, std::string* mac) {
     for (size_t i = 0; i < text.size(); i++) {
         if (i + 1 < text.size() && text[i + 1] == '\x01') {
             std::string converted;
-            if (!OrvoUtf8ToMac(run, &converted)) return false;
+            if (!host::Utf8ToMacRoman(run, &converted)) return false;
             *mac += converted + text[i];
             run.clear();
             i++;
@@ -107,7 +108,7 @@ bool ToMac(const std::string& text, std::string* mac) {
         run += text[i];
     }
     std::string converted;
-    if (!OrvoUtf8ToMac(run, &converted)) return false;
+    if (!host::Utf8ToMacRoman(run, &converted)) return false;
     *mac += converted;
     return true;
 }

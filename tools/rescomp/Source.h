@@ -19,7 +19,3 @@
 bool OrvoCompileSource(const std::string& text, const std::string& fileName, const std::string& language,
                        std::vector<OrvoResource>* out, std::string* error);
 
-// UTF-8 to the Macintosh character set; false when a character has no Macintosh code.
-bool OrvoUtf8ToMac(const std::string& utf8, std::string* mac);
-// The Unicode character of a Macintosh code (0-127 unchanged).
-uint32_t OrvoMacToUnicode(uint8_t code);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/macroman.h"
 #include "tests/support/Golden.h"
 #include "host/fonts/FerminaGlyphs.h"
 #include "host/headless/headless.h"
@@ -67,7 +68,7 @@ protected:
     }
     static std::string Mac(const char* text) {
         std::string mac;
-        EXPECT_TRUE(OrvoUtf8ToMac(text, &mac)) << text;
+        EXPECT_TRUE(host::Utf8ToMacRoman(text, &mac)) << text;
         return mac;
     }
 };

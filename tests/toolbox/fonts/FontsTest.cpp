@@ -164,7 +164,7 @@ TEST_F(FontsTest, Metrics) {
     EXPECT_EQ(CharWidth('a'), 5);
     EXPECT_EQ(TextWidth("ab", 0, 0), 0);
     EXPECT_EQ(TextWidth("ab", 0, -1), 0);
-    EXPECT_NE(Messages().find("TextWidth: taille illégale !"), std::string::npos);
+    EXPECT_NE(Messages().find("TextWidth: taille ill\x8egale !"), std::string::npos);
 
     FontInfo info;
     TextFace(0);

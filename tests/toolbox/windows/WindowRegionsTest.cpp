@@ -275,8 +275,8 @@ TEST_F(WindowRegionsTest, AnUnknownProcIdIsRefusedLeavingNothingBehind) {
     EXPECT_EQ(WindowList, nullptr);
     const auto messages = host::headless::Messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text, "NEW WINDOW: Type (6) non implémenté");
-    EXPECT_EQ(messages[1].text, "NEW WINDOW: Type (39) non implémenté");
+    EXPECT_EQ(messages[0].text, "NEW WINDOW: Type (6) non impl\x8ement\x8e");
+    EXPECT_EQ(messages[1].text, "NEW WINDOW: Type (39) non impl\x8ement\x8e");
 }
 
 // Closing every window leaves no region, handle or definition data behind, whatever was open.

@@ -1,7 +1,8 @@
+#include "host/macroman.h"
+
 #include <cstdint>
 
-#include "tools/rescomp/Source.h"
-
+namespace host {
 namespace {
 // Unicode of the Macintosh codes 128-255 (0xDB the currency sign).
 const uint16_t kMacHigh[128] = {
@@ -18,9 +19,9 @@ const uint16_t kMacHigh[128] = {
 };
 }  // namespace
 
-uint32_t OrvoMacToUnicode(uint8_t code) { return code < 0x80 ? code : kMacHigh[code - 0x80]; }
+uint32_t MacRomanToUnicode(uint8_t code) { return code < 0x80 ? code : kMacHigh[code - 0x80]; }
 
-bool OrvoUtf8ToMac(const std::string& utf8, std::string* mac) {
+bool Utf8ToMacRoman(const std::string& utf8, std::string* mac) {
     mac->clear();
     for (size_t i = 0; i < utf8.size();) {
         auto c = static_cast<uint8_t>(utf8[i]);
@@ -57,3 +58,23 @@ bool OrvoUtf8ToMac(const std::string& utf8, std::string* mac) {
     }
     return true;
 }
+
+std::string MacRomanToUtf8(const char* mac) {
+    std::string utf8;
+    for (const char* p = mac ? mac : ""; *p; ++p) {
+        const uint32_t cp = MacRomanToUnicode(static_cast<uint8_t>(*p));
+        if (cp < 0x80) {
+            utf8 += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (cp >> 6));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (cp >> 12));
+            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace host

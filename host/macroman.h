@@ -1,0 +1,16 @@
+// The Macintosh character set, in which the program keeps its texts, beside the UTF-8 of the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// The Unicode character of a Macintosh code (0-127 unchanged).
+uint32_t MacRomanToUnicode(uint8_t code);
+// UTF-8 to the Macintosh character set; false when a character has no Macintosh code.
+bool Utf8ToMacRoman(const std::string& utf8, std::string* mac);
+// For what the host shows: every Macintosh text converts.
+std::string MacRomanToUtf8(const char* mac);
+
+}  // namespace host
