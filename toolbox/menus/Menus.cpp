@@ -12,6 +12,7 @@
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/Screen.h"
+#include "toolbox/system/MainWindow.h"
 #include "toolbox/windows/Windows.h"
 
 using namespace orvo_menus;
@@ -292,6 +293,10 @@ void InitMenus() {
     OrvoEventHooks events = OrvoGetEventHooks();
     events.menuMnemonic = MnemonicTitleCentre;
     OrvoSetEventHooks(events);
+    OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();
+    layers.abortMenuTracking = OrvoAbortMenuTracking;
+    layers.menuBarHeight = GetMBarHeight;
+    OrvoSetMainWindowHooks(layers);
 }
 
 void OrvoResetMenus() {
@@ -310,6 +315,10 @@ void OrvoResetMenus() {
     OrvoEventHooks events = OrvoGetEventHooks();
     if (events.menuMnemonic == MnemonicTitleCentre) events.menuMnemonic = nullptr;
     OrvoSetEventHooks(events);
+    OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();
+    if (layers.abortMenuTracking == OrvoAbortMenuTracking) layers.abortMenuTracking = nullptr;
+    if (layers.menuBarHeight == GetMBarHeight) layers.menuBarHeight = nullptr;
+    OrvoSetMainWindowHooks(layers);
 }
 
 void OrvoGetMenuBarRect(Rect* bar) {

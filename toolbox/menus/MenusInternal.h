@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolbox/menus/Menus.h"
+#include "toolbox/quickdraw/QDTypes.h"
 
 namespace orvo_menus {
 
@@ -36,5 +37,23 @@ MenuHandle ReadMenu(int16_t resourceID, bool* outOfMemory);
 
 // Titles and texts are kept to this many characters.
 constexpr size_t kMaxText = 255;
+
+// A port of its own over the screen, placed on rect when given (local (0, 0) its top-left), for as
+// long as the object lives; the former port is current again afterwards.
+class MenuPort {
+public:
+    explicit MenuPort(const Rect* rect);
+    ~MenuPort();
+    MenuPort(const MenuPort&) = delete;
+    MenuPort& operator=(const MenuPort&) = delete;
+
+private:
+    GrafPort port_{};
+    GrafPtr saved_ = nullptr;
+};
+
+// Menu text: the system font at size 12 with the face given.
+void UseMenuFont(int16_t face);
+int16_t MenuAscent();
 
 }  // namespace orvo_menus

@@ -45,6 +45,8 @@ protected:
         OrvoResetResources();
         // The desktop's regions live for the whole run; made before the count starts.
         OrvoSetMenuBarRect(Rect{0, 0, 0, 0});
+        // The first text drawn makes the font layer's caches, which live for the whole run.
+        OrvoDrawMenuBarCore();
         testsupport::HandleLeakTest::SetUp();
         InitMenus();
         OrvoSetMenuBarDrawing({[] { Drawn().push_back("bar"); },
