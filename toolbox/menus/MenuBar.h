@@ -68,8 +68,8 @@ int32_t PopUpMenuSelect(MenuHandle menu, int16_t top, int16_t left, int16_t popU
 // after an abort), or nil when tracking ended.
 MenuHandle OrvoTrackMenu(MenuHandle menu, Rect* rect, Point start, int32_t* result, bool popUp);
 void OrvoAbortMenuTracking();
-// Whether the whole menu and item are enabled (OrvoItemEnabled) and then menuID << 16 | item into
-// *result, TheMenu := menuID.
+// Whether the whole menu and item are enabled (OrvoItemEnabled) and the item opens no submenu;
+// then menuID << 16 | item into *result, TheMenu := menuID.
 bool OrvoChooseItem(MenuHandle menu, int16_t item, int32_t* result);
 // The next (step 1) or previous (-1) enabled, selectable item after from, wrapping; 0 when none.
 int16_t OrvoNextEnabledItem(MenuHandle menu, int16_t from, int16_t step);

@@ -66,6 +66,14 @@ bool HasSubmenu(const Level& level) {
     return item && item->cmdChar == hMenuCmd;
 }
 
+bool OnCurrentItem(const Level& level, Point where) {
+    const MenuItem* item = ItemAt(level.menu, level.current);
+    if (!item) return false;
+    Rect r = item->itemRect;
+    OffsetRect(&r, level.rect.left, level.rect.top);
+    return PtInRect(where, &r);
+}
+
 void SendChoose(Level& level, Point where) {
     if ((**level.menu).menuProc) (**level.menu).menuProc(mChooseMsg, level.menu, &level.rect, where, &level.current);
 }
@@ -193,7 +201,9 @@ void Key(Level& level, uint8_t c, bool* done, int32_t* result) {
 void MouseMoved(Level& level, Point where, bool* done, int32_t* result) {
     if (where.h == g.lastMouse.h && where.v == g.lastMouse.v) return;
     g.lastMouse = where;
-    if (HasSubmenu(level)) {
+    // Only while the mouse is still on the item: one that has moved on to another item of this
+    // menu has that item highlighted instead, rather than a submenu it would have to leave.
+    if (HasSubmenu(level) && OnCurrentItem(level, where)) {
         OpenSubmenu(level, done, result);
         return;
     }
@@ -245,6 +255,8 @@ void OrvoAbortMenuTracking() { OrvoMenuAbort = true; }
 
 bool OrvoChooseItem(MenuHandle menu, int16_t item, int32_t* result) {
     if (item < 1 || !OrvoItemEnabled(menu, item)) return false;
+    // An item that opens a submenu is no command of its own.
+    if (const MenuItem* it = ItemAt(menu, item); it && it->cmdChar == hMenuCmd) return false;
     const int16_t id = (**menu).menuID;
     if (result) *result = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(id)) << 16) | static_cast<uint16_t>(item));
     TheMenu = id;
@@ -307,6 +319,8 @@ int32_t MenuSelect(Point startPt) {
         if (OrvoHilitedTitle != id) OrvoHiliteMenuTitle(id);
         MenuHandle next = OrvoTrackMenu(menu, &r, startPt, &result, false);
         if ((next || result == 0) && OrvoHilitedTitle == id) OrvoHiliteMenuTitle(id);
+        // HiliteMenu(0) clears the title even when the choice was made in one of its submenus.
+        if (!next && result) TheMenu = id;
         menu = next;
     }
     if (result && static_cast<int16_t>(result >> 16) < 0) {
