@@ -40,6 +40,9 @@ struct Tracking {
     Rect parentMenu;  // empty at the top level
     Rect parentItem;  // global
     Point lastMouse;
+    // A release in the parent menu that closed a submenu, left for the parent to answer.
+    bool parentRelease;
+    Point releasedAt;
     bool popUp;
     MenuHandle path[kMaxDepth];
     int depth;
@@ -101,6 +104,7 @@ void Name(Level& level, MenuHandle menu) {
 }
 
 MenuHandle TrackLoop(MenuHandle menu, const Rect& rect, bool* done, int32_t* result);
+void MouseUp(Level& level, Point where, bool* done, int32_t* result);
 
 void OpenSubmenu(Level& level, bool* done, int32_t* result) {
     const MenuItem* item = ItemAt(level.menu, level.current);
@@ -129,6 +133,11 @@ void OpenSubmenu(Level& level, bool* done, int32_t* result) {
     // A bar title reached from inside the submenu is the whole tracking's to follow.
     if (named != sub) level.named = named;
     if (*done) return;
+    if (g.parentRelease) {
+        g.parentRelease = false;
+        MouseUp(level, g.releasedAt, done, result);
+        return;
+    }
     Point mouse;
     OrvoGetRawMouse(&mouse);
     SendChoose(level, mouse);
@@ -142,7 +151,13 @@ void Choose(Level& level, bool* done, int32_t* result) {
 void MouseUp(Level& level, Point where, bool* done, int32_t* result) {
     if (PtInRect(where, &g.startBox)) return;
     if (Submenu() && PtInRect(where, &g.parentMenu)) {
-        if (!PtInRect(where, &g.parentItem)) *done = true;
+        // Let go on another item of the parent: the submenu closes and the parent answers, as it
+        // would had the mouse's move there been seen before the release.
+        if (!PtInRect(where, &g.parentItem)) {
+            level.stay = false;
+            g.parentRelease = true;
+            g.releasedAt = where;
+        }
         return;
     }
     if (g.popUp && !PtInRect(where, &level.rect)) {
@@ -244,7 +259,11 @@ MenuHandle TrackLoop(MenuHandle menu, const Rect& rect, bool* done, int32_t* res
     Level level = {menu, rect, 0, true, menu};
     while (level.stay && !*done && level.named == menu && !OrvoMenuAbort) TrackStep(level, done, result);
     g.depth--;
-    FlushEvents(everyEvent, 0);
+    // A submenu that closes leaves the release to its parent, so that a button let go as the mouse
+    // came back still ends the tracking.
+    EventMask kept = 0;
+    if (g.depth > 0) kept = mUpMask;
+    FlushEvents(static_cast<EventMask>(everyEvent & ~kept), 0);
     OrvoRestoreMenuBits(menu);
     return level.named;
 }

@@ -205,6 +205,19 @@ TEST_F(MenuTracking, MouseChoices) {
         EXPECT_EQ(OrvoHilitedTitle, kOrvoNoHilitedTitle) << c.what;
     }
 
+    // Back from the submenu to another item and let go there at once: the release is not lost
+    // when the submenu closes.
+    const Point item5 = ItemAt(file, 5, origin), item6 = ItemAt(file, 6, origin);
+    Script back;
+    back.Press(Title(file)).Move(item5).Move(Point{item5.v, static_cast<int16_t>(item5.h + 3)});
+    const uint64_t at = back.Next();
+    host::headless::PushMouseMove(item6.h, item6.v, 1, at);
+    host::headless::PushMouseButton(item6.h, item6.v, 1, false, at);
+    OrvoPumpMessages(0);
+    EXPECT_EQ(MenuSelect(Title(file)), Choice(kFile, 6));
+    EXPECT_EQ(gEscapesTyped, 0);
+    HiliteMenu(0);
+
     // Sticky: a click on the title opens it, a second click on an item chooses.
     Script sticky = StickyOpen(Title(file));
     sticky.Move(ItemAt(file, 6, origin), 0).Press(ItemAt(file, 6, origin)).Release(ItemAt(file, 6, origin));
@@ -257,6 +270,21 @@ TEST_F(MenuTracking, KeyboardPath) {
         HiliteMenu(0);
     }
     EXPECT_EQ(gEscapesTyped, 0) << "every script ended its tracking";
+}
+
+TEST_F(MenuTracking, AltAndTheTitleLetterOpenTheMenuAndALetterChooses) {
+    constexpr uint16_t kUsageAlt = 0xE2, kUsageF = 0x09;
+    Script s;
+    host::headless::PushKey(kUsageAlt, true, 0, s.Next());
+    host::headless::PushKey(kUsageF, true, 'f', s.Next());
+    host::headless::PushKey(kUsageF, false, 'f', s.Next());
+    host::headless::PushKey(kUsageAlt, false, 0, s.Next());
+    s.Char('q');
+    EventRecord event{};
+    for (int i = 0; i < 100 && !GetNextEvent(mDownMask, &event); i++) {}
+    EXPECT_TRUE(PtInRect(event.where, &(**file).titleRect));
+    EXPECT_EQ(MenuSelect(event.where), Choice(kFile, 7));
+    EXPECT_EQ(gEscapesTyped, 0);
 }
 
 TEST_F(MenuTracking, DisabledItemThirtyOneCannotBeChosen) {
