@@ -37,6 +37,8 @@ private:
 };
 
 void DrawPart(ControlHandle control, int16_t part) {
+    // A record made by hand, with no window, has nowhere to be drawn.
+    if (!(**control).contrlOwner) return;
     OwnerPort port(control, true);
     CallDef(control, drawCntl, part);
 }

@@ -51,6 +51,14 @@ TEST_F(ControlsTest, ValuesAreClampedToTheRange) {
         EXPECT_EQ(GetCtlMax(bar), c.wantMax) << c.name;
         DisposeControl(bar);
     }
+    // A record made by hand, with no window, keeps its values and is never drawn.
+    auto bare = reinterpret_cast<ControlHandle>(NewHandleClear(sizeof(ControlRecord)));
+    (**bare).contrlMax = 10;
+    (**bare).contrlVis = 255;
+    SetCtlValue(bare, 20);
+    Draw1Control(bare);
+    EXPECT_EQ(GetCtlValue(bare), 10);
+    DisposeHandle(reinterpret_cast<Handle>(bare));
     SetCtlValue(nullptr, 1);
     SetCtlMin(nullptr, 1);
     SetCtlMax(nullptr, 1);
