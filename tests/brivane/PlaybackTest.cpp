@@ -489,8 +489,8 @@ protected:
         host::headless::ClearInput();
         SelectPart(doc, 0);
         doc->viewRect = Rect{0, 0, 300, 400};
-        doc->hScroll = reinterpret_cast<ControlHandle>(NewHandle(sizeof(ControlRecord)));
-        **doc->hScroll = ControlRecord{0, 0, 1000};
+        doc->hScroll = reinterpret_cast<ControlHandle>(NewHandleClear(sizeof(ControlRecord)));
+        (**doc->hScroll).contrlMax = 1000;
         PlaceStaff(staff, 0);
         view.front = doc;
         gView = &view;

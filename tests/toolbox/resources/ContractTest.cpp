@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "briioelt.h"
+#include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
@@ -35,6 +36,7 @@ const NeedTable kTables[] = {
     Table("fonts", kOrvoFontNeeds),
     Table("toolbox menus", kOrvoToolboxMenuNeeds),
     Table("windows", kOrvoWindowNeeds),
+    Table("controls", kOrvoControlNeeds),
 };
 
 std::string TypeName(ResType t) {

@@ -2,8 +2,8 @@
 // mouse input, and the zoom states.
 #include <string>
 
+#include "tests/support/SourceResources.h"
 #include "tests/toolbox/windows/WindowsFixture.h"
-#include "tools/rescomp/Source.h"
 
 namespace windows_test {
 namespace {
@@ -370,16 +370,8 @@ TEST_F(MissingGlyphsTest, FramesDrawWithoutTheirGlyphs) {
         "'PICT' -8996 { hex { 00 20 00 00 00 00 00 10 00 10 00 11 02 ff 0c 00 ff ff } }\n"
         "'PICT' -9002 { hex { 00 20 00 00 00 00 7f ff 7f ff 00 11 02 ff 00 90 00 02 } }\n"
         "'cicn' -9997 { hex { 00 00 00 01 } }\n";
-    std::vector<OrvoResource> resources;
-    std::string error;
-    ASSERT_TRUE(OrvoCompileSource(source, "glyphs.r", "fr", &resources, &error)) << error;
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(OrvoWriteResFile(resources, &file, &error)) << error;
-    FILE* f = std::tmpfile();
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
-    std::rewind(f);
-    ASSERT_GT(OrvoOpenResStream(f, "glyphs.rsr"), 0);
+    testsupport::OpenSourceResources(source, "glyphs.rsr");
+    if (HasFatalFailure()) return;
     for (int16_t procID : {documentProc, zoomDocProc, rDocProc, dBoxProc}) {
         WindowPtr w = Doc(procID);
         ZoomWindow(w, inZoomOut, false);
