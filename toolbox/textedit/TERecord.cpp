@@ -117,7 +117,13 @@ void TESetText(const void* text, int32_t length, TEHandle te) {
     r.selStart = r.selEnd = static_cast<int16_t>(length);
     r.caretState = 0;
     r.caretTime = 0;
-    TECalText(te);
+    TextScope scope(te);
+    if (!Recalculate(te, 0, 0, length, nullptr)) {
+        // No room for the lines: an empty record, as when the text itself did not fit.
+        SetHandleSize(h, 0);
+        (*te)->teLength = (*te)->selStart = (*te)->selEnd = 0;
+        TECalText(te);
+    }
     UpdateSelPoint(te);
 }
 

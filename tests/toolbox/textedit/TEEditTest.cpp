@@ -1,4 +1,8 @@
 // Keys, clicks, the scrap, the length limit and the caret's blink.
+#include <algorithm>
+#include <cstring>
+
+#include "tests/support/Allocators.h"
 #include "tests/toolbox/textedit/TextEditFixture.h"
 
 namespace {
@@ -86,6 +90,19 @@ TEST_F(TextEditTest, DraggingSelectsFromTheAnchor) {
     EXPECT_EQ((*te)->active, 1);
 }
 
+TEST_F(TextEditTest, DraggingPastTheViewScrollsWithAutoView) {
+    TEHandle te = New("a\rb\rc\rd\re\rf\rg\rh", 20);
+    const Rect small = {0, 0, static_cast<int16_t>(3 * kLine), 60};
+    (*te)->viewRect = small;
+    TEAutoView(true, te);
+    // Held below the view for a while: each poll scrolls a line, as far as the last line.
+    testsupport::ScriptDrag({Cell(0, 0), Cell(0, 5), Cell(0, 5), Cell(0, 5), Cell(0, 5), Cell(0, 5), Cell(0, 5)}, 20);
+    TEClick(Cell(0, 0), false, te);
+    EXPECT_EQ((*te)->destRect.top, 3 * kLine - 8 * kLine);
+    EXPECT_EQ((*te)->selStart, 0);
+    EXPECT_EQ((*te)->selEnd, 15);
+}
+
 TEST_F(TextEditTest, CutCopyAndPaste) {
     TEHandle te = New("hello world");
     TESetSelect(0, 6, te);
@@ -143,6 +160,79 @@ TEST_F(TextEditTest, TheLengthLimit) {
     EXPECT_EQ((*te)->selEnd, kTEMaxLength);
     TESetText("abc", -1, te);
     EXPECT_EQ((*te)->teLength, 0);
+}
+
+// Memory running out at each allocation in turn: a record is made or not, and whatever edits
+// went through leave text and lines that agree (the breaks themselves may differ: without
+// memory the font's strike may be gone, and with it the widths).
+TEST_F(TextEditTest, MemoryRunningOutLeavesARecordThatHoldsTogether) {
+    const std::string start = "aaa bbb ccc ddd\reee fff";
+    for (int successes = 0; successes < 40; successes++) {
+        testsupport::ScopedFailingHeap heap;
+        testsupport::FailingHeap::FailAfter(successes);
+        const Rect dest = {0, 0, 400, 4 * kChar}, view = port->portRect;
+        TEHandle te = TENew(&dest, &view);
+        if (!te) continue;
+        TESetText(start.data(), static_cast<int32_t>(start.size()), te);
+        TEActivate(te);
+        TESetSelect(3, 3, te);
+        TEInsert(" xx yy zz ww", 12, te);
+        TEKey('q', te);
+        TESetSelect(1, 9, te);
+        TEDelete(te);
+        testsupport::FailingHeap::Reset();
+        const std::string text = TextOf(te);
+        const std::vector<int16_t> starts = Starts(te);
+        EXPECT_GE(GetHandleSize(reinterpret_cast<Handle>(te)),
+                  static_cast<Size>(offsetof(TERec, lineStarts) + 2 * starts.size()));
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_EQ(starts.back(), (*te)->teLength);
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+        EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end() - 1), starts.end() - 1) << successes;
+        for (size_t i = 0; i + 1 < text.size(); i++) {
+            if (text[i] != '\r') continue;
+            EXPECT_NE(std::find(starts.begin(), starts.end(), i + 1), starts.end()) << successes << ": " << text;
+        }
+        EXPECT_LE((*te)->selEnd, (*te)->teLength);
+        EXPECT_LE((*te)->selStart, (*te)->selEnd);
+        TEDispose(te);
+    }
+}
+
+TEST_F(TextEditTest, MeasuredAndDrawnBoxes) {
+    struct Case {
+        const char* text;
+        int16_t width, height, widest;
+    } cases[] = {
+        {"aaa bbb ccc", 7 * kChar, 3 * kLine, 4 * kChar},
+        {"aaa bbb ccc", 100, kLine, 11 * kChar},
+        {"ab\rabcd\r", 100, 3 * kLine, 4 * kChar},
+        {"", 100, kLine, 0},
+    };
+    for (const Case& c : cases) {
+        int16_t height = -1, widest = -1;
+        OrvoMeasureTextBox(c.text, static_cast<int32_t>(std::strlen(c.text)), c.width, &height, &widest);
+        EXPECT_EQ(height, c.height) << c.text;
+        EXPECT_EQ(widest, c.widest) << c.text;
+    }
+    // Drawn inside the box only, right-justified.
+    const Rect box = {10, 10, static_cast<int16_t>(10 + 2 * kLine), static_cast<int16_t>(10 + 5 * kChar)};
+    TETextBox("ab cd", 5, &box, teJustRight);
+    const uint8_t white = qdtest::WhiteIndex();
+    int inside = 0;
+    for (int y = 0; y < port->portRect.bottom; y++)
+        for (int x = 0; x < port->portRect.right; x++) {
+            const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            if (in) {
+                inside += Pixel(port, x, y) != white;
+            } else {
+                ASSERT_EQ(Pixel(port, x, y), white) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(inside, 4 * 24);
+    // "ab " (its blank counted) is pushed two characters in.
+    EXPECT_EQ(Pixel(port, box.left + 1, box.top + 2), white);
+    EXPECT_NE(Pixel(port, box.left + 2 * kChar + 1, box.top + 2), white);
 }
 
 TEST_F(TextEditTest, TheCaretBlinksOnTheClock) {
