@@ -261,4 +261,32 @@ TEST_F(TextEditTest, TheCaretBlinksOnTheClock) {
     EXPECT_FALSE(caretShows());
 }
 
+TEST_F(TextEditTest, TheFirstClickOfTheRunIsASingleClick) {
+    host::headless::UseVirtualClock(0);
+    TEHandle te = New("alpha beta");
+    Click(te, Cell(2, 0));
+    EXPECT_EQ((*te)->selStart, 2);
+    EXPECT_EQ((*te)->selEnd, 2);
+}
+
+TEST_F(TextEditTest, AFontWithoutAStrikeStillGivesLines) {
+    TextFont(99);
+    TEHandle te = New("abc def");
+    EXPECT_GE((*te)->lineHeight, 1);
+    EXPECT_EQ(TEGetOffset(Point{50, 3}, te), 7);
+}
+
+// A caret left of the view is brought back inside it, not onto its right edge.
+TEST_F(TextEditTest, AutoViewBringsACaretOnTheLeftInsideTheView) {
+    TEHandle te = New(std::string(100, 'a'), 100);
+    TEScroll(-600, 0, te);
+    TEAutoView(true, te);
+    TESetSelect(50, 50, te);
+    EXPECT_EQ(TEGetPoint(50, te).h, port->portRect.right - 1);
+    TESetSelect(99, 99, te);
+    TESetSelect(0, 0, te);
+    EXPECT_EQ((*te)->destRect.left, 0);
+    EXPECT_EQ(TEGetPoint(0, te).h, 0);
+}
+
 }  // namespace
