@@ -32,6 +32,8 @@ Descriptor gSlots[4];
 int gCurrent = -1;
 int gNextRotating = 1;
 OrvoWinFontHooks gWinHooks = {};
+// DrawText calls running: the slot they draw from must outlive a memory shortage in the middle.
+int gDrawing = 0;
 
 void EmptySlots() {
     for (Descriptor& d : gSlots) d = Descriptor{};
@@ -267,7 +269,8 @@ void InitFonts() {
 
 void OrvoReleaseFonts() {
     OrvoReleaseResourcesOfType(kFONT);
-    EmptySlots();
+    // The slots hold parsed copies, not the resources: while a drawing uses one they stay.
+    if (gDrawing == 0) EmptySlots();
 }
 
 const OrvoFontStrike* OrvoCurrentStrike(int16_t* strikeSize) {
@@ -372,11 +375,13 @@ void DrawText(const void* text, int16_t offset, int16_t count) {
     const int32_t leftMargin = thePort->pnLoc.h;
     OrvoSetVerbPen(OrvoVerb::Text);
     uint32_t fraction = 0;
+    gDrawing++;
     for (int32_t at = 0; at < count; at += 255) {
         const int32_t n = std::min<int32_t>(255, count - at);
         if (OrvoIsRecording()) RecordLongText(bytes + at, n);
         DrawGlyphs(d, bytes + at, n, leftMargin, &fraction);
     }
+    gDrawing--;
     saved.pnLoc = thePort->pnLoc;
     OrvoRestorePenState(&saved);
     OrvoEndDraw();

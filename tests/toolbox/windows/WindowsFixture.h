@@ -9,6 +9,7 @@
 
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
+#include "tests/support/ScriptedMouse.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -82,16 +83,7 @@ protected:
     }
     static WindowPeek Peek(WindowPtr w) { return reinterpret_cast<WindowPeek>(w); }
 
-    // Mouse input arriving step milliseconds apart from now on: the button goes down at the first
-    // point, follows the others and comes up at the last. The press is delivered at once.
-    static void Drag(const std::vector<Point>& points, uint64_t step = 10) {
-        const uint64_t now = host::headless::MonotonicNanos() / 1000000;
-        host::headless::PushMouseButton(points.front().h, points.front().v, 1, true);
-        for (size_t i = 1; i < points.size(); i++)
-            host::headless::PushMouseMove(points[i].h, points[i].v, 1, now + step * i);
-        host::headless::PushMouseButton(points.back().h, points.back().v, 1, false, now + step * points.size());
-        OrvoPumpMessages(0);
-    }
+    static void Drag(const std::vector<Point>& points, uint64_t step = 10) { testsupport::ScriptDrag(points, step); }
 
     bool openResources_ = true;
 };

@@ -1,0 +1,152 @@
+// What a record draws: edits redraw exactly what a fresh drawing of the result shows, scrolling
+// moves the text, and a field on the screen against its golden picture.
+#include <cstdlib>
+
+#include "host/headless/screen.h"
+#include "host/macroman.h"
+#include "tests/support/Golden.h"
+#include "tests/toolbox/textedit/TextEditFixture.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+
+namespace {
+
+using tetest::Cell;
+using tetest::kChar;
+using tetest::kLine;
+using tetest::TextEditTest;
+
+class TextEditDrawTest : public TextEditTest {
+protected:
+    // The port as a fresh record with this text, selection, alignment and destRect shows it.
+    std::vector<uint8_t> Fresh(TEHandle like) {
+        const std::vector<uint8_t> before = Pixels();
+        Clear();
+        const Rect dest = (*like)->destRect, view = (*like)->viewRect;
+        TEHandle te = TENew(&dest, &view);
+        const std::string text = TextOf(like);
+        TESetText(text.data(), static_cast<int32_t>(text.size()), te);
+        TESetAlignment((*like)->just, te);
+        TESetSelect((*like)->selStart, (*like)->selEnd, te);
+        TEUpdate(&view, te);
+        if ((*like)->active) TEActivate(te);
+        if ((*like)->active && (*like)->caretState) TEIdle(te);
+        const std::vector<uint8_t> fresh = Pixels();
+        TEDispose(te);
+        // Back as it was, for the next edit.
+        Clear();
+        int32_t rowBytes = 0;
+        Rect bounds;
+        uint8_t* px = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
+        const int w = port->portRect.right;
+        for (size_t i = 0; i < before.size(); i++) px[(i / w) * rowBytes + i % w] = before[i];
+        return fresh;
+    }
+};
+
+TEST_F(TextEditDrawTest, EditsRedrawWhatAFreshDrawingShows) {
+    for (int16_t just : {teJustLeft, teJustCenter}) {
+        Clear();
+        qdtest::Lcg g{11};
+        TEHandle te = New("one two three four\rfive six\r\rseven eight nine ten", 10);
+        TESetAlignment(just, te);
+        const Rect view = (*te)->viewRect;
+        TEUpdate(&view, te);
+        TEActivate(te);
+        const char keys[] = "ab \r\x08\x08\x7F\x1C\x1D\x1E\x1Fxyz  ";
+        for (int step = 0; step < 120; step++) {
+            const int32_t length = (*te)->teLength;
+            switch (g.next(0, 3)) {
+            case 0:
+                TESetSelect(g.next(0, length), g.next(0, length), te);
+                break;
+            case 1:
+                TEInsert("word ", g.next(1, 5), te);
+                break;
+            default:
+                TEKey(static_cast<uint8_t>(keys[g.next(0, sizeof(keys) - 2)]), te);
+            }
+            ASSERT_EQ(Pixels(), Fresh(te)) << "step " << step << " just " << just << ": \"" << TextOf(te) << "\"";
+        }
+        Dispose(te);
+    }
+}
+
+TEST_F(TextEditDrawTest, DeletingTheLastLineErasesItsBand) {
+    TEHandle te = New("ab\rcd\ref", 20);
+    const Rect view = (*te)->viewRect;
+    TEUpdate(&view, te);
+    TESetSelect(2, 8, te);
+    TEDelete(te);
+    EXPECT_EQ(TextOf(te), "ab");
+    for (int y = kLine; y < 3 * kLine; y++)
+        for (int x = 0; x < 20 * kChar; x++) ASSERT_EQ(Pixel(port, x, y), qdtest::WhiteIndex()) << x << "," << y;
+}
+
+TEST_F(TextEditDrawTest, ScrollingMovesTheTextAndStopsAtItsEnds) {
+    TEHandle te = New("a\rb\rc\rd\re\rf\rg\rh\ri\rj", 20);
+    const Rect small = {0, 0, static_cast<int16_t>(3 * kLine), 60};
+    (*te)->viewRect = small;
+    TEUpdate(&small, te);
+    TEScroll(0, -2 * kLine, te);
+    EXPECT_EQ((*te)->destRect.top, -2 * kLine);
+    EXPECT_EQ(Pixels(), Fresh(te));
+    // Pinned: no further than the last line at the bottom, nor the first at the top.
+    TEPinScroll(0, -100, te);
+    EXPECT_EQ((*te)->destRect.top, 3 * kLine - 10 * kLine);
+    TEPinScroll(5, 100, te);
+    EXPECT_EQ((*te)->destRect.top, 0);
+    EXPECT_EQ((*te)->destRect.left, 0);
+    EXPECT_EQ(Pixels(), Fresh(te));
+    // A text shorter than the view stays where it is.
+    TEHandle shortText = New("a", 20);
+    TEPinScroll(0, -10, shortText);
+    EXPECT_EQ((*shortText)->destRect.top, 0);
+    // With autoView the selection is scrolled into view.
+    TEAutoView(true, te);
+    TESetSelect(18, 18, te);
+    EXPECT_EQ((*te)->destRect.top, 3 * kLine - 10 * kLine);
+    TESetSelect(0, 0, te);
+    EXPECT_EQ((*te)->destRect.top, 0);
+}
+
+// The system font on the screen, against tests/golden/textedit-field.png; ORVO_UPDATE_GOLDEN=1
+// makes it again (look at it before committing it).
+TEST(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
+    host::headless::SetQuiet(true);
+    OrvoResetResources();
+    FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WINIT.RSR", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(OrvoOpenResStream(f, "WINIT.RSR"), 0);
+    OrvoInitQuickDraw();
+    InitFonts();
+    host::headless::ResizeWindow(640, 450);
+    const Rect screen = {0, 0, 450, 640};
+    ASSERT_TRUE(OrvoResizeScreen(&screen));
+    SetPort(OrvoScreenPort());
+    TextFont(0);
+    TextSize(0);
+    const Rect all = thePort->portRect;
+    EraseRect(&all);
+    const Rect frame = {20, 20, 62, 200};
+    FrameRect(&frame);
+    Rect field = frame;
+    InsetRect(&field, 3, 3);
+    TEHandle te = TENew(&field, &field);
+    ASSERT_NE(te, nullptr);
+    std::string text;
+    ASSERT_TRUE(host::Utf8ToMacRoman("Une zone de texte dont les mots passent à la ligne", &text));
+    TESetText(text.data(), static_cast<int32_t>(text.size()), te);
+    ASSERT_EQ((*te)->nLines, 2);
+    TEUpdate(&field, te);
+    TEActivate(te);
+    TESetSelect(17, 30, te);
+    testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "textedit-field");
+    TEDispose(te);
+    OrvoReleaseWinG();
+    OrvoResetResources();
+    InitFonts();
+    OrvoInitQuickDraw();
+    host::headless::SetQuiet(false);
+}
+
+}  // namespace
