@@ -35,9 +35,6 @@ private:
     int16_t font_ = 0, size_ = 0, face_ = 0, mode_ = 0;
 };
 
-// The text on one line from the top-left of box, cut at its right.
-void DrawTextLeft(const char* text, const Rect& box);
-
 inline Rect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
                 static_cast<int16_t>(right)};

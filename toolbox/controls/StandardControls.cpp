@@ -1,10 +1,12 @@
 // The button definitions (push button, check box, radio button), the one unknown procIDs get, and
 // the drawing helpers the Control and Dialog Managers share: grey 3-D bevels and frames, titles.
+#include <algorithm>
 #include <cstring>
 
 #include "toolbox/controls/ControlsInternal.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/system/SysError.h"
+#include "toolbox/textedit/TextEdit.h"
 #include "toolbox/windows/WindowsInternal.h"
 
 using orvo_controls::kDarkGrey;
@@ -71,7 +73,21 @@ void DrawPushButton(const ControlRecord& c) {
         ForeColor(c.contrlHilite == kOrvoControlDisabled ? kMidGrey : kBlack);
         Rect box = r;
         if (pressed) OffsetRect(&box, 2, 2);
-        if (c.contrlTitle) OrvoDrawCentredText(c.contrlTitle, &box);
+        // The text's lines are laid on the face's colour, and the pressed offset stays on the face.
+        BackColor(pressed ? kMidGrey : kLightGrey);
+        RgnHandle saved = NewRgn();
+        RgnHandle clip = NewRgn();
+        if (c.contrlTitle && saved && clip) {
+            GetClip(saved);
+            RectRgn(clip, &face);
+            SectRgn(clip, saved, clip);
+            SetClip(clip);
+            OrvoDrawCentredText(c.contrlTitle, &box);
+            SetClip(saved);
+        }
+        DisposeRgn(saved);
+        DisposeRgn(clip);
+        BackColor(ContentColour(c));
     }
     ForeColor(pressed ? kDarkGrey : kWhite);
     Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
@@ -112,7 +128,7 @@ void DrawBox(const ControlRecord& c, bool radio) {
     EraseRect(&title);
     orvo_controls::TitleFont font;
     ForeColor(c.contrlHilite == kOrvoControlDisabled ? kMidGrey : kBlack);
-    if (c.contrlTitle) orvo_controls::DrawTextLeft(c.contrlTitle, title);
+    if (c.contrlTitle) TETextBox(c.contrlTitle, static_cast<int32_t>(std::strlen(c.contrlTitle)), &title, teJustLeft);
 }
 
 int32_t BoxDef(ControlHandle control, int16_t message, intptr_t param, bool radio) {
@@ -146,36 +162,6 @@ TitleFont::~TitleFont() {
     TextSize(size_);
     TextFace(face_);
     TextMode(mode_);
-}
-
-namespace {
-
-// Draws the text from h on the baseline v, clipped to box.
-void DrawClipped(const char* text, const Rect& box, int16_t h, int16_t v) {
-    RgnHandle saved = NewRgn();
-    RgnHandle clip = NewRgn();
-    if (!saved || !clip) {
-        DisposeRgn(saved);
-        DisposeRgn(clip);
-        return;
-    }
-    GetClip(saved);
-    RectRgn(clip, &box);
-    SectRgn(clip, saved, clip);
-    SetClip(clip);
-    MoveTo(h, v);
-    DrawText(text, 0, static_cast<int16_t>(std::strlen(text)));
-    SetClip(saved);
-    DisposeRgn(saved);
-    DisposeRgn(clip);
-}
-
-}  // namespace
-
-void DrawTextLeft(const char* text, const Rect& box) {
-    FontInfo info{};
-    GetFontInfo(&info);
-    DrawClipped(text, box, box.left, static_cast<int16_t>(box.top + info.ascent));
 }
 
 int32_t PushButtonDef(int16_t, ControlHandle control, int16_t message, intptr_t param) {
@@ -252,12 +238,19 @@ void OrvoDrawEditFrame(const Rect* r) {
 
 void OrvoDrawCentredText(const char* text, const Rect* r) {
     if (!text || !r || !thePort) return;
-    FontInfo info{};
-    GetFontInfo(&info);
-    const int16_t width = TextWidth(text, 0, static_cast<int16_t>(std::strlen(text)));
-    const int32_t h = r->left + (r->right - r->left - width) / 2;
-    const int32_t v = r->top + (r->bottom - r->top - info.ascent - info.descent) / 2 + info.ascent;
-    orvo_controls::DrawClipped(text, *r, static_cast<int16_t>(h), static_cast<int16_t>(v));
+    const auto length = static_cast<int32_t>(std::strlen(text));
+    int16_t height = 0;
+    int16_t widest = 0;
+    OrvoMeasureTextBox(text, length, static_cast<int16_t>(r->right - r->left), &height, &widest);
+    // Lowered by half the room left, so the lines stand in the middle; the view keeps them inside.
+    Rect dest = *r;
+    OffsetRect(&dest, 0, static_cast<int16_t>(std::max(0, (r->bottom - r->top - height) / 2)));
+    TEHandle te = TENew(&dest, r);
+    if (!te) return;
+    TESetText(text, length, te);
+    TESetAlignment(teJustCenter, te);
+    TEUpdate(r, te);
+    TEDispose(te);
 }
 
 void OrvoDefaultDialogColours(int16_t* contentColour, int16_t* fieldColour) {
