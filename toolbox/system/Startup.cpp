@@ -23,6 +23,7 @@
 #include "toolbox/system/Prefs.h"
 #include "toolbox/system/SysError.h"
 #include "toolbox/time/Time.h"
+#include "toolbox/windows/Desktop.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -151,6 +152,8 @@ void InitGraf() {
     OrvoReadAudioFlag();
     OrvoPrefsHooks prefs{};
     prefs.setFrameBorderWidth = OrvoSetFrameBorderWidth;
+    prefs.desktopPicture = OrvoDesktopPictureID;
+    prefs.setDesktopPicture = OrvoSetDesktopPicture;
     OrvoSetPrefsHooks(prefs);
     OrvoReadIniPrefs();
     // The emulated screen is what the window shows, unless a caller put another in its place.

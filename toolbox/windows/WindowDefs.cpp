@@ -11,6 +11,8 @@
 #include "toolbox/windows/WindowsInternal.h"
 
 using orvo_windows::FramePort;
+using orvo_windows::kTileHeight;
+using orvo_windows::kTileWidth;
 using orvo_windows::Peek;
 
 namespace {
@@ -18,8 +20,6 @@ namespace {
 constexpr int16_t kTitleHeight = 19;
 constexpr int16_t kTitleBaseline = 13;
 constexpr int16_t kTitleRightRoom = 64;
-constexpr int16_t kTileWidth = 128;
-constexpr int16_t kTileHeight = 64;
 
 constexpr RGBColor kOuterFrame = {49152, 49152, 49152};
 constexpr RGBColor kTitleActive = {0, 0, 32768};

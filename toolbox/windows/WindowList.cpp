@@ -52,7 +52,10 @@ void RebuildDesktop(bool forgetPainted) {
         SectRgn(OrvoShownDesktopRgn, GrayRgn, OrvoShownDesktopRgn);
 }
 
-void ScreenRebuilt() { RebuildDesktop(true); }
+void ScreenRebuilt() {
+    RebuildDesktop(true);
+    OrvoFrameDesktop(&screenBits.bounds);
+}
 
 void ScreenReset() {
     if (WMgrPort.visRgn) ClosePort(&WMgrPort);
@@ -615,6 +618,7 @@ void OrvoResetWindows() {
     GrayRgn = OrvoShownDesktopRgn = nullptr;
     gMenuBar = Rect{0, 0, 0, 0};
     gBorderWidth = 2;
+    OrvoResetDesktop();
     DragHook = nullptr;
     OrvoWindowUpdateHook = RedrawDialogItems;
 }

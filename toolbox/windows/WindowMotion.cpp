@@ -246,11 +246,26 @@ Boolean TrackBox(WindowPtr window, Point, int16_t part) {
     return pressed;
 }
 
+namespace {
+
+// The window pop-up menu opened from the icon box or a tile: true when Close was chosen. A zoom
+// it asks for is done at once, since nothing after this would act on the request.
+bool PopUpFromBox(WindowPtr window) {
+    const int16_t part = OrvoWindowPopUpMenu(window);
+    if (part == wInZoomIn || part == wInZoomOut) {
+        Peek(window)->windowFlags &= static_cast<uint8_t>(~kOrvoWindowZoomRequested);
+        ZoomWindow(window, part == wInZoomIn ? inZoomIn : inZoomOut, false);
+    }
+    return part == kCloseChosen;
+}
+
+}  // namespace
+
 Boolean TrackGoAway(WindowPtr window, Point start) {
     WindowPeek w = Peek(window);
     if (!w || !w->strucRgn) return false;
     if (w->windowFlags & kOrvoWindowCollapsed)
-        return PtInRgn(start, w->strucRgn) && OrvoWindowPopUpMenu(window) == kCloseChosen;
+        return PtInRgn(start, w->strucRgn) && PopUpFromBox(window);
     if (OrvoInCollapseBox(window, start)) {
         if (TrackPressedBox(window, OrvoCollapseBoxRect(window), OrvoDrawCollapseBox)) OrvoCollapseWindow(window);
         return false;
@@ -258,7 +273,7 @@ Boolean TrackGoAway(WindowPtr window, Point start) {
     if (OrvoInCloseBox(window, start)) return TrackPressedBox(window, OrvoCloseBoxRect(window), OrvoDrawCloseBox);
     // The title-bar icon: a double click closes, a single one opens the window pop-up menu.
     OrvoDrawWindowIcon(window, true);
-    const bool close = OrvoWaitDoubleClick() || OrvoWindowPopUpMenu(window) == kCloseChosen;
+    const bool close = OrvoWaitDoubleClick() || PopUpFromBox(window);
     OrvoDrawWindowIcon(window, false);
     return close;
 }

@@ -276,4 +276,6 @@ inline constexpr OrvoResourceNeed kOrvoWindowNeeds[] = {
     {FourCC("PICT"), -8996, 12, nullptr, 0}, {FourCC("PICT"), -8997, 12, nullptr, 0},
     {FourCC("PICT"), -9002, 12, nullptr, 0}, {FourCC("PICT"), -9003, 12, nullptr, 0},
     {FourCC("PICT"), -9004, 12, nullptr, 0}, {FourCC("cicn"), -9997, 0, nullptr, 0},
+    // The default desktop picture and tile icon.
+    {FourCC("PICT"), -9996, 12, nullptr, 0}, {FourCC("cicn"), -9999, 0, nullptr, 0},
 };

@@ -8,6 +8,10 @@ namespace orvo_windows {
 // How long a tracking loop lets the host wait for input between two looks at the mouse.
 inline constexpr uint32_t kPollWaitMillis = 5;
 
+// A collapsed window's tile: the cell it takes on the desktop, its port at the top-left.
+inline constexpr int16_t kTileWidth = 128;
+inline constexpr int16_t kTileHeight = 64;
+
 inline WindowPeek Peek(WindowPtr window) { return reinterpret_cast<WindowPeek>(window); }
 inline WindowPtr AsPtr(WindowPeek window) { return reinterpret_cast<WindowPtr>(window); }
 
