@@ -258,6 +258,38 @@ TEST_F(DesktopTest, WindowPopUpItems) {
     DisposeMenu(menu);
 }
 
+// Zoom chosen in the pop-up of the title-bar icon zooms the window there and then, rather than
+// at the next click in its title bar.
+TEST_F(DesktopTest, ZoomChosenFromTheIconBoxZoomsAtOnce) {
+    FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WLANG.RSR", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(OrvoOpenResStream(f, "WLANG.RSR"), 0);
+    WindowPtr w = Doc(R(100, 100, 400, 300));
+    SelectWindow(w);
+    ASSERT_FALSE(OrvoIsStdState(w));
+    // Where the menu's Zoom item comes, popped up with item 1 at the content's top-left.
+    MenuHandle menu = GetMenu(-9999);
+    ASSERT_NE(menu, nullptr);
+    CalcMenuSize(menu);
+    Rect r{};
+    int16_t item = kOrvoPopUpRestore;
+    (**menu).menuProc(mPopUpMsg, menu, &r, TopLeft(w), &item);
+    const Rect z = OrvoFindMenuItem(menu, kOrvoPopUpZoom)->itemRect;
+    const Point zoom = {static_cast<int16_t>(r.top + (z.top + z.bottom) / 2),
+                        static_cast<int16_t>(r.left + (z.left + z.right) / 2)};
+    DisposeMenu(menu);
+    // Held still past the double-click time, then dragged onto the item.
+    const Point icon = {90, 110};
+    const uint64_t now = host::headless::MonotonicNanos() / 1000000;
+    host::headless::PushMouseButton(icon.h, icon.v, 1, true);
+    host::headless::PushMouseMove(zoom.h, zoom.v, 1, now + 1000);
+    host::headless::PushMouseButton(zoom.h, zoom.v, 1, false, now + 1050);
+    OrvoPumpMessages(0);
+    EXPECT_FALSE(TrackGoAway(w, icon));
+    EXPECT_TRUE(OrvoIsStdState(w));
+    EXPECT_FALSE(Peek(w)->windowFlags & kOrvoWindowZoomRequested);
+}
+
 // The desktop picture, two tiles (the active one inverted) and a window beside them. Titles are
 // in the Macintosh character set.
 TEST_F(DesktopTest, GoldenTileBesideAWindow) {
