@@ -278,16 +278,29 @@ TEST_F(DesktopTest, ZoomChosenFromTheIconBoxZoomsAtOnce) {
     const Point zoom = {static_cast<int16_t>(r.top + (z.top + z.bottom) / 2),
                         static_cast<int16_t>(r.left + (z.left + z.right) / 2)};
     DisposeMenu(menu);
-    // Held still past the double-click time, then dragged onto the item.
+    // Held still past the double-click time; once the menu is up it is dragged onto the item (and
+    // should the menu not end, Escape ends it).
+    static Point gZoom;
+    static int gSteps;
+    gZoom = zoom;
+    gSteps = 0;
+    DragHook = [] {
+        if (++gSteps == 1) {
+            const uint64_t now = host::headless::MonotonicNanos() / 1000000;
+            host::headless::PushMouseMove(gZoom.h, gZoom.v, 1, now + 10);
+            host::headless::PushMouseButton(gZoom.h, gZoom.v, 1, false, now + 20);
+        } else if (gSteps == 1000) {
+            host::headless::PushCharacter(27);
+        }
+    };
     const Point icon = {90, 110};
-    const uint64_t now = host::headless::MonotonicNanos() / 1000000;
     host::headless::PushMouseButton(icon.h, icon.v, 1, true);
-    host::headless::PushMouseMove(zoom.h, zoom.v, 1, now + 1000);
-    host::headless::PushMouseButton(zoom.h, zoom.v, 1, false, now + 1050);
     OrvoPumpMessages(0);
     EXPECT_FALSE(TrackGoAway(w, icon));
     EXPECT_TRUE(OrvoIsStdState(w));
     EXPECT_FALSE(Peek(w)->windowFlags & kOrvoWindowZoomRequested);
+    EXPECT_LT(gSteps, 1000);
+    DragHook = nullptr;
 }
 
 // The desktop picture, two tiles (the active one inverted) and a window beside them. Titles are
