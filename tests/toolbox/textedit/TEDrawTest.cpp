@@ -13,6 +13,7 @@ namespace {
 using tetest::Cell;
 using tetest::kChar;
 using tetest::kLine;
+using tetest::TextEditGolden;
 using tetest::TextEditTest;
 
 class TextEditDrawTest : public TextEditTest {
@@ -111,26 +112,8 @@ TEST_F(TextEditDrawTest, ScrollingMovesTheTextAndStopsAtItsEnds) {
 
 // The system font on the screen, against tests/golden/textedit-field.png; ORVO_UPDATE_GOLDEN=1
 // makes it again (look at it before committing it).
-TEST(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
-    host::headless::SetQuiet(true);
-    OrvoResetResources();
-    FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WINIT.RSR", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_GT(OrvoOpenResStream(f, "WINIT.RSR"), 0);
-    OrvoInitQuickDraw();
-    InitFonts();
-    host::headless::ResizeWindow(640, 450);
-    const Rect screen = {0, 0, 450, 640};
-    ASSERT_TRUE(OrvoResizeScreen(&screen));
-    SetPort(OrvoScreenPort());
-    TextFont(0);
-    TextSize(0);
-    const Rect all = thePort->portRect;
-    EraseRect(&all);
-    const Rect frame = {20, 20, 62, 200};
-    FrameRect(&frame);
-    Rect field = frame;
-    InsetRect(&field, 3, 3);
+TEST_F(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
+    const Rect field = Field(Rect{20, 20, 62, 200});
     TEHandle te = TENew(&field, &field);
     ASSERT_NE(te, nullptr);
     std::string text;
@@ -142,11 +125,6 @@ TEST(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
     TESetSelect(17, 30, te);
     testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "textedit-field");
     TEDispose(te);
-    OrvoReleaseWinG();
-    OrvoResetResources();
-    InitFonts();
-    OrvoInitQuickDraw();
-    host::headless::SetQuiet(false);
 }
 
 }  // namespace
