@@ -227,6 +227,18 @@ void Relayout(TEHandle te, int32_t start, int32_t end, bool redraw, int32_t oldH
     DrawLines(te, r);
 }
 
+// The new styles stored, the lines from start to end again and, when asked, the text redrawn
+// with the selection taken off in the old lines and put back in the new.
+void Restyle(TEHandle te, const StyleModel& m, int32_t start, int32_t end, bool redraw) {
+    const int32_t oldHeight = TEGetHeight((*te)->nLines, 0, te);
+    OrvoBeginDraw();
+    if (redraw) HideSelection(te);
+    if (StoreStyles(te, m, (*te)->teLength)) Relayout(te, start, end, redraw, oldHeight);
+    UpdateSelPoint(te);
+    if (redraw) ShowSelection(te);
+    OrvoEndDraw();
+}
+
 }  // namespace
 
 void UseStyle(const STElement& e) {
@@ -471,14 +483,7 @@ void TESetStyle(int16_t mode, const TETextStyle* style, Boolean redraw, TEHandle
     }
     if (pieces.empty()) return;
     for (const Piece& p : pieces) PaintRange(&m, p.from, p.to, p.style, length);
-    const int32_t oldHeight = TEGetHeight((*te)->nLines, 0, te);
-    if (!StoreStyles(te, m, length)) return;
-    OrvoBeginDraw();
-    if (redraw) HideSelection(te);
-    Relayout(te, start, end, redraw, oldHeight);
-    UpdateSelPoint(te);
-    if (redraw) ShowSelection(te);
-    OrvoEndDraw();
+    Restyle(te, m, start, end, redraw);
 }
 
 void TEGetStyle(int16_t offset, TETextStyle* style, int16_t* lineHeight, int16_t* fontAscent, TEHandle te) {
@@ -536,14 +541,7 @@ void SetStylScrap(int32_t start, int32_t end, StScrpHandle styles, TEHandle te) 
     StyleModel m;
     if (start >= end || !LoadStyles(te, &m)) return;
     ApplyScrap(te, &m, start, end, length, Elements(styles));
-    const int32_t oldHeight = TEGetHeight((*te)->nLines, 0, te);
-    if (!StoreStyles(te, m, length)) return;
-    OrvoBeginDraw();
-    HideSelection(te);
-    Relayout(te, start, end, true, oldHeight);
-    UpdateSelPoint(te);
-    ShowSelection(te);
-    OrvoEndDraw();
+    Restyle(te, m, start, end, true);
 }
 
 int16_t OrvoTEStyledWidth(TEHandle te, int32_t offset, int32_t count) {

@@ -16,39 +16,22 @@ using tetest::kLine;
 using tetest::TextEditGolden;
 using tetest::TextEditTest;
 
-class TextEditDrawTest : public TextEditTest {
-protected:
-    // The port as a fresh record with this text, selection, alignment and destRect shows it.
-    std::vector<uint8_t> Fresh(TEHandle like) {
-        const std::vector<uint8_t> before = Pixels();
-        Clear();
-        const Rect dest = (*like)->destRect, view = (*like)->viewRect;
-        TEHandle te = TENew(&dest, &view);
-        const std::string text = TextOf(like);
-        TESetText(text.data(), static_cast<int32_t>(text.size()), te);
-        TESetAlignment((*like)->just, te);
-        TESetSelect((*like)->selStart, (*like)->selEnd, te);
-        TEUpdate(&view, te);
-        if ((*like)->active) TEActivate(te);
-        if ((*like)->active && (*like)->caretState) TEIdle(te);
-        const std::vector<uint8_t> fresh = Pixels();
-        TEDispose(te);
-        // Back as it was, for the next edit.
-        Clear();
-        int32_t rowBytes = 0;
-        Rect bounds;
-        uint8_t* px = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
-        const int w = port->portRect.right;
-        for (size_t i = 0; i < before.size(); i++) px[(i / w) * rowBytes + i % w] = before[i];
-        return fresh;
-    }
-};
+using TextEditDrawTest = TextEditTest;
 
 TEST_F(TextEditDrawTest, EditsRedrawWhatAFreshDrawingShows) {
-    for (int16_t just : {teJustLeft, teJustCenter}) {
+    // Styled records restyle where plain ones insert: lines of mixed heights, runs of colour.
+    const TETextStyle styles[] = {{tetest::kFamily, 0, 9, {0, 0, 0}},
+                                  {tetest::kBigFamily, 0, tetest::kBigSize, {0, 0, 0}},
+                                  {tetest::kFamily, 0, 9, {0xFFFF, 0, 0}}};
+    struct Row {
+        int16_t just;
+        bool styled;
+    };
+    for (const Row row : {Row{teJustLeft, false}, Row{teJustCenter, false}, Row{teJustLeft, true}}) {
+        const int16_t just = row.just;
         Clear();
         qdtest::Lcg g{11};
-        TEHandle te = New("one two three four\rfive six\r\rseven eight nine ten", 10);
+        TEHandle te = New("one two three four\rfive six\r\rseven eight nine ten", 10, 0, row.styled);
         TESetAlignment(just, te);
         const Rect view = (*te)->viewRect;
         TEUpdate(&view, te);
@@ -61,12 +44,14 @@ TEST_F(TextEditDrawTest, EditsRedrawWhatAFreshDrawingShows) {
                 TESetSelect(g.next(0, length), g.next(0, length), te);
                 break;
             case 1:
-                TEInsert("word ", g.next(1, 5), te);
+                if (row.styled) TESetStyle(doAll, &styles[g.next(1, 5) % 3], true, te);
+                else TEInsert("word ", g.next(1, 5), te);
                 break;
             default:
                 TEKey(static_cast<uint8_t>(keys[g.next(0, sizeof(keys) - 2)]), te);
             }
-            ASSERT_EQ(Pixels(), Fresh(te)) << "step " << step << " just " << just << ": \"" << TextOf(te) << "\"";
+            ASSERT_EQ(Pixels(), Fresh(te)) << "step " << step << " just " << just << " styled " << row.styled << ": \""
+                                           << TextOf(te) << "\"";
         }
         Dispose(te);
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/headless/screen.h"
+#include "tests/support/Allocators.h"
 #include "tests/support/Golden.h"
 #include "tests/toolbox/textedit/TextEditFixture.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -138,6 +139,40 @@ TEST_F(StyledTest, RunsSplitMergeAndKeepTheirCounts) {
         EXPECT_EQ(Runs(te), s.runs) << "step " << i;
         ExpectSound(te, "step " + std::to_string(i));
     }
+}
+
+TEST_F(StyledTest, TheStyleTableByHand) {
+    TEHandle te = Styled("ab");
+    Set(te, 1, 2, doFace, Style(kFamily, 9, kOrvoBold));
+    TEStyleHandle sh = GetStylHandle(te);
+    EXPECT_EQ(orvo_NumRun(0, sh), 0);
+    EXPECT_EQ(orvo_NumRun(5, sh), 1);
+    // An added style starts with no runs; one release takes it out of the table again.
+    const TETextStyle red = Style(kFamily, 9, 0, kRed);
+    EXPECT_EQ(OrvoTEAddStyle(&red, sh), 2);
+    EXPECT_EQ(OrvoTEAddStyle(&red, sh), 2);
+    EXPECT_EQ((*(*sh)->styleTab)[2].stCount, 0);
+    EXPECT_EQ((*(*sh)->styleTab)[2].stHeight, kLine);
+    orvo_DelStyle(2, sh);
+    EXPECT_EQ((*sh)->nStyles, 2);
+    // A release of a style a run still uses is reported and the entry kept, so that no run is left
+    // pointing past the table.
+    host::headless::SetQuiet(true);
+    host::headless::ClearRecords();
+    orvo_DelStyle(1, sh);
+    ASSERT_EQ(host::headless::Messages().size(), 1u);
+    EXPECT_EQ(host::headless::Messages()[0].text, "orvo_DelStyle : count illegal ");
+    ExpectSound(te, "after an illegal release");
+    const int16_t runs = (*sh)->nRuns;
+    (*sh)->nRuns = 0;
+    EXPECT_EQ(orvo_NumRun(0, sh), -1);
+    EXPECT_EQ(host::headless::Messages().size(), 2u);
+    (*sh)->nRuns = runs;
+    host::headless::SetQuiet(false);
+    // New text starts again from the port's style.
+    TESetText("xyz", 3, te);
+    EXPECT_EQ(Runs(te), "0:" + Plain());
+    ExpectSound(te, "new text");
 }
 
 TEST_F(StyledTest, LinesTakeTheHeightOfTheirTallestStyle) {
@@ -305,6 +340,31 @@ TEST_F(StyledTest, RandomEditsKeepTheRunsSoundAndTheLinesRight) {
         TECalText(te);
         ASSERT_EQ(Starts(te), starts) << "step " << step;
         ASSERT_EQ(Heights(te), heights) << "step " << step;
+    }
+}
+
+// Memory running out at each allocation in turn: a record is made or not, and whatever edits went
+// through leave runs and a style table that agree with the text.
+TEST_F(StyledTest, MemoryRunningOutLeavesSoundStyles) {
+    const std::string start = "aaa bbb ccc ddd\reee fff";
+    for (int successes = 0; successes < 80; successes++) {
+        testsupport::ScopedFailingHeap heap;
+        testsupport::FailingHeap::FailAfter(successes);
+        const Rect dest = {0, 0, 400, 4 * kChar}, view = port->portRect;
+        TEHandle te = TEStylNew(&dest, &view);
+        if (!te) continue;
+        TESetText(start.data(), static_cast<int32_t>(start.size()), te);
+        Set(te, 2, 9, doFont | doSize, Style(kBigFamily, kBigSize));
+        Set(te, 5, 12, doFace, Style(kFamily, 9, kOrvoBold));
+        TECopy(te);
+        TESetSelect(3, 3, te);
+        TEInsert(" xx yy", 6, te);
+        TEStylePaste(te);
+        TESetSelect(1, 9, te);
+        TEDelete(te);
+        testsupport::FailingHeap::Reset();
+        ExpectSound(te, "after " + std::to_string(successes) + " allocations");
+        TEDispose(te);
     }
 }
 

@@ -135,6 +135,41 @@ protected:
         const Rect all = port->portRect;
         EraseRect(&all);
     }
+    // The port as a fresh record with this text, styles, selection, alignment and destRect shows it.
+    std::vector<uint8_t> Fresh(TEHandle like) {
+        const std::vector<uint8_t> before = Pixels();
+        const Rect dest = (*like)->destRect, view = (*like)->viewRect;
+        const bool styled = GetStylHandle(like) != nullptr;
+        TEHandle te = styled ? TEStylNew(&dest, &view) : TENew(&dest, &view);
+        const std::string text = TextOf(like);
+        TESetText(text.data(), static_cast<int32_t>(text.size()), te);
+        TESetAlignment((*like)->just, te);
+        const int16_t start = (*like)->selStart, end = (*like)->selEnd;
+        if (styled) {
+            // The whole text's styles, the selection's fields set by hand so that nothing shows.
+            (*like)->selStart = 0;
+            (*like)->selEnd = (*like)->teLength;
+            StScrpHandle styles = GetStylScrap(like);
+            (*like)->selStart = start;
+            (*like)->selEnd = end;
+            SetStylScrap(0, (*te)->teLength, styles, te);
+            if (styles) DisposeHandle(reinterpret_cast<Handle>(styles));
+        }
+        Clear();
+        TESetSelect(start, end, te);
+        TEUpdate(&view, te);
+        if ((*like)->active) TEActivate(te);
+        if ((*like)->active && (*like)->caretState) TEIdle(te);
+        const std::vector<uint8_t> fresh = Pixels();
+        TEDispose(te);
+        // Back as it was, for the next edit.
+        int32_t rowBytes = 0;
+        Rect bounds;
+        uint8_t* px = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
+        const int w = port->portRect.right;
+        for (size_t i = 0; i < before.size(); i++) px[(i / w) * rowBytes + i % w] = before[i];
+        return fresh;
+    }
     // A click at p (with its press and release), through TEClick.
     void Click(TEHandle te, Point p, bool extend = false) {
         testsupport::ScriptDrag({p});
