@@ -57,6 +57,10 @@ void DrawPiece(TEHandle te, int32_t start, int32_t end) {
 }  // namespace
 
 void DrawLines(TEHandle te, const Redraw& redraw) {
+    if (IsStyled(te)) {
+        DrawStyledLines(te, redraw);
+        return;
+    }
     TextScope scope(te);
     OrvoBeginDraw();
     {
@@ -98,6 +102,54 @@ void DrawLines(TEHandle te, const Redraw& redraw) {
     OrvoEndDraw();
 }
 
+void DrawStyledLines(TEHandle te, const Redraw& redraw) {
+    TextScope scope(te);
+    OrvoBeginDraw();
+    {
+        ClipScope clip((*te)->viewRect);
+        if (!clip.empty()) {
+            const int32_t length = (*te)->teLength, shown = ShownLines(te);
+            const int32_t first = LineOf(te, redraw.from);
+            const int32_t last = redraw.to >= length ? shown - 1 : LineOf(te, std::max(redraw.from, redraw.to - 1));
+            int32_t top = (*te)->destRect.top + (first > 0 ? TEGetHeight(first - 1, 0, te) : 0);
+            int32_t line = first;
+            for (; line <= last; line++) {
+                const int32_t height = LineHeight(te, line);
+                const Rect view = (*te)->viewRect;
+                if (top >= view.bottom) break;
+                if (top + height > view.top) {
+                    const Rect band = MakeRect(view.left, top, view.right, top + height);
+                    EraseRect(&band);
+                    const int32_t start = LineStart(te, line);
+                    int32_t end = LineEnd(te, line);
+                    if (end > start && Text(te)[end - 1] == kCR) end--;
+                    MoveTo(static_cast<int16_t>(Clamp((*te)->destRect.left, -32767, 32767)),
+                           static_cast<int16_t>(Clamp(top + LineAscent(te, line), -32767, 32767)));
+                    ForEachPiece(te, start, end, [&](int32_t from, int32_t to, const STElement* style) {
+                        if (style) {
+                            UseStyle(*style);
+                            RGBForeColor(&style->stColor);
+                        }
+                        DrawPiece(te, from, to);
+                    });
+                }
+                top += height;
+            }
+            const Rect& view = (*te)->viewRect;
+            if (line >= shown && top < view.bottom) {
+                const Rect rest = MakeRect(view.left, top, view.right, view.bottom);
+                EraseRect(&rest);
+            }
+            if (redraw.newHeight < redraw.oldHeight) {
+                const Rect& dest = (*te)->destRect;
+                const Rect band = MakeRect(view.left, dest.top + redraw.newHeight, view.right, dest.top + redraw.oldHeight);
+                EraseRect(&band);
+            }
+        }
+    }
+    OrvoEndDraw();
+}
+
 void CaretOn(TEHandle te) {
     TextScope scope(te);
     const TERec& r = **te;
@@ -107,7 +159,7 @@ void CaretOn(TEHandle te) {
         if (width <= 0) width = 8;
     }
     const Point p = r.selPoint;
-    (*te)->selRect = MakeRect(p.h, p.v - r.lineHeight, p.h + width, p.v);
+    (*te)->selRect = MakeRect(p.h, p.v - LineHeight(te, LineOf(te, r.selStart)), p.h + width, p.v);
     (*te)->caretState = 1;
     OrvoBeginDraw();
     {
@@ -136,7 +188,8 @@ void InvertRange(TEHandle te, int32_t start, int32_t end) {
     Point e = TEGetPoint(static_cast<int16_t>(end), te);
     const TERec& r = **te;
     if (end >= r.teLength) e.h = r.destRect.right;
-    const int32_t height = r.lineHeight;
+    const int32_t height = LineHeight(te, LineOf(te, start));
+    const int32_t endHeight = LineHeight(te, LineOf(te, end));
     OrvoBeginDraw();
     {
         ClipScope clip(r.viewRect);
@@ -148,11 +201,11 @@ void InvertRange(TEHandle te, int32_t start, int32_t end) {
             } else {
                 const Rect head = MakeRect(s.h, s.v - height, rec.viewRect.right, s.v);
                 InvertRect(&head);
-                if (e.v - height > s.v) {
-                    const Rect middle = MakeRect(rec.destRect.left, s.v, rec.viewRect.right, e.v - height);
+                if (e.v - endHeight > s.v) {
+                    const Rect middle = MakeRect(rec.destRect.left, s.v, rec.viewRect.right, e.v - endHeight);
                     InvertRect(&middle);
                 }
-                const Rect tail = MakeRect(rec.destRect.left, e.v - height, e.h, e.v);
+                const Rect tail = MakeRect(rec.destRect.left, e.v - endHeight, e.h, e.v);
                 InvertRect(&tail);
             }
         }
@@ -261,7 +314,8 @@ void TESelView(TEHandle te) {
     const TERec& r = **te;
     int32_t dh = 0, dv = 0;
     if (e.v > r.viewRect.bottom) dv = r.viewRect.bottom - e.v;
-    if (s.v + dv - r.lineHeight < r.viewRect.top) dv = r.lineHeight + r.viewRect.top - s.v;
+    const int32_t height = LineHeight(te, LineOf(te, r.selStart));
+    if (s.v + dv - height < r.viewRect.top) dv = height + r.viewRect.top - s.v;
     if (s.h < r.viewRect.left) {
         // One column inside the view's right edge, where the caret still shows.
         dh = r.viewRect.right - s.h - 1;

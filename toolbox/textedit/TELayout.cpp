@@ -19,6 +19,13 @@ TextScope::TextScope(TEHandle te) : savedPort_(thePort) {
     face_ = thePort->txFace;
     mode_ = thePort->txMode;
     size_ = thePort->txSize;
+    fgColor_ = thePort->fgColor;
+    fgIndex_ = thePort->fgIndex;
+    if (IsStyled(te)) {
+        // Each run sets its own font, size, face and colour.
+        TextMode(r.txMode);
+        return;
+    }
     TextFont(r.txFont);
     TextFace(r.txFace);
     TextMode(r.txMode);
@@ -31,13 +38,20 @@ TextScope::~TextScope() {
         TextFace(face_);
         TextMode(mode_);
         TextSize(size_);
+        thePort->fgColor = fgColor_;
+        thePort->fgIndex = fgIndex_;
     }
     SetPort(savedPort_);
 }
 
 int16_t Width(TEHandle te, int32_t start, int32_t count) {
     if (count <= 0) return 0;
-    return TextWidth(Text(te) + start, 0, static_cast<int16_t>(count));
+    int32_t width = 0;
+    ForEachPiece(te, start, start + count, [&](int32_t from, int32_t to, const STElement* style) {
+        if (style) UseStyle(*style);
+        width += TextWidth(Text(te) + from, 0, static_cast<int16_t>(to - from));
+    });
+    return static_cast<int16_t>(Clamp(width, -32768, 32767));
 }
 
 int32_t ShownLines(TEHandle te) {
@@ -68,7 +82,8 @@ int32_t LineOf(TEHandle te, int32_t offset) {
 
 int32_t LineIndent(TEHandle te, int32_t line) {
     const TERec& r = **te;
-    if (r.just != teJustCenter && r.just != teJustRight) return 0;
+    // Styled lines are drawn without justification.
+    if ((r.just != teJustCenter && r.just != teJustRight) || IsStyled(te)) return 0;
     const int32_t start = LineStart(te, line);
     const int32_t slack = (r.destRect.right - r.destRect.left) - Width(te, start, LineEnd(te, line) - start);
     // A line wider than the box (its trailing blanks) starts at the left edge, not before it.
@@ -78,16 +93,15 @@ int32_t LineIndent(TEHandle te, int32_t line) {
 
 namespace {
 
-int32_t PieceWidth(const uint8_t* text, int32_t start, int32_t count) {
-    return count <= 0 ? 0 : TextWidth(text + start, 0, static_cast<int16_t>(count));
-}
+int32_t PieceWidth(TEHandle te, int32_t start, int32_t count) { return Width(te, start, count); }
 
 // The end of the line that starts at start.
-int32_t NextLineEnd(const uint8_t* text, int32_t start, int32_t length, int32_t width) {
+int32_t NextLineEnd(TEHandle te, int32_t start, int32_t length, int32_t width) {
+    const uint8_t* text = Text(te);
     int32_t segmentEnd = start;
     while (segmentEnd < length && text[segmentEnd] != kCR) segmentEnd++;
     if (segmentEnd < length) segmentEnd++;  // the CR stays on its line
-    if (PieceWidth(text, start, segmentEnd - start) < width) return segmentEnd;
+    if (PieceWidth(te, start, segmentEnd - start) < width) return segmentEnd;
     int32_t i = start, sum = 0;
     while (i < segmentEnd) {
         const int32_t unit = i;
@@ -95,13 +109,13 @@ int32_t NextLineEnd(const uint8_t* text, int32_t start, int32_t length, int32_t 
         const int32_t word = i;
         while (i < segmentEnd && text[i] > 32) i++;
         if (word == i) return segmentEnd;  // only blanks are left: they stay on the line
-        sum += PieceWidth(text, unit, i - unit);
+        sum += PieceWidth(te, unit, i - unit);
         if (sum < width) continue;
         if (word > start) return word;
         // A word wider than the box: as many characters as stay under the width, at least one.
         int32_t w = 0;
         for (int32_t k = start; k < i; k++) {
-            w += PieceWidth(text, k, 1);
+            w += PieceWidth(te, k, 1);
             if (w >= width) return std::max(k, start + 1);
         }
         return i;
@@ -111,8 +125,8 @@ int32_t NextLineEnd(const uint8_t* text, int32_t start, int32_t length, int32_t 
 
 }  // namespace
 
-void BreakLines(const uint8_t* text, int32_t start, int32_t end, int32_t width, std::vector<int16_t>* starts) {
-    for (int32_t s = start; s < end; s = NextLineEnd(text, s, end, width)) starts->push_back(static_cast<int16_t>(s));
+void BreakLines(TEHandle te, int32_t start, int32_t end, int32_t width, std::vector<int16_t>* starts) {
+    for (int32_t s = start; s < end; s = NextLineEnd(te, s, end, width)) starts->push_back(static_cast<int16_t>(s));
 }
 
 bool Recalculate(TEHandle te, int32_t p, int32_t delta, int32_t inserted, Redraw* redraw) {
@@ -134,7 +148,7 @@ bool Recalculate(TEHandle te, int32_t p, int32_t delta, int32_t inserted, Redraw
     int32_t end = length;
     for (int32_t s = paragraph; s < length;) {
         fresh.push_back(static_cast<int16_t>(s));
-        s = NextLineEnd(text, s, length, width);
+        s = NextLineEnd(te, s, length, width);
         if (s < length && text[s - 1] == kCR && s > p + inserted) {
             end = s;
             break;
@@ -147,7 +161,7 @@ bool Recalculate(TEHandle te, int32_t p, int32_t delta, int32_t inserted, Redraw
             if (old[l] == end - delta) resume = l;
         if (resume < 0) {  // the old lines do not fit the text: start again from the top
             fresh.clear();
-            BreakLines(text, 0, length, width, &fresh);
+            BreakLines(te, 0, length, width, &fresh);
             first = 0;
             end = length;
             resume = oldLines;
@@ -167,6 +181,7 @@ bool Recalculate(TEHandle te, int32_t p, int32_t delta, int32_t inserted, Redraw
     std::memcpy((*te)->lineStarts, starts.data(), starts.size() * sizeof(int16_t));
     (*te)->nLines = static_cast<int16_t>(lines);
     if (size < GetHandleSize(reinterpret_cast<Handle>(te))) SetHandleSize(reinterpret_cast<Handle>(te), size);
+    UpdateLineHeights(te);
 
     if (redraw) {
         int32_t newPLine = 0;
@@ -175,7 +190,8 @@ bool Recalculate(TEHandle te, int32_t p, int32_t delta, int32_t inserted, Redraw
         const int32_t newStart = lines > 0 ? starts[newPLine] : 0;
         if (oldStart != newStart) redraw->from = paragraph;
         else redraw->from = (*te)->just != teJustLeft ? newStart : p;
-        redraw->to = lines != oldLines ? length : end;
+        // A styled line whose height changed moves every line below it.
+        redraw->to = (lines != oldLines || IsStyled(te)) ? length : end;
     }
     return true;
 }
@@ -201,9 +217,11 @@ int32_t TEGetHeight(int32_t endLine, int32_t startLine, TEHandle te) {
     if (endLine < startLine) std::swap(endLine, startLine);
     endLine = Clamp(endLine, 0, r.nLines);
     startLine = Clamp(startLine, 0, r.nLines);
-    int32_t lines = endLine - startLine + 1;
-    if (endLine == r.nLines && endLine > 0 && !EndsWithCR(te)) lines--;
-    return r.lineHeight * lines;
+    if (endLine == r.nLines && endLine > 0 && !EndsWithCR(te)) endLine--;
+    if (!IsStyled(te)) return r.lineHeight * (endLine - startLine + 1);
+    int32_t height = 0;
+    for (int32_t line = startLine; line <= endLine; line++) height += LineHeight(te, line);
+    return height;
 }
 
 Point TEGetPoint(int16_t offset, TEHandle te) {
@@ -226,7 +244,15 @@ int16_t TEGetOffset(Point pt, TEHandle te) {
     const TERec& r = **te;
     const int32_t length = r.teLength;
     const int32_t fromTop = pt.v - r.destRect.top;
-    const int32_t line = fromTop < 0 ? 0 : fromTop / std::max<int16_t>(r.lineHeight, 1);
+    int32_t line = fromTop < 0 ? 0 : fromTop / std::max<int16_t>(r.lineHeight, 1);
+    if (IsStyled(te) && fromTop >= 0) {
+        // The line whose bottom is first below the point.
+        int32_t bottom = 0;
+        for (line = 0; line < r.nLines; line++) {
+            bottom += LineHeight(te, line);
+            if (bottom > fromTop) break;
+        }
+    }
     if (line >= r.nLines) return static_cast<int16_t>(length);
     const int32_t start = LineStart(te, line), end = LineEnd(te, line);
     const int32_t x = std::max<int32_t>(pt.h - r.destRect.left - LineIndent(te, line), 0);

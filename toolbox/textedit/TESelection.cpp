@@ -92,11 +92,12 @@ Boolean OrvoTEStdClikLoop(TEHandle te) {
     Point mouse;
     GetMouse(&mouse);
     const TERec& r = **te;
+    const int16_t step = static_cast<int16_t>(LineHeight(te, LineOf(te, TEGetOffset(mouse, te))));
     int16_t dh = 0, dv = 0;
-    if (mouse.h < r.viewRect.left) dh = r.lineHeight;
-    else if (mouse.h >= r.viewRect.right) dh = static_cast<int16_t>(-r.lineHeight);
-    if (mouse.v < r.viewRect.top) dv = r.lineHeight;
-    else if (mouse.v >= r.viewRect.bottom) dv = static_cast<int16_t>(-r.lineHeight);
+    if (mouse.h < r.viewRect.left) dh = step;
+    else if (mouse.h >= r.viewRect.right) dh = static_cast<int16_t>(-step);
+    if (mouse.v < r.viewRect.top) dv = step;
+    else if (mouse.v >= r.viewRect.bottom) dv = static_cast<int16_t>(-step);
     if (dh || dv) TEPinScroll(dh, dv, te);
     return true;
 }
@@ -113,6 +114,7 @@ void TEClick(Point pt, Boolean extend, TEHandle te) {
         while (start > 0 && InWord(te, start - 1)) start--;
         while (end < (*te)->teLength && InWord(te, end)) end++;
         OrvoTESetSelRange(start, end, te);
+        OrvoTEStyleAtCaret(te);
         return;
     }
     (*te)->clickTime = now;
@@ -125,6 +127,7 @@ void TEClick(Point pt, Boolean extend, TEHandle te) {
         OrvoTESetSelRange(anchor, TEGetOffset(mouse, te), te);
         if ((*te)->autoView && (*te)->clikLoop && !(*te)->clikLoop(te)) break;
     }
+    OrvoTEStyleAtCaret(te);
 }
 
 void TEKey(int16_t key, TEHandle te) {
@@ -165,7 +168,7 @@ void TEKey(int16_t key, TEHandle te) {
         const Point p = (*te)->selPoint;
         const int32_t line = LineOf(te, start);
         if (ch == kTEUpArrow) {
-            const Point above = {static_cast<int16_t>(p.v - (*te)->lineHeight - 1), p.h};
+            const Point above = {static_cast<int16_t>(p.v - LineHeight(te, line) - 1), p.h};
             SetCaret(te, line == 0 ? 0 : TEGetOffset(above, te));
         } else {
             const Point below = {static_cast<int16_t>(p.v + 2), p.h};
@@ -188,6 +191,7 @@ void TEKey(int16_t key, TEHandle te) {
         break;
     }
     }
+    if (ch == kTEHomeKey || ch == kTEEndKey || (ch >= kTELeftArrow && ch <= kTEDownArrow)) OrvoTEStyleAtCaret(te);
     TEActivate(te);
     TESelView(te);
     OrvoEndDraw();

@@ -13,41 +13,25 @@ namespace {
 using tetest::Cell;
 using tetest::kChar;
 using tetest::kLine;
+using tetest::TextEditGolden;
 using tetest::TextEditTest;
 
-class TextEditDrawTest : public TextEditTest {
-protected:
-    // The port as a fresh record with this text, selection, alignment and destRect shows it.
-    std::vector<uint8_t> Fresh(TEHandle like) {
-        const std::vector<uint8_t> before = Pixels();
-        Clear();
-        const Rect dest = (*like)->destRect, view = (*like)->viewRect;
-        TEHandle te = TENew(&dest, &view);
-        const std::string text = TextOf(like);
-        TESetText(text.data(), static_cast<int32_t>(text.size()), te);
-        TESetAlignment((*like)->just, te);
-        TESetSelect((*like)->selStart, (*like)->selEnd, te);
-        TEUpdate(&view, te);
-        if ((*like)->active) TEActivate(te);
-        if ((*like)->active && (*like)->caretState) TEIdle(te);
-        const std::vector<uint8_t> fresh = Pixels();
-        TEDispose(te);
-        // Back as it was, for the next edit.
-        Clear();
-        int32_t rowBytes = 0;
-        Rect bounds;
-        uint8_t* px = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
-        const int w = port->portRect.right;
-        for (size_t i = 0; i < before.size(); i++) px[(i / w) * rowBytes + i % w] = before[i];
-        return fresh;
-    }
-};
+using TextEditDrawTest = TextEditTest;
 
 TEST_F(TextEditDrawTest, EditsRedrawWhatAFreshDrawingShows) {
-    for (int16_t just : {teJustLeft, teJustCenter}) {
+    // Styled records restyle where plain ones insert: lines of mixed heights, runs of colour.
+    const TETextStyle styles[] = {{tetest::kFamily, 0, 9, {0, 0, 0}},
+                                  {tetest::kBigFamily, 0, tetest::kBigSize, {0, 0, 0}},
+                                  {tetest::kFamily, 0, 9, {0xFFFF, 0, 0}}};
+    struct Row {
+        int16_t just;
+        bool styled;
+    };
+    for (const Row row : {Row{teJustLeft, false}, Row{teJustCenter, false}, Row{teJustLeft, true}}) {
+        const int16_t just = row.just;
         Clear();
         qdtest::Lcg g{11};
-        TEHandle te = New("one two three four\rfive six\r\rseven eight nine ten", 10);
+        TEHandle te = New("one two three four\rfive six\r\rseven eight nine ten", 10, 0, row.styled);
         TESetAlignment(just, te);
         const Rect view = (*te)->viewRect;
         TEUpdate(&view, te);
@@ -60,12 +44,14 @@ TEST_F(TextEditDrawTest, EditsRedrawWhatAFreshDrawingShows) {
                 TESetSelect(g.next(0, length), g.next(0, length), te);
                 break;
             case 1:
-                TEInsert("word ", g.next(1, 5), te);
+                if (row.styled) TESetStyle(doAll, &styles[g.next(1, 5) % 3], true, te);
+                else TEInsert("word ", g.next(1, 5), te);
                 break;
             default:
                 TEKey(static_cast<uint8_t>(keys[g.next(0, sizeof(keys) - 2)]), te);
             }
-            ASSERT_EQ(Pixels(), Fresh(te)) << "step " << step << " just " << just << ": \"" << TextOf(te) << "\"";
+            ASSERT_EQ(Pixels(), Fresh(te)) << "step " << step << " just " << just << " styled " << row.styled << ": \""
+                                           << TextOf(te) << "\"";
         }
         Dispose(te);
     }
@@ -111,26 +97,8 @@ TEST_F(TextEditDrawTest, ScrollingMovesTheTextAndStopsAtItsEnds) {
 
 // The system font on the screen, against tests/golden/textedit-field.png; ORVO_UPDATE_GOLDEN=1
 // makes it again (look at it before committing it).
-TEST(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
-    host::headless::SetQuiet(true);
-    OrvoResetResources();
-    FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WINIT.RSR", "rb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_GT(OrvoOpenResStream(f, "WINIT.RSR"), 0);
-    OrvoInitQuickDraw();
-    InitFonts();
-    host::headless::ResizeWindow(640, 450);
-    const Rect screen = {0, 0, 450, 640};
-    ASSERT_TRUE(OrvoResizeScreen(&screen));
-    SetPort(OrvoScreenPort());
-    TextFont(0);
-    TextSize(0);
-    const Rect all = thePort->portRect;
-    EraseRect(&all);
-    const Rect frame = {20, 20, 62, 200};
-    FrameRect(&frame);
-    Rect field = frame;
-    InsetRect(&field, 3, 3);
+TEST_F(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
+    const Rect field = Field(Rect{20, 20, 62, 200});
     TEHandle te = TENew(&field, &field);
     ASSERT_NE(te, nullptr);
     std::string text;
@@ -142,11 +110,6 @@ TEST(TextEditGolden, AFieldWithTwoWrappedLinesAndASelection) {
     TESetSelect(17, 30, te);
     testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "textedit-field");
     TEDispose(te);
-    OrvoReleaseWinG();
-    OrvoResetResources();
-    InitFonts();
-    OrvoInitQuickDraw();
-    host::headless::SetQuiet(false);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "host/headless/screen.h"
 #include "tests/support/ScriptedMouse.h"
 #include "tests/toolbox/quickdraw/QDTestSupport.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/fonts/Fonts.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/scrap/Scrap.h"
 #include "toolbox/textedit/TextEdit.h"
@@ -24,6 +26,11 @@ namespace tetest {
 constexpr int16_t kFamily = 10;
 constexpr int16_t kChar = 6;
 constexpr int16_t kLine = 9;
+// A second family for styled records: 8 pixels a character, ascent 10, lines 14 high at size 14.
+constexpr int16_t kBigFamily = 11;
+constexpr int16_t kBigSize = 14;
+constexpr int16_t kBigChar = 8;
+constexpr int16_t kBigLine = 14;
 
 class TextEditTest : public qdtest::QuickDrawTest {
 protected:
@@ -51,7 +58,19 @@ protected:
         font.type = FourCC("FONT");
         font.id = kFamily * 128 + 9;
         font.data = strike;
-        ASSERT_TRUE(OrvoWriteResFile({font}, &file_, &error)) << error;
+        OrvoStrikeSpec bigSpec;
+        const std::vector<std::string> rows(10, "######");
+        const OrvoGlyphBitmap big = OrvoGlyphBitmap::FromRows(rows, 1, 10, kBigChar);
+        for (int c = 33; c < 256; c++) bigSpec.glyphs[c] = big;
+        bigSpec.glyphs[uint8_t{' '}] = OrvoGlyphBitmap::FromRows({}, 0, 0, kBigChar);
+        bigSpec.missing = big;
+        bigSpec.minDescent = 3;
+        bigSpec.leading = 1;
+        OrvoResource bigFont;
+        bigFont.type = FourCC("FONT");
+        bigFont.id = kBigFamily * 128 + kBigSize;
+        ASSERT_TRUE(OrvoBuildStrike(bigSpec, &bigFont.data, &error)) << error;
+        ASSERT_TRUE(OrvoWriteResFile({font, bigFont}, &file_, &error)) << error;
         FILE* f = fmemopen(file_.data(), file_.size(), "rb");
         ASSERT_GT(OrvoOpenResStream(f, "te.rsr"), 0);
         InitFonts();
@@ -73,10 +92,10 @@ protected:
     }
 
     // A record whose lines are chars characters wide, viewed through the whole port.
-    TEHandle New(const std::string& text, int16_t chars = 20, int16_t top = 0) {
+    TEHandle New(const std::string& text, int16_t chars = 20, int16_t top = 0, bool styled = false) {
         const Rect dest = {top, 0, static_cast<int16_t>(top + 400), static_cast<int16_t>(chars * kChar)};
         const Rect view = port->portRect;
-        TEHandle te = TENew(&dest, &view);
+        TEHandle te = styled ? TEStylNew(&dest, &view) : TENew(&dest, &view);
         EXPECT_NE(te, nullptr);
         records_.push_back(te);
         TESetText(text.data(), static_cast<int32_t>(text.size()), te);
@@ -116,6 +135,41 @@ protected:
         const Rect all = port->portRect;
         EraseRect(&all);
     }
+    // The port as a fresh record with this text, styles, selection, alignment and destRect shows it.
+    std::vector<uint8_t> Fresh(TEHandle like) {
+        const std::vector<uint8_t> before = Pixels();
+        const Rect dest = (*like)->destRect, view = (*like)->viewRect;
+        const bool styled = GetStylHandle(like) != nullptr;
+        TEHandle te = styled ? TEStylNew(&dest, &view) : TENew(&dest, &view);
+        const std::string text = TextOf(like);
+        TESetText(text.data(), static_cast<int32_t>(text.size()), te);
+        TESetAlignment((*like)->just, te);
+        const int16_t start = (*like)->selStart, end = (*like)->selEnd;
+        if (styled) {
+            // The whole text's styles, the selection's fields set by hand so that nothing shows.
+            (*like)->selStart = 0;
+            (*like)->selEnd = (*like)->teLength;
+            StScrpHandle styles = GetStylScrap(like);
+            (*like)->selStart = start;
+            (*like)->selEnd = end;
+            SetStylScrap(0, (*te)->teLength, styles, te);
+            if (styles) DisposeHandle(reinterpret_cast<Handle>(styles));
+        }
+        Clear();
+        TESetSelect(start, end, te);
+        TEUpdate(&view, te);
+        if ((*like)->active) TEActivate(te);
+        if ((*like)->active && (*like)->caretState) TEIdle(te);
+        const std::vector<uint8_t> fresh = Pixels();
+        TEDispose(te);
+        // Back as it was, for the next edit.
+        int32_t rowBytes = 0;
+        Rect bounds;
+        uint8_t* px = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
+        const int w = port->portRect.right;
+        for (size_t i = 0; i < before.size(); i++) px[(i / w) * rowBytes + i % w] = before[i];
+        return fresh;
+    }
     // A click at p (with its press and release), through TEClick.
     void Click(TEHandle te, Point p, bool extend = false) {
         testsupport::ScriptDrag({p});
@@ -134,5 +188,42 @@ private:
 inline Point Cell(int column, int line, int dx = 1) {
     return Point{static_cast<int16_t>(line * kLine + 4), static_cast<int16_t>(column * kChar + dx)};
 }
+
+// The screen, 640 x 450 and erased, with the system's resources and fonts, the system font
+// current; for golden pictures. Everything back as it was afterwards.
+class TextEditGolden : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::headless::SetQuiet(true);
+        OrvoResetResources();
+        FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WINIT.RSR", "rb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_GT(OrvoOpenResStream(f, "WINIT.RSR"), 0);
+        OrvoInitQuickDraw();
+        InitFonts();
+        host::headless::ResizeWindow(640, 450);
+        const Rect screen = {0, 0, 450, 640};
+        ASSERT_TRUE(OrvoResizeScreen(&screen));
+        SetPort(OrvoScreenPort());
+        TextFont(0);
+        TextSize(0);
+        const Rect all = thePort->portRect;
+        EraseRect(&all);
+    }
+    // The frame drawn; the field 3 pixels inside it.
+    static Rect Field(const Rect& frame) {
+        FrameRect(&frame);
+        Rect field = frame;
+        InsetRect(&field, 3, 3);
+        return field;
+    }
+    void TearDown() override {
+        OrvoReleaseWinG();
+        OrvoResetResources();
+        InitFonts();
+        OrvoInitQuickDraw();
+        host::headless::SetQuiet(false);
+    }
+};
 
 }  // namespace tetest
