@@ -20,7 +20,6 @@ namespace orvo_dialogs {
 
 namespace {
 
-constexpr size_t kItemHeaderSize = 14;
 constexpr int16_t kMaxParamLength = 254;
 constexpr int16_t kMaxSubstituted = 240;
 
