@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "tests/fuzz/FuzzInput.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/menus/Menus.h"
@@ -15,21 +16,8 @@
 
 namespace {
 
-// A length-prefixed part, cut at the input's end.
-std::vector<uint8_t> Part(OrvoReader& r) {
-    size_t n = r.u16();
-    if (n > r.remaining()) n = r.remaining();
-    const uint8_t* p = r.take(n);
-    return p ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
-}
-
-OrvoResource Res(ResType type, int16_t id, std::vector<uint8_t> data) {
-    OrvoResource r;
-    r.type = type;
-    r.id = id;
-    r.data = std::move(data);
-    return r;
-}
+using fuzzinput::Part;
+using fuzzinput::Res;
 
 void Exercise(MenuHandle menu) {
     char text[256];

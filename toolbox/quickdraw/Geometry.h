@@ -1,7 +1,18 @@
 // Rectangle and point arithmetic, word halves, pattern comparison and the random number generator.
 #pragma once
 
+#include "toolbox/memory/ByteStream.h"
 #include "toolbox/quickdraw/QDTypes.h"
+
+// A rectangle as resources hold it: top, left, bottom, right, big-endian.
+inline Rect OrvoReadRect(OrvoReader& r) {
+    Rect rect;
+    rect.top = r.s16();
+    rect.left = r.s16();
+    rect.bottom = r.s16();
+    rect.right = r.s16();
+    return rect;
+}
 
 void SetRect(Rect* r, int16_t left, int16_t top, int16_t right, int16_t bottom);
 // Sides at -32000 or beyond (left, top) or at 32000 or beyond (right, bottom) stay where they are,

@@ -4,6 +4,7 @@
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/CopyBits.h"
+#include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
 
@@ -12,20 +13,11 @@ namespace {
 constexpr size_t kCIconHeaderBytes = 82;
 constexpr int32_t kIconBytes = 128;
 
-Rect ReadRect(OrvoReader& r) {
-    Rect out;
-    out.top = r.s16();
-    out.left = r.s16();
-    out.bottom = r.s16();
-    out.right = r.s16();
-    return out;
-}
-
 void ReadBitMap(OrvoReader& r, BitMap* b) {
     r.u32();  // baseAddr: pointed at the data when drawn
     b->baseAddr = nullptr;
     b->rowBytes = r.s16();
-    b->bounds = ReadRect(r);
+    b->bounds = OrvoReadRect(r);
 }
 
 // Bytes of a map's rows, 0 when its bounds are empty, its rows too short for its depth, or the
@@ -53,7 +45,7 @@ CIconHandle OrvoCIconFromData(const uint8_t* data, size_t size) {
     PixMap& pm = c.iconPMap;
     r.u32();
     pm.rowBytes = r.s16();
-    pm.bounds = ReadRect(r);
+    pm.bounds = OrvoReadRect(r);
     pm.pmVersion = r.s16();
     pm.packType = r.s16();
     pm.packSize = r.s32();
