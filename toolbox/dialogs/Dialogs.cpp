@@ -15,13 +15,13 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/scrap/Scrap.h"
 #include "toolbox/system/SysError.h"
+#include "toolbox/windows/Desktop.h"
 
 using namespace orvo_dialogs;
 
 Ptr OrvoSavedMenuEnables = nullptr;
 int16_t OrvoDialogFont = 0;
 void (*OrvoDialogClickHook)() = nullptr;
-void (*OrvoDialogWindowResourcesHook)(WindowPtr window, int16_t id) = nullptr;
 
 namespace {
 
@@ -151,7 +151,6 @@ void OrvoResetDialogs() {
     OrvoSavedMenuEnables = nullptr;
     OrvoDialogFont = 0;
     OrvoDialogClickHook = nullptr;
-    OrvoDialogWindowResourcesHook = nullptr;
     gResume = nullptr;
     ParamText(nullptr, nullptr, nullptr, nullptr);
 }
@@ -245,7 +244,10 @@ DialogPtr GetNewDialog(int16_t id, void* storage, WindowPtr behind) {
     Handle items = GetItemListResource(itemsId);
     if (!items) return nullptr;
     DialogPtr dialog = NewDialog(storage, &bounds, title.c_str(), visible, procID, behind, goAway, refCon, items);
-    if (dialog && OrvoDialogWindowResourcesHook) OrvoDialogWindowResourcesHook(dialog, id);
+    if (dialog) {
+        OrvoReadWindowIcons(dialog, id);
+        OrvoReadWindowFlags(dialog, id);
+    }
     return dialog;
 }
 

@@ -75,9 +75,6 @@ extern Ptr OrvoSavedMenuEnables;
 extern int16_t OrvoDialogFont;
 // A click outside the modal dialog (a beep once InitDialogs ran).
 extern void (*OrvoDialogClickHook)();
-// The window icons and flags of a dialog's resource id ('wicn', 'wcic', 'wwnd'); called by
-// GetNewDialog when set.
-extern void (*OrvoDialogWindowResourcesHook)(WindowPtr window, int16_t id);
 
 // --- Life ---
 

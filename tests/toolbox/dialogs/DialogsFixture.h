@@ -28,6 +28,15 @@ inline const char* const kSource = R"(
     items 200
     title "Essai"
 }
+'DLOG' 201 {
+    rect 100 100 340 500
+    procid 1
+    visible 1
+    items 200
+    title "Fen"
+}
+'wwnd' 201 { hex { 01 00 01 } }
+'wicn' 201 { hex { fc 18 } }
 'DITL' 200 {
     button 200 300 220 380 "OK"
     button 200 200 220 280 "Annuler"

@@ -109,6 +109,28 @@ TEST_F(DialogsTest, BuildsEveryKindOfItemFromTheItemList) {
 }
 
 // The Window Manager's default update hook redraws the items that meet what was invalidated.
+// A dialog takes the window resources of its own id; without them it has no collapse box (it has no
+// close box) and the default tile icon.
+TEST_F(DialogsTest, DialogsReadTheWindowResourcesOfTheirId) {
+    const struct {
+        int16_t id;
+        uint8_t flags;
+        int16_t tileIcon;
+    } cases[] = {
+        {200, 0, -9999},
+        {201, kOrvoWindowCollapseBox | kOrvoWindowNoSendBehind, -1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        DialogPtr dialog = GetNewDialog(c.id, nullptr, reinterpret_cast<WindowPtr>(intptr_t{-1}));
+        ASSERT_NE(dialog, nullptr);
+        const WindowPeek w = reinterpret_cast<WindowPeek>(dialog);
+        EXPECT_EQ(w->windowFlags & (kOrvoWindowCollapseBox | kOrvoWindowNoSendBehind), c.flags);
+        EXPECT_EQ(w->tileIconID, c.tileIcon);
+        DisposDialog(dialog);
+    }
+}
+
 TEST_F(DialogsTest, UpdatesRedrawTheItemsTheyMeet) {
     DialogPtr dialog = GetNewDialog(200, nullptr, reinterpret_cast<WindowPtr>(intptr_t{-1}));
     ASSERT_NE(dialog, nullptr);
