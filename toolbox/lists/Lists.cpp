@@ -263,6 +263,7 @@ void DragTo(ListHandle list, uint16_t word, Cell clicked, Cell from, Cell to, bo
 // The visible cell under a local point, the point first brought inside the view.
 Cell CellUnder(ListHandle list, Point p) {
     const ListRec& l = **list;
+    if (EmptyRect(&l.rView)) return Cell{-1, -1};
     const int16_t v = std::clamp(p.v, l.rView.top, static_cast<int16_t>(l.rView.bottom - 1));
     const int16_t h = std::clamp(p.h, l.rView.left, static_cast<int16_t>(l.rView.right - 1));
     return Cell{static_cast<int16_t>(l.visible.top + (v - l.rView.top) / l.cellSize.v),

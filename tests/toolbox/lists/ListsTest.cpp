@@ -1,5 +1,6 @@
 // Cell storage as rows and columns come and go, calls out of range, the behaviour words of the
 // selection flags, scrolling and the look of a list.
+#include "tests/support/Allocators.h"
 #include "tests/support/Golden.h"
 #include "tests/toolbox/lists/ListsFixture.h"
 
@@ -190,6 +191,60 @@ TEST_F(ListsTest, ScrollingStaysInTheDataAndDrawsWhatAFullUpdateDraws) {
     LScroll(0, -17, l);
     LAutoScroll(l);
     EXPECT_EQ((**l).visible.top, 17);
+}
+
+TEST_F(ListsTest, DataPastThe15BitOffsetsStayRight) {
+    // A large folder's names: far more than 32768 bytes of cells.
+    ListHandle l = Make(0, 1, 10, false, false);
+    ASSERT_EQ(LAddRow(3000, 0, l), 0);
+    for (int16_t v = 0; v < 3000; v++) Set(l, 0, v, "fichier numero " + std::to_string(v) + ".mus");
+    LSetSelect(true, Cell{2999, 0}, l);
+    Set(l, 0, 1500, "un nom bien plus long qu'avant.mus");
+    EXPECT_EQ(Get(l, 0, 0), "fichier numero 0.mus");
+    EXPECT_EQ(Get(l, 0, 1500), "un nom bien plus long qu'avant.mus");
+    EXPECT_EQ(Get(l, 0, 2999), "fichier numero 2999.mus");
+    EXPECT_EQ(Selection(l), "2999,0");
+    EXPECT_GT(GetHandleSize((**l).cells), 65536);
+}
+
+TEST_F(ListsTest, FailedAllocationsLeaveTheListAsItWas) {
+    ListHandle l = Make(3, 2);
+    LSetSelect(true, Cell{1, 0}, l);
+    const std::string before = Contents(l);
+    {
+        testsupport::ScopedFailingHeap heap;
+        testsupport::FailingHeap::FailAll();
+        EXPECT_EQ(LAddRow(2, 1, l), -1);
+        EXPECT_EQ(LAddColumn(1, 0, l), -1);
+        LDelRow(1, 0, l);
+        Set(l, 1, 1, "beaucoup plus long");
+    }
+    EXPECT_EQ(Contents(l), before);
+    EXPECT_EQ(Selection(l), "1,0");
+    // The Memory Manager shows its own message before each of the list's.
+    std::vector<std::string> shown;
+    for (const std::string& m : TakeMessages())
+        if (m.rfind("NewPtr", 0) != 0) shown.push_back(m);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Plus de place pour le tableau d'offset de la liste",
+                                                        "Plus de place pour le tableau d'offset de la liste",
+                                                        "Plus de place pour le tableau d'offset de la liste",
+                                                        "LSetCell: Sethandlesize fail (1)"}));
+}
+
+TEST_F(ListsTest, DeactivatingHidesTheSelection) {
+    ListHandle l = Make(4, 1, 4, true);
+    LSetSelect(true, Cell{1, 0}, l);
+    Rect r;
+    LRect(&r, Cell{1, 0}, l);
+    const uint8_t selected = Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2));
+    LActivate(false, l);
+    EXPECT_NE(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
+    EXPECT_EQ((**(**l).vScroll).contrlHilite, kOrvoControlInactive);
+    Rgn all((**l).rView);
+    LUpdate(all, l);
+    EXPECT_NE(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
+    LActivate(true, l);
+    EXPECT_EQ(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
 }
 
 TEST_F(ListsTest, ListWithASelectionInAWindow) {
