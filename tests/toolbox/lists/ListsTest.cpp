@@ -191,6 +191,17 @@ TEST_F(ListsTest, ScrollingStaysInTheDataAndDrawsWhatAFullUpdateDraws) {
     LScroll(0, -17, l);
     LAutoScroll(l);
     EXPECT_EQ((**l).visible.top, 17);
+    // A smaller view: the bar follows its edge and the range grows.
+    LSize(80, 80, l);
+    EXPECT_EQ((**bar).contrlRect, R(90, 9, 106, 91));
+    EXPECT_EQ(GetCtlMax(bar), 25);
+    EXPECT_EQ((**l).visible.bottom - (**l).visible.top, 5);
+    // A zero height comes from the font, a zero width from the view and the columns.
+    FontInfo info;
+    GetFontInfo(&info);
+    LCellSize(Point{0, 0}, l);
+    EXPECT_EQ((**l).cellSize.v, info.ascent + info.descent + info.leading);
+    EXPECT_EQ((**l).cellSize.h, 80);
 }
 
 TEST_F(ListsTest, DataPastThe15BitOffsetsStayRight) {
