@@ -457,15 +457,13 @@ int16_t LAddColumn(int16_t count, int16_t colNum, ListHandle list) {
 
 void LDelRow(int16_t count, int16_t rowNum, ListHandle list) { DeleteLines(list, true, count, rowNum); }
 
-void LDelColumn(int16_t count, int16_t colNum, ListHandle list) { DeleteLines(list, false, count, colNum); }
-
 namespace {
 
-// The cell's data replaced by keep bytes of its own followed by length bytes from data.
-void ReplaceData(ListHandle list, Cell cell, int32_t keep, const void* data, int32_t length) {
+// The cell's data replaced by length bytes from data.
+void ReplaceData(ListHandle list, Cell cell, const void* data, int32_t length) {
     const int32_t index = Index(list, cell);
     const int32_t oldLength = Length(list, index);
-    const int32_t newLength = keep + length;
+    const int32_t newLength = length;
     // One cell's data must stay readable in a 16-bit length.
     if (newLength > 32767) return;
     const int32_t delta = newLength - oldLength;
@@ -486,7 +484,7 @@ void ReplaceData(ListHandle list, Cell cell, int32_t keep, const void* data, int
         SetHandleSize(cells, static_cast<Size>(total + delta));
         if (MemError() != noErr) OrvoShowSystemError("LSetCell: Sethandlesize fail (2)");
     }
-    if (length > 0) std::memcpy(*cells + off + keep, data, static_cast<size_t>(length));
+    if (length > 0) std::memcpy(*cells + off, data, static_cast<size_t>(length));
     uint32_t* words = (**list).cellArray;
     for (int32_t k = index + 1; k < (**list).maxIndex; k++)
         words[k] = (words[k] & kOrvoCellSelected) | ((words[k] & kOrvoCellOffsetMask) + static_cast<uint32_t>(delta));
@@ -497,17 +495,7 @@ void ReplaceData(ListHandle list, Cell cell, int32_t keep, const void* data, int
 
 void LSetCell(const void* data, int16_t dataLen, Cell cell, ListHandle list) {
     if (!list || !InData(list, cell) || dataLen < 0 || (dataLen > 0 && !data)) return;
-    ReplaceData(list, cell, 0, data, dataLen);
-}
-
-void LAddToCell(const void* data, int16_t dataLen, Cell cell, ListHandle list) {
-    if (!list || !InData(list, cell) || dataLen < 0 || (dataLen > 0 && !data)) return;
-    ReplaceData(list, cell, Length(list, Index(list, cell)), data, dataLen);
-}
-
-void LClrCell(Cell cell, ListHandle list) {
-    if (!list || !InData(list, cell)) return;
-    ReplaceData(list, cell, 0, nullptr, 0);
+    ReplaceData(list, cell, data, dataLen);
 }
 
 void LGetCell(void* data, int16_t* dataLen, Cell cell, ListHandle list) {
@@ -718,21 +706,6 @@ void LUpdate(RgnHandle region, ListHandle list) {
         }
     }
     UpdateBars(list);
-}
-
-void LActivate(Boolean act, ListHandle list) {
-    if (!list || ((**list).lActive != 0) == (act != 0)) return;
-    (**list).lActive = act ? 1 : 0;
-    if (Drawing(list)) {
-        ListPort port(list);
-        const Rect vis = (**list).visible;
-        for (int16_t v = vis.top; v < vis.bottom; v++)
-            for (int16_t h = vis.left; h < vis.right; h++)
-                if (Selected(list, Index(list, Cell{v, h}))) CallDef(list, lHiliteMsg, Cell{v, h});
-    }
-    const int16_t state = act ? 0 : kOrvoControlInactive;
-    if ((**list).vScroll) HiliteControl((**list).vScroll, state);
-    if ((**list).hScroll) HiliteControl((**list).hScroll, state);
 }
 
 Boolean LClick(Point point, int16_t modifiers, ListHandle list) {

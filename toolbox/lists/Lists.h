@@ -87,13 +87,10 @@ int16_t LAddRow(int16_t count, int16_t rowNum, ListHandle list);
 int16_t LAddColumn(int16_t count, int16_t colNum, ListHandle list);
 // count 0 deletes every row (column); a range past the end is cut, a start out of range does nothing.
 void LDelRow(int16_t count, int16_t rowNum, ListHandle list);
-void LDelColumn(int16_t count, int16_t colNum, ListHandle list);
 
 // --- Cell data ---
 
 void LSetCell(const void* data, int16_t dataLen, Cell cell, ListHandle list);
-void LAddToCell(const void* data, int16_t dataLen, Cell cell, ListHandle list);
-void LClrCell(Cell cell, ListHandle list);
 // Copies at most *dataLen bytes; *dataLen becomes the number copied (0 for a cell out of range).
 void LGetCell(void* data, int16_t* dataLen, Cell cell, ListHandle list);
 
@@ -121,7 +118,6 @@ void LAutoScroll(ListHandle list);
 void LDoDraw(Boolean drawIt, ListHandle list);
 void LDraw(Cell cell, ListHandle list);
 void LUpdate(RgnHandle region, ListHandle list);
-void LActivate(Boolean act, ListHandle list);
 // point is local to the list's window. true for a double click.
 Boolean LClick(Point point, int16_t modifiers, ListHandle list);
 

@@ -23,16 +23,9 @@ TEST_F(ListsTest, RowsAndColumnsKeepEachCellsDataAndSelection) {
          "  |0,0 0,1 0,2|1,0 1,1 1,2|2,0 2,1 2,2", "2,1 3,2"},
         {"row 1 deleted", [](ListHandle l) { LDelRow(1, 1, l); }, "0,0 0,1 0,2|2,0 2,1 2,2", "1,2"},
         {"rows past the end cut", [](ListHandle l) { LDelRow(50, 2, l); }, "0,0 0,1 0,2|1,0 1,1 1,2", "1,1"},
-        {"column 0 deleted", [](ListHandle l) { LDelColumn(1, 0, l); }, "0,1 0,2|1,1 1,2|2,1 2,2", "1,0 2,1"},
         {"cell grown", [](ListHandle l) { Set(l, 0, 1, "longer text"); },
          "0,0 0,1 0,2|longer text 1,1 1,2|2,0 2,1 2,2", "1,1 2,2"},
         {"cell shrunk", [](ListHandle l) { Set(l, 1, 1, "x"); }, "0,0 0,1 0,2|1,0 x 1,2|2,0 2,1 2,2", "1,1 2,2"},
-        {"cell added to and cleared",
-         [](ListHandle l) {
-             LAddToCell("+", 1, Cell{0, 0}, l);
-             LClrCell(Cell{2, 1}, l);
-         },
-         "0,0+ 0,1 0,2|1,0 1,1 1,2|2,0  2,2", "1,1 2,2"},
         {"every row deleted", [](ListHandle l) { LDelRow(0, 0, l); }, "", ""},
     };
     for (const Case& c : cases) {
@@ -63,8 +56,6 @@ TEST_F(ListsTest, CallsOutOfRangeChangeNothing) {
         {"set left of the data", [](ListHandle h, char*) { Set(h, -1, 0, "x"); }, ""},
         {"set below the data", [](ListHandle h, char*) { Set(h, 0, 3, "x"); }, ""},
         {"set a negative length", [](ListHandle h, char*) { LSetCell("x", -5, Cell{0, 0}, h); }, ""},
-        {"add to a column past the end", [](ListHandle h, char*) { LAddToCell("x", 1, Cell{0, 2}, h); }, ""},
-        {"clear out of range", [](ListHandle h, char*) { LClrCell(Cell{9, 9}, h); }, ""},
         {"select out of range", [](ListHandle h, char*) { LSetSelect(true, Cell{-1, 0}, h); }, ""},
         {"no rows added", [](ListHandle h, char*) { EXPECT_EQ(LAddRow(0, 0, h), -1); }, "LAddRow count <=0"},
         {"negative rows added", [](ListHandle h, char*) { EXPECT_EQ(LAddRow(-3, 0, h), -1); }, "LAddRow count <=0"},
@@ -72,7 +63,6 @@ TEST_F(ListsTest, CallsOutOfRangeChangeNothing) {
          "LAddColumn count <=0"},
         {"delete a row past the end", [](ListHandle h, char*) { LDelRow(1, 3, h); }, ""},
         {"delete a negative count", [](ListHandle h, char*) { LDelRow(-1, 0, h); }, ""},
-        {"delete a column before the first", [](ListHandle h, char*) { LDelColumn(1, -1, h); }, ""},
         {"update without a region", [](ListHandle h, char*) { LUpdate(nullptr, h); }, "LUpdate rgn NULL"},
         {"get out of range",
          [](ListHandle h, char* b) {
@@ -240,22 +230,6 @@ TEST_F(ListsTest, FailedAllocationsLeaveTheListAsItWas) {
                                                         "Plus de place pour le tableau d'offset de la liste",
                                                         "Plus de place pour le tableau d'offset de la liste",
                                                         "LSetCell: Sethandlesize fail (1)"}));
-}
-
-TEST_F(ListsTest, DeactivatingHidesTheSelection) {
-    ListHandle l = Make(4, 1, 4, true);
-    LSetSelect(true, Cell{1, 0}, l);
-    Rect r;
-    LRect(&r, Cell{1, 0}, l);
-    const uint8_t selected = Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2));
-    LActivate(false, l);
-    EXPECT_NE(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
-    EXPECT_EQ((**(**l).vScroll).contrlHilite, kOrvoControlInactive);
-    Rgn all((**l).rView);
-    LUpdate(all, l);
-    EXPECT_NE(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
-    LActivate(true, l);
-    EXPECT_EQ(Pixel(static_cast<int16_t>(r.right - 2), static_cast<int16_t>(r.top + 2)), selected);
 }
 
 TEST_F(ListsTest, ListWithASelectionInAWindow) {
