@@ -148,29 +148,6 @@ ControlHandle NewControl(WindowPtr window, const Rect* bounds, const char* title
     return control;
 }
 
-ControlHandle GetNewControl(int16_t id, WindowPtr window) {
-    Handle h = GetResource(FourCC("CNTL"), id);
-    if (!h || !*h) return nullptr;
-    OrvoReader r(*h, static_cast<size_t>(GetHandleSize(h)));
-    Rect bounds;
-    bounds.top = r.s16();
-    bounds.left = r.s16();
-    bounds.bottom = r.s16();
-    bounds.right = r.s16();
-    const int16_t value = r.s16();
-    const bool visible = r.u8() != 0;
-    r.u8();
-    const int16_t max = r.s16();
-    const int16_t min = r.s16();
-    const int16_t procID = r.s16();
-    const int32_t refCon = r.s32();
-    std::string title;
-    const bool whole = r.pstring(&title) && r.ok();
-    ReleaseResource(h);
-    if (!whole) return nullptr;
-    return NewControl(window, &bounds, title.c_str(), visible, value, min, max, procID, refCon);
-}
-
 void DisposeControl(ControlHandle control) {
     if (!control) return;
     if (!Unlink((**control).contrlOwner, control)) {
@@ -275,7 +252,6 @@ void SetCtlMax(ControlHandle control, int16_t max) {
 }
 
 int16_t GetCtlValue(ControlHandle control) { return control ? (**control).contrlValue : 0; }
-int16_t GetCtlMin(ControlHandle control) { return control ? (**control).contrlMin : 0; }
 int16_t GetCtlMax(ControlHandle control) { return control ? (**control).contrlMax : 0; }
 int32_t GetCRefCon(ControlHandle control) { return control ? (**control).contrlRfCon : 0; }
 

@@ -84,8 +84,6 @@ struct OrvoThumbLimits {
 // nil when memory runs out (nothing is then kept). A visible control in a visible window is drawn.
 ControlHandle NewControl(WindowPtr window, const Rect* bounds, const char* title, Boolean visible, int16_t value,
                          int16_t min, int16_t max, int16_t procID, int32_t refCon);
-// From the 'CNTL' resource of the id; nil when it is missing or damaged.
-ControlHandle GetNewControl(int16_t id, WindowPtr window);
 void DisposeControl(ControlHandle control);
 // Disposes every control of the window (CloseWindow's first step).
 void KillControls(WindowPtr window);
@@ -113,7 +111,6 @@ void SetCtlMin(ControlHandle control, int16_t min);
 // Stores max; a value above it is lowered to it.
 void SetCtlMax(ControlHandle control, int16_t max);
 int16_t GetCtlValue(ControlHandle control);
-int16_t GetCtlMin(ControlHandle control);
 int16_t GetCtlMax(ControlHandle control);
 int32_t GetCRefCon(ControlHandle control);
 void SetCRefCon(ControlHandle control, int32_t refCon);

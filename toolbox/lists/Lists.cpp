@@ -435,16 +435,6 @@ int16_t AddLines(ListHandle list, bool rows, int16_t count, int16_t at, const ch
 
 // The lines a deletion takes: count 0 all of them, a start out of range none, a count past the end
 // cut to it.
-void DeleteLines(ListHandle list, bool rows, int16_t count, int16_t at) {
-    if (!list || count < 0) return;
-    const int32_t lines = rows ? Rows(list) : Columns(list);
-    if (count == 0) {
-        ShiftLines(list, rows, 0, -lines);
-    } else if (at >= 0 && at < lines) {
-        ShiftLines(list, rows, at, -std::min<int32_t>(count, lines - at));
-    }
-}
-
 }  // namespace
 
 int16_t LAddRow(int16_t count, int16_t rowNum, ListHandle list) {
@@ -455,7 +445,15 @@ int16_t LAddColumn(int16_t count, int16_t colNum, ListHandle list) {
     return AddLines(list, false, count, colNum, "LAddColumn count <=0");
 }
 
-void LDelRow(int16_t count, int16_t rowNum, ListHandle list) { DeleteLines(list, true, count, rowNum); }
+void LDelRow(int16_t count, int16_t rowNum, ListHandle list) {
+    if (!list || count < 0) return;
+    const int32_t rows = Rows(list);
+    if (count == 0) {
+        ShiftLines(list, true, 0, -rows);
+    } else if (rowNum >= 0 && rowNum < rows) {
+        ShiftLines(list, true, rowNum, -std::min<int32_t>(count, rows - rowNum));
+    }
+}
 
 namespace {
 
@@ -463,10 +461,9 @@ namespace {
 void ReplaceData(ListHandle list, Cell cell, const void* data, int32_t length) {
     const int32_t index = Index(list, cell);
     const int32_t oldLength = Length(list, index);
-    const int32_t newLength = length;
     // One cell's data must stay readable in a 16-bit length.
-    if (newLength > 32767) return;
-    const int32_t delta = newLength - oldLength;
+    if (length > 32767) return;
+    const int32_t delta = length - oldLength;
     const uint32_t total = Offset(list, (**list).maxIndex - 1);
     if (int64_t{total} + delta > int64_t{kOrvoCellOffsetMask}) return;
     Handle cells = (**list).cells;

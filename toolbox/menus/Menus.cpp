@@ -35,7 +35,6 @@ void DrawBar() {
 void DrawTitle(MenuHandle menu, bool highlighted) {
     if (gDrawing.drawTitle) gDrawing.drawTitle(menu, highlighted);
 }
-Rect gMenuBarRect = {0, 0, 0, 0};
 int16_t gMenuBarHeight = 0;
 
 // ---- The menu list -------------------------------------------------------------------------------
@@ -280,9 +279,10 @@ Handle NewMenuList(const MenuHandle* menus, int16_t count) {
 void InitMenus() {
     if (gMenuList) DisposeHandle(gMenuList);
     gMenuList = NewHandleClear(ListSize(0));
-    OrvoInitMenuBarGeometry(&gMenuBarRect, &gMenuBarHeight);
-    // The desktop is the screen minus the bar.
-    OrvoSetMenuBarRect(gMenuBarRect);
+    Rect bar;
+    OrvoInitMenuBarGeometry(&bar, &gMenuBarHeight);
+    // The Window Manager keeps the bar: the desktop is the screen minus it.
+    OrvoSetMenuBarRect(bar);
     TheMenu = 0;
     OrvoHilitedTitle = kOrvoNoHilitedTitle;
     OrvoMenuBarInverted = false;
@@ -302,7 +302,7 @@ void InitMenus() {
 void OrvoResetMenus() {
     if (gMenuList) DisposeHandle(gMenuList);
     gMenuList = nullptr;
-    gMenuBarRect = Rect{0, 0, 0, 0};
+    OrvoSetMenuBarRect(Rect{0, 0, 0, 0});
     gMenuBarHeight = 0;
     TheMenu = 0;
     OrvoHilitedTitle = kOrvoNoHilitedTitle;
@@ -322,7 +322,7 @@ void OrvoResetMenus() {
 }
 
 void OrvoGetMenuBarRect(Rect* bar) {
-    if (bar) *bar = gMenuBarRect;
+    if (bar) *bar = OrvoMenuBarRect();
 }
 
 int16_t GetMBarHeight() { return gMenuBarHeight; }

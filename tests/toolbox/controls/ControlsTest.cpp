@@ -1,10 +1,9 @@
 // The Control Manager without the mouse: values and their clamping, what each call redraws, the
-// window's list, part codes per kind, the scroll bar's mapping and 'CNTL' resources. The system
-// error box's texts are in the Macintosh character set.
+// window's list, part codes per kind, the scroll bar's mapping. The system error box's texts are in
+// the Macintosh character set.
 #include <functional>
 
 #include "tests/support/Allocators.h"
-#include "tests/support/SourceResources.h"
 #include "tests/toolbox/controls/ControlsFixture.h"
 #include "toolbox/memory/Memory.h"
 
@@ -47,7 +46,7 @@ TEST_F(ControlsTest, ValuesAreClampedToTheRange) {
         EXPECT_EQ(GetCtlValue(bar), c.value) << c.name;
         c.change(bar);
         EXPECT_EQ(GetCtlValue(bar), c.wantValue) << c.name;
-        EXPECT_EQ(GetCtlMin(bar), c.wantMin) << c.name;
+        EXPECT_EQ((**bar).contrlMin, c.wantMin) << c.name;
         EXPECT_EQ(GetCtlMax(bar), c.wantMax) << c.name;
         DisposeControl(bar);
     }
@@ -265,29 +264,6 @@ TEST_F(ControlsTest, ScrollBarMapping) {
         Draw1Control(bar);
         EXPECT_GE(GetCtlValue(bar), 0);
         DisposeControl(bar);
-    }
-}
-
-TEST_F(ControlsTest, GetNewControlReadsTheResourceAndRefusesDamagedOnes) {
-    testsupport::OpenSourceResources(R"('CNTL' 128 { rect 10 20 30 120 value 1 visible 1 max 1 min 0 procid 1 refcon 7 title "Oui" }
-            'CNTL' 129 { hex { 00 0a 00 14 } }
-            'CNTL' 130 { hex { 00 0a 00 14 00 1e 00 78 00 00 01 00 00 01 00 00 00 01 00 00 00 00 20 41 } }
-            'CNTL' 131 { hex { 00 0a 00 14 00 1e 00 78 00 00 01 00 00 01 00 00 00 01 00 00 00 00 } }
-            'CNTL' 132 { hex { } })",
-                                     "controls.rsr");
-    if (HasFatalFailure()) return;
-    ControlHandle c = GetNewControl(128, window);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ((**c).contrlRect, R(20, 10, 120, 30));
-    EXPECT_EQ(GetCtlValue(c), 1);
-    EXPECT_EQ((**c).contrlVis, 255);
-    EXPECT_EQ(GetCtlMax(c), 1);
-    EXPECT_EQ((**c).procID, checkBoxProc);
-    EXPECT_EQ(GetCRefCon(c), 7);
-    EXPECT_STREQ((**c).contrlTitle, "Oui");
-    for (int16_t id : {129, 130, 131, 132, 999}) {
-        EXPECT_EQ(GetNewControl(id, window), nullptr) << id;
-        EXPECT_EQ(Peek(window)->controlList, c) << id;
     }
 }
 
