@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scorefwd.h"
 #include "selection.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/events/Events.h"
@@ -14,6 +13,9 @@
 
 struct GrafPort;
 struct EventRecord;
+// A staff of the score model, only passed through here.
+struct Portee;
+typedef Portee** PorteeHandle;
 
 // --- Reports ---
 

@@ -16,8 +16,8 @@
 #include "scletemp.h"
 #include "scoda.h"
 #include "score.h"
+#include "scorehooks.h"
 #include "scorerecords.h"
-#include "scorewindow.h"
 #include "services.h"
 #include "sgenryth.h"
 #include "signatures.h"
@@ -140,7 +140,7 @@ void WriteHeader(Document* doc) {
     const PrintOptions& o = doc->printOptions;
     for (int16_t v : {o.marginLeft, o.marginTop, o.marginRight, o.marginBottom}) WriteFileShort(v);
     Rect window{};
-    GetScoreWindowContentRect(doc, &window);
+    ScoreShell().getScoreWindowContentRect(doc, &window);
     for (int16_t v : {window.left, window.top, window.right, window.bottom}) WriteFileShort(v);
     WriteFileShort(doc->partCount);
     WriteFileShort(std::max<int16_t>(FindPartIndex(doc, doc->currentPart), 0));
@@ -582,7 +582,7 @@ bool ReadScoreFile(Document* doc) {
     if (!doc->currentPart && doc->partCount > 0) SelectPart(doc, 0);  // never a part that is gone
     ShowTempoPortee(doc, doc->tempoShown != 0);
     if (gPreferences.restoreWindowPlace && FitStoredWindowRect(&window, screenBits.bounds))
-        PlaceScoreWindowContent(doc, window);
+        ScoreShell().placeScoreWindowContent(doc, window);
     return ok;
 }
 

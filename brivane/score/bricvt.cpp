@@ -8,8 +8,8 @@
 #include "scoda.h"
 #include "sclebat.h"
 #include "score.h"
-#include "scorewindow.h"
 #include "scletemp.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/memory/Memory.h"
@@ -45,7 +45,7 @@ bool IsShown(PartHandle part, int16_t i) {
 
 int32_t MusicTop(const Document* doc) {
     Rect music;
-    GetMusicRect(doc, &music);
+    ScoreShell().getMusicRect(doc, &music);
     return music.top;
 }
 
@@ -70,14 +70,14 @@ int32_t PartXToWindowX(const Document* doc, int32_t x) {
     PartHandle part = CurrentPart(doc);
     if (!part) return x;
     return Saturate(static_cast<int64_t>(x) + doc->viewRect.left + (**part).leftMargin - GetHScrollX(doc) +
-                    GetHeaderStripWidth());
+                    ScoreShell().getHeaderStripWidth());
 }
 
 int32_t WindowXToPartX(const Document* doc, int32_t h) {
     PartHandle part = CurrentPart(doc);
     if (!part) return h;
     return Saturate(static_cast<int64_t>(h) - doc->viewRect.left - (**part).leftMargin + GetHScrollX(doc) -
-                    GetHeaderStripWidth());
+                    ScoreShell().getHeaderStripWidth());
 }
 
 int32_t GetHScrollTime(const Document* doc) {

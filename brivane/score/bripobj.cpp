@@ -13,13 +13,11 @@
 #include "sclebat.h"
 #include "scletemp.h"
 #include "scletext.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "sgenryth.h"
 #include "signatures.h"
-#include "sinstrum.h"
 #include "sselgaff.h"
-#include "staffdialogs.h"
 #include "toolbox/memory/ByteUtils.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/time/Time.h"
@@ -208,7 +206,7 @@ const Component kComponents[] = {
          p.instrumentCount = 0;
      },
      [](PartHandle src, PartHandle dst) {
-         Instrument** table = DuplicateInstrumentTable(src, true);
+         Instrument** table = ScoreSound().duplicateInstrumentTable(src, true);
          if (!table) return false;
          (**dst).instruments = table;
          (**dst).instrumentCapacity = (**src).instrumentCapacity;
@@ -216,7 +214,7 @@ const Component kComponents[] = {
          RelinkStaffInstruments(dst);
          return true;
      },
-     DisposeInstrumentTable},
+     [](PartHandle part) { ScoreSound().disposeInstrumentTable(part); }},
     {kPartGrid, [](const Part& p) -> const void* { return p.grid; },
      [](const Part& f, Part& t) {
          t.grid = f.grid;
@@ -344,10 +342,10 @@ PartHandle NewPart(Document* doc) {
     p.numerator = 4;
     p.denominator = 4;
     p.zoom = 10;
-    int16_t first = NewInstrument(part);
+    int16_t first = ScoreSound().newInstrument(part);
     bool ok = first >= 0;
     if (ok) {
-        SetInstrumentName(part, first, "...");
+        ScoreSound().setInstrumentName(part, first, "...");
         SetMeasureWidth(part, 12, kDefaultWidthFactor);
         ok = p.measureCount >= 13;
     }
@@ -642,7 +640,7 @@ bool DeletePortee(PartHandle part, int16_t n) {
         ReportInternalError(kModule, kErrStaffIndex);
         return false;
     }
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     Part& p = **part;
     PorteeHandle staff = p.staves[n];
     RemoveFromBlock(p.staves, p.staffCount, n);
@@ -651,7 +649,7 @@ bool DeletePortee(PartHandle part, int16_t n) {
     if (p.selection.lastStaff >= n) p.selection.lastStaff = n - 1;
     ClampSelectionStaves(p);
     RenumberPortees(part);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     return true;
 }
 
@@ -696,7 +694,8 @@ PorteeHandle DuplicatePortee(PartHandle part, PorteeHandle staff) {
         DisposePortee(copy);
         return nullptr;
     }
-    if (c.driver.instrument && part && (**part).instruments) c.driver.instrument = InstrumentSlot(**part, c.instrument);
+    if (c.driver.instrument && part && (**part).instruments)
+        c.driver.instrument = ScoreSound().instrumentSlot(**part, c.instrument);
     return copy;
 }
 
@@ -705,26 +704,26 @@ void RemoveGeneratedStaves(PartHandle part) {
     // DeletePortee makes every track forget the staff it had generated.
     for (int16_t i = static_cast<int16_t>((**part).staffCount - 1); i >= 0; i--)
         if ((**(**part).staves[i]).generated) DeletePortee(part, i);
-    RefreshPorteeListDialog(part);
+    ScoreShell().refreshPorteeListDialog(part);
 }
 
 void DeleteEmptyPortees(PartHandle part) {
     if (!part) return;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     for (int16_t i = 0; i < (**part).staffCount;) {
         PorteeHandle staff = (**part).staves[i];
         bool empty = (**staff).textCount == 0 && !HasSoundingNote(staff);
         if (empty && ConfirmDeleteStaffTracks(part, i) && DeletePortee(part, i)) continue;
         i++;
     }
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
 }
 
 void RelinkStaffInstruments(PartHandle part) {
     if (!part) return;
     for (int16_t i = 0; i < (**part).staffCount; i++) {
         Portee& s = **(**part).staves[i];
-        if (s.driver.instrument) s.driver.instrument = InstrumentSlot(**part, s.instrument);
+        if (s.driver.instrument) s.driver.instrument = ScoreSound().instrumentSlot(**part, s.instrument);
     }
 }
 

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "application.h"
 #include "bricvt.h"
 #include "brigrill.h"
 #include "measures.h"
 #include "preferences.h"
 #include "sclebat.h"
 #include "score.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/system/SysError.h"
@@ -789,12 +788,12 @@ int16_t InsertNoteFromTool(Document* doc, PorteeHandle staff, Point point, uint1
     if (time < kNoPlace) return -1;
     PartHandle part = (**staff).part;
     if (TimeToMeasure(part, ToTime(static_cast<Ticks>(time) + duration - 2)) > kLastMeasure) return -1;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     int16_t index = InsertNoteEvent(staff, &ev, time);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     if (index > 0 && index <= GetEventCount(staff))
         reinterpret_cast<NoteEvent*>(*(**staff).events)[index - 1].flags &= static_cast<uint8_t>(~kEventTie);
-    SetDocumentModified(doc);
+    ScoreShell().setDocumentModified(doc);
     return index;
 }
 
@@ -828,7 +827,7 @@ int16_t DeleteNote(PorteeHandle staff, int16_t n) {
 int16_t DeleteSelectedNotes(PorteeHandle staff) {
     if (!staff || !(**staff).part) return -1;
     PartHandle part = (**staff).part;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     int32_t lowest = -1;
     auto touch = [&lowest](int32_t i) { lowest = lowest < 0 ? i : std::min(lowest, i); };
     Edit(staff, [&](EventList& list) {
@@ -858,7 +857,7 @@ int16_t DeleteSelectedNotes(PorteeHandle staff) {
         }
         return 0;
     });
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     return ToIndex(lowest);
 }
 

@@ -6,10 +6,8 @@
 #include "bricvt.h"
 #include "brigrill.h"
 #include "preferences.h"
-#include "ruler.h"
 #include "score.h"
-#include "scorewindow.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "signatures.h"
 #include "toolbox/memory/Memory.h"
@@ -86,13 +84,13 @@ bool GrowMeasureTable(PartHandle part, int32_t n) {
     if (n <= 0) return true;
     int32_t count = TableCount(part);
     if (count + n > kMaxMeasures) return false;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     bool grown = ResizeTable(part, count + n);
     if (grown) {
         NewRecords(part, count, n);
         (**part).measureCount = static_cast<int16_t>(count + n);
     }
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     return grown;
 }
 
@@ -210,7 +208,7 @@ void ComputeMeasurePositions(PartHandle part) {
 
 int32_t GetNeededEndTime(PartHandle part) {
     if (!part) return 0;
-    int32_t end = GetPartEndTime(part);
+    int32_t end = ScoreShell().getPartEndTime(part);
     end = std::max(end, MeasureToTime(part, (**part).lastMarkedBar) - 2);
     end = std::max(end, MeasureToTime(part, FindLastFixedGridMeasure(part) + 1) - 2);
     return end;
@@ -233,7 +231,7 @@ void UpdateMeasureCount(PartHandle part, bool force) {
     }
     if (changed || force) {
         ComputeMeasurePositions(part);
-        InvalRuler((**part).document);
+        ScoreShell().invalRuler((**part).document);
     }
     UpdateHScrollRange(part);
 }
@@ -247,7 +245,7 @@ void UpdateHScrollRange(PartHandle part) {
     Document* doc = part ? (**part).document : nullptr;
     if (!doc || doc->currentPart != part) return;
     Rect music;
-    GetMusicRect(doc, &music);
+    ScoreShell().getMusicRect(doc, &music);
     int32_t x = MeasureToNoteX(part, (**part).usedMeasures + 1) - (music.right - music.left);
     SetHScrollMaxTime(doc, XToTime(part, x));
 }

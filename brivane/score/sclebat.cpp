@@ -12,9 +12,9 @@
 #include "sclebat.h"
 #include "score.h"
 #include "sclesol.h"
+#include "scorehooks.h"
 #include "signatures.h"
 #include "services.h"
-#include "staffdialogs.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -184,7 +184,9 @@ void DrumMeasureStart(PorteeHandle staff, int16_t measure, int32_t x, Point, boo
     ForeColor(blackColor);
 }
 
-void DrumMenuItems(PorteeHandle, MenuInfo** menu) { AppendPorteeMenuItem(menu, GetStrText(kDrumMenuText), false); }
+void DrumMenuItems(PorteeHandle, MenuInfo** menu) {
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(kDrumMenuText), false);
+}
 
 bool DrumMenuCommand(PorteeHandle staff, int16_t item) {
     if (item == 1) return DoDrumKindCommand(staff, 1);
@@ -226,7 +228,7 @@ bool DoDrumKindCommand(PorteeHandle staff, int16_t item) {
     int16_t position = 3;
     for (int16_t i = 0; i < 10; i++)
         if (kDivisions[i] == (**staff).drumDivision) position = i;
-    if (!AskValueWithSlider(137, 86, 0, 9, &position)) return true;
+    if (!ScoreShell().askValueWithSlider(137, 86, 0, 9, &position)) return true;
     int16_t division = kDivisions[std::clamp<int16_t>(position, 0, 9)];
     if (!CheckDrumGridResolution(staff, &division) || !CheckDrumGridFit(staff, division)) return true;
     (**staff).drumDivision = division;

@@ -12,9 +12,9 @@
 #include "scoda.h"
 #include "score.h"
 #include "sclegraf.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "signatures.h"
-#include "staffdialogs.h"
 #include "sselgaff.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/Memory.h"
@@ -207,10 +207,12 @@ void ClefMeasureStart(PorteeHandle staff, int16_t measure, int32_t x, Point, boo
     if ((**staff).barNumbers) DrawBoxedNumber(static_cast<int16_t>(x + 1), (**staff).area.top, measure + 1);
 }
 
-void ClefMenuItems(PorteeHandle, MenuInfo** menu) { AppendPorteeMenuItem(menu, GetStrText(kClefMenuText), false); }
+void ClefMenuItems(PorteeHandle, MenuInfo** menu) {
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(kClefMenuText), false);
+}
 
 bool ClefMenuCommand(PorteeHandle staff, int16_t item) {
-    if (item == 1) return DoClefPorteeDialog(staff);
+    if (item == 1) return ScoreShell().doClefPorteeDialog(staff);
     ReportInternalError(kModule, 1);
     return false;
 }

@@ -5,9 +5,9 @@
 #include "sclebat.h"
 #include "sclesol.h"
 #include "score.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "sselgaff.h"
-#include "staffdialogs.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 namespace {
@@ -46,14 +46,14 @@ void TextMeasureStart(PorteeHandle staff, int16_t measure, int32_t x, Point clip
 }
 
 void TextMenuItems(PorteeHandle staff, MenuInfo** menu) {
-    AppendPorteeMenuItem(menu, GetStrText(128), false);
-    AppendPorteeMenuItem(menu, GetStrText(129), (**staff).frameTexts != 0);
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(128), false);
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(129), (**staff).frameTexts != 0);
 }
 
 bool TextMenuCommand(PorteeHandle staff, int16_t item) {
     switch (item) {
         case 1: {
-            EditLyrics(staff);
+            ScoreShell().editLyrics(staff);
             PartHandle part = (**staff).part;
             if (part && (**part).document) (**part).document->modified = 1;
             return true;

@@ -6,7 +6,7 @@
 #include "bridial.h"
 #include "measures.h"
 #include "score.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "toolbox/memory/Memory.h"
 
@@ -170,7 +170,7 @@ void ShiftMarks(PartHandle part, int32_t from, int32_t delta, int32_t deletedEnd
     ShiftMeasureRecords<RepeatMark>(&(**part).repeatMarks, &(**part).repeatCount, from, delta, deletedEnd, kLastBar);
     LinkRepeatMarks(part, true);
     UpdateLastMarkedBar(part);
-    RelinkRepeatMarksQuiet(part);
+    LinkRepeatMarks(part, false);
 }
 
 }  // namespace
@@ -306,7 +306,7 @@ bool LinkRepeatMarks(PartHandle part, bool ask) {
         UnrollPlayOrder(part);  // frees a play order left from marks since deleted
         return true;
     }
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     SortRepeatMarks(part);
     Handle list = (**part).repeatMarks;
     int8_t lockState = SaveAndLockHandle(list);
@@ -319,7 +319,7 @@ bool LinkRepeatMarks(PartHandle part, bool ask) {
     bool linked = LinkRepeatsAndJumps(marks, ask);
     RestoreHandleLock(list, lockState);
     if (linked) UnrollPlayOrder(part);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     return linked;
 }
 

@@ -11,7 +11,7 @@
 #include "sclesol.h"
 #include "scorefwd.h"
 #include "selection.h"
-#include "sounddrv.h"
+#include "staffdriver.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "undo.h"

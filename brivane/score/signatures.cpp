@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "application.h"
 #include "bricvt.h"
 #include "bridial.h"
 #include "brigrill.h"
 #include "bripobj.h"
 #include "chordline.h"
-#include "editops.h"
 #include "measures.h"
 #include "sclebat.h"
 #include "sclesol.h"
 #include "score.h"
-#include "scorewindow.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "undo.h"
 
@@ -288,23 +285,23 @@ void TransposeForKeyChange(Document* doc, int16_t newKey, int16_t mode, int16_t 
     int32_t used = std::clamp<int32_t>((**part).usedMeasures, 0, kMaxMeasures);
     int32_t end = m + 1;
     while (end < used && GetKeyAt(part, static_cast<int16_t>(end)) == old) end++;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     RefreshGridRow(part);
     TransposeNotes(part, MeasureToTime(part, m), MeasureToTime(part, end), n);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     TransposeGrid(part, m, static_cast<int16_t>(end - 1), n);
     RefreshGridRow(part);
     UpdateMeasureCount(part, true);
     InvalidateChordNames(part);
-    SetDocumentModified(doc);
+    ScoreShell().setDocumentModified(doc);
 }
 
 void RebuildAfterSignatureChange(Document* doc) {
     PartHandle part = doc ? doc->currentPart : nullptr;
     if (!part) return;
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     ComputeMeasurePositions(part);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
     bool drumsMoved = false;
     for (int16_t i = 0; i < (**part).staffCount; i++) {
         PorteeHandle staff = (**part).staves[i];
@@ -315,7 +312,7 @@ void RebuildAfterSignatureChange(Document* doc) {
         RebuildDrumNotes(staff);
         drumsMoved = true;
     }
-    for (int16_t i = 0; i < (**part).staffCount; i++) FitBarRests((**part).staves[i]);
+    for (int16_t i = 0; i < (**part).staffCount; i++) ScoreShell().fitBarRests((**part).staves[i]);
     if (drumsMoved) AlertStrMessage(kDrumStavesChangedText);
 }
 
@@ -324,14 +321,14 @@ bool ApplyKeyTimeChange(Document* doc, int16_t m, int16_t key, int16_t mode, int
     if (!part || m < 0 || m >= kMaxMeasures || !IsKey(key) || TimeSignatureLength(numerator, denominator) <= 0)
         return false;
     PreserveDocument(doc, kPartAllButInstruments, kUndoKeyTimeChange);  // without a copy the change goes on
-    SuspendPlayback(part);
+    ScoreSound().suspendPlayback(part);
     TransposeForKeyChange(doc, key, mode, m);
     bool stored = SetSignatureChange(part, m, key, numerator, denominator) >= 0;
     RefreshGridRow(part);
     RebuildAfterSignatureChange(doc);
     UpdateMeasureCount(part, true);
-    ResumePlayback(part);
-    SetDocumentModified(doc);
-    InvalContent(doc);
+    ScoreSound().resumePlayback(part);
+    ScoreShell().setDocumentModified(doc);
+    ScoreShell().invalContent(doc);
     return stored;
 }

@@ -4,10 +4,8 @@
 #include "bridial.h"
 #include "bripobj.h"
 #include "measures.h"
-#include "previews.h"
 #include "score.h"
-#include "scorewindow.h"
-#include "sdomuse.h"
+#include "scorehooks.h"
 #include "services.h"
 
 namespace {
@@ -42,14 +40,14 @@ void UndoPartCopy(Document* doc, PartHandle part) {
     ComputeLeftMargin(part);
     // The measures follow the restored time, zoom and signatures even when they were not saved.
     UpdateMeasureCount(part, true);
-    bool playing = IsPlayingDocument(doc);
+    bool playing = ScoreSound().isPlayingDocument(doc);
     if (u.wasPlaying && !playing) {
-        ReleaseStaffDrivers(part);
+        ScoreSound().releaseStaffDrivers(part);
         RemoveGeneratedStaves(part);
-        ClearMeasureTimeCache(part);
+        ScoreSound().clearMeasureTimeCache(part);
     }
     u.wasPlaying = playing;  // what the copy now holds was live at this moment
-    InvalContent(doc);
+    ScoreShell().invalContent(doc);
 }
 
 // The live staff keeps its handle, place and sound driver, so whatever refers to it (tracks,
@@ -82,8 +80,8 @@ void UndoStaffCopy(Document* doc, PartHandle part) {
     RelinkStaffInstruments(part);
     u.action = kUndoRedo;
     UpdateMeasureCount(part, true);
-    RefreshAccompaniment(part);
-    InvalPortee(doc, live);
+    ScoreSound().refreshAccompaniment(part);
+    ScoreShell().invalPortee(doc, live);
     ComputeLeftMargin(part);
 }
 
@@ -95,7 +93,7 @@ bool PreserveDocument(Document* doc, int32_t flags, int16_t action) {
     PartHandle part = doc->currentPart;
     if (!part) return false;
     UndoState& u = doc->undo;
-    u.wasPlaying = IsPlayingDocument(doc);
+    u.wasPlaying = ScoreSound().isPlayingDocument(doc);
     PartHandle copy = DuplicatePart(part, flags);
     if (!copy) {
         u.wasPlaying = 0;
@@ -122,7 +120,7 @@ bool PreservePortee(Document* doc, PorteeHandle staff, int16_t action) {
         return false;
     }
     UndoState& u = doc->undo;
-    u.wasPlaying = IsPlayingDocument(doc);
+    u.wasPlaying = ScoreSound().isPlayingDocument(doc);
     u.staffCopy = copy;
     u.part = part;
     u.staffSerial = (**staff).serial;
@@ -133,7 +131,7 @@ bool PreservePortee(Document* doc, PorteeHandle staff, int16_t action) {
 
 void ClearUndo(Document* doc) {
     if (!doc) return;
-    StopHeldNote();
+    ScoreSound().stopHeldNote();
     UndoState& u = doc->undo;
     if (u.partCopy) {
         (**u.partCopy).document = nullptr;  // freeing it must never touch the document's playback
@@ -161,12 +159,12 @@ void DoUndo(Document* doc) {
         ClearUndo(doc);
         return;
     }
-    StopHeldNote();
-    SuspendPlayback(part);
-    if (IsPlayingDocument(doc) && !u.wasPlaying) StopPlayback();
+    ScoreSound().stopHeldNote();
+    ScoreSound().suspendPlayback(part);
+    if (ScoreSound().isPlayingDocument(doc) && !u.wasPlaying) ScoreSound().stopPlayback();
     if (u.partCopy)
         UndoPartCopy(doc, part);
     else if (u.staffCopy)
         UndoStaffCopy(doc, part);
-    ResumePlayback(part);
+    ScoreSound().resumePlayback(part);
 }

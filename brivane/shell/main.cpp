@@ -3,6 +3,7 @@
 // the window is closed.
 #include <cstdio>
 
+#include "apphooks.h"
 #include "host/host.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
@@ -46,4 +47,7 @@ void MainProgram() {
 
 }  // namespace
 
-int main(int argc, char** argv) { return WinMain(argc, argv, MainProgram); }
+int main(int argc, char** argv) {
+    InstallApplicationHooks();
+    return WinMain(argc, argv, MainProgram);
+}

@@ -1,44 +1,13 @@
-// The sound driver record of a staff: the operations through which the sequencer makes it sound,
-// and the staff's sequencer cursor with its pending note-off groups. Binding a staff to its
-// instrument (sinstrum.h) fills the slots with the MIDI driver (midiout.h), the digital driver or,
-// for the tempo staff, the null driver.
+// The sound drivers of the staves. Binding a staff to its instrument (sinstrum.h) fills the slots
+// of its driver record (staffdriver.h) with the MIDI driver (midiout.h), the digital driver or, for
+// the tempo staff, the null driver.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "scorefwd.h"
-
-struct Instrument;
-struct MenuInfo;
-struct SoundDriver;
-
-enum : int16_t { kPendingNoteOffs = 10 };
-
-typedef bool (*DriverPrepareProc)(int16_t staffIndex, SoundDriver* driver, const NoteEvent* events, int16_t count);
-typedef void (*DriverNoteOnProc)(int16_t staffIndex, SoundDriver* driver, const NoteEvent* event,
-                                 int32_t milliseconds);
-typedef void (*DriverNoteOffProc)(int16_t staffIndex, SoundDriver* driver, const NoteEvent* event);
-typedef bool (*DriverStateProc)(int16_t staffIndex, SoundDriver* driver);
-
-struct SoundDriver {
-    int32_t nextEventIndex;
-    int32_t nextEventTick;
-    int32_t noteOffTimes[kPendingNoteOffs];
-    int16_t noteOffEvents[kPendingNoteOffs];
-    int16_t pendingCount;
-    Instrument* instrument;  // entry `instrument` of the part's table; null while unbound
-    // Called when the staff is bound for playing; false refuses the binding.
-    DriverPrepareProc prepare;
-    // The length is informative; no driver uses it.
-    DriverNoteOnProc noteOn;
-    DriverNoteOffProc noteOff;
-    DriverStateProc ready;    // never called
-    DriverStateProc release;  // the last staff using the instrument lets it go
-    // Driver-specific items of the staff dialog's menu; every driver here offers none.
-    void (*addMenuItems)(int16_t staffIndex, SoundDriver* driver, MenuInfo** menu);
-    bool (*menuCommand)(int16_t staffIndex, SoundDriver* driver, int16_t item);
-};
+#include "staffdriver.h"
 
 // Fills the five playing slots, and the two menu slots with operations that offer nothing.
 void InstallDriverSlots(SoundDriver* driver, DriverPrepareProc prepare, DriverNoteOnProc noteOn,
