@@ -3,14 +3,13 @@
 // the window is closed.
 #include <cstdio>
 
-#include "host/host.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/startup/Startup.h"
 #include "toolbox/system/HandOver.h"
 #include "toolbox/system/MainWindow.h"
-#include "toolbox/system/Startup.h"
 
 namespace {
 
