@@ -29,10 +29,12 @@ run: build
 # Every reader of outside data under libFuzzer for a short while, on its seed corpus (clang).
 fuzz: deps
 	@if [ ! -f build-fuzz/CMakeCache.txt ]; then \
-	  CC=clang CXX=clang++ cmake -S . -B build-fuzz $(if $(GENERATOR),-G Ninja) -DORVO_SANITIZE=ON; \
+	  CC=clang CXX=clang++ cmake -S . -B build-fuzz $(if $(GENERATOR),-G Ninja) -DORVO_SANITIZE=ON -DORVO_FUZZ=ON; \
+	else \
+	  cmake -S . -B build-fuzz -DORVO_SANITIZE=ON -DORVO_FUZZ=ON >/dev/null; \
 	fi
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz -L fuzz --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-clang build-fuzz

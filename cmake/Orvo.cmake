@@ -10,6 +10,14 @@ if(ORVO_SANITIZE)
                                               -fno-omit-frame-pointer)
   target_link_options(orvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(ORVO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ORVO_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  # Coverage feedback needs the readers' own code instrumented; the runtime comes with the link.
+  target_compile_options(orvo_flags INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(orvo_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -43,4 +51,27 @@ function(orvo_add_subfolders dir)
       add_subdirectory(${dir}/${child})
     endif()
   endforeach()
+endfunction()
+
+# orvo_export_headers(<target> <path>...): the target's include folder is a tree in the build folder
+# holding only the headers under these paths (folders, or single headers, from the repository's
+# root), linked at configure time under the same rooted names ("toolbox/memory/Memory.h"). A file
+# that includes a header of a library it does not link then fails to compile.
+function(orvo_export_headers target)
+  set(tree ${CMAKE_BINARY_DIR}/include/${target})
+  # Remade each time, so that a header removed or moved leaves no link behind.
+  file(REMOVE_RECURSE ${tree})
+  foreach(path ${ARGN})
+    if(path MATCHES "\\.h$")
+      set(headers ${path})
+    else()
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${path}/*.h)
+    endif()
+    foreach(header ${headers})
+      get_filename_component(folder ${tree}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${tree}/${header} SYMBOLIC)
+    endforeach()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${tree})
 endfunction()

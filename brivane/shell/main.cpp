@@ -4,14 +4,13 @@
 #include <cstdio>
 
 #include "apphooks.h"
-#include "host/host.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/startup/Startup.h"
 #include "toolbox/system/HandOver.h"
 #include "toolbox/system/MainWindow.h"
-#include "toolbox/system/Startup.h"
 
 namespace {
 

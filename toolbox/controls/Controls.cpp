@@ -8,7 +8,7 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/system/SysError.h"
-#include "toolbox/windows/WindowsInternal.h"
+#include "toolbox/windows/WindowsShared.h"
 
 using orvo_controls::CallDef;
 using orvo_windows::PackPoint;

@@ -4,7 +4,7 @@
 
 #include "toolbox/controls/ControlsInternal.h"
 #include "toolbox/system/SysError.h"
-#include "toolbox/windows/WindowsInternal.h"
+#include "toolbox/windows/WindowsShared.h"
 
 using orvo_controls::kBlack;
 using orvo_controls::kLightGrey;

@@ -7,7 +7,7 @@
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/system/SysError.h"
 #include "toolbox/textedit/TextEdit.h"
-#include "toolbox/windows/WindowsInternal.h"
+#include "toolbox/windows/WindowsShared.h"
 
 using orvo_controls::kDarkGrey;
 using orvo_controls::kBlack;

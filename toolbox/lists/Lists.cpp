@@ -10,7 +10,7 @@
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/system/SysError.h"
 #include "toolbox/time/Time.h"
-#include "toolbox/windows/WindowsInternal.h"
+#include "toolbox/windows/WindowsShared.h"
 
 namespace {
 

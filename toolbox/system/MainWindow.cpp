@@ -1,13 +1,13 @@
 #include "toolbox/system/MainWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/host.h"
 #include "host/signals.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/system/HandOver.h"
 #include "toolbox/system/Prefs.h"
-#include "toolbox/system/Startup.h"
 
 namespace {
 
@@ -96,7 +96,12 @@ void AnswerEndRequests() {
     const bool agreed = !gApp.confirmQuit || gApp.confirmQuit();
     gConfirming = false;
     gCloseAsked = gEndAsked = false;
-    if (agreed) ExitToShell();
+    if (!agreed) return;
+    // The start-up above ends the program through its exit routines; without it, exit runs them.
+    if (gLayers.endProgram)
+        gLayers.endProgram();
+    else
+        std::exit(0);
 }
 
 }  // namespace
@@ -147,7 +152,6 @@ bool OrvoCreateMainWindow(Rect* screenBounds) {
     host::Current().clientSize(&width, &height);
     OrvoMainWindowResized(width, height);
     if (screenBounds) *screenBounds = Rect{0, 0, Clamp16(height), Clamp16(width)};
-    OrvoHandCommandLine(OrvoStartRequest());
     return true;
 }
 

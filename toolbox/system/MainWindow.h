@@ -40,14 +40,17 @@ struct OrvoMainWindowHooks {
     // The scrap's text to and from the desktop's clipboard.
     void (*exportScrap)();
     void (*importScrap)();
+    // The program ends once the close or the system's end request is agreed to (the start-up's
+    // ExitToShell). Null: exit.
+    void (*endProgram)();
 };
 void OrvoSetMainWindowHooks(const OrvoMainWindowHooks& hooks);
 // The hooks set now, so that a manager can set its own slots and keep the others.
 const OrvoMainWindowHooks& OrvoGetMainWindowHooks();
 
 // Makes the window with the placement the INI file keeps (which also opens this run's statistics),
-// else 650 x 480 maximised, sizes the screen to its client area (given in screenBounds when not
-// null), then hands it the program's own command line. False when no window can be made.
+// else 650 x 480 maximised, and sizes the screen to its client area (given in screenBounds when not
+// null). False when no window can be made.
 bool OrvoCreateMainWindow(Rect* screenBounds);
 // The exit routine: the placement (the normal rect and the maximised flag) and the run's statistics
 // to the INI file, then the window destroyed. Without a window the statistics are still written.

@@ -1,7 +1,7 @@
 // What the Window Manager's files share among themselves.
 #pragma once
 
-#include "toolbox/windows/Windows.h"
+#include "toolbox/windows/WindowsShared.h"
 
 namespace orvo_windows {
 
@@ -12,24 +12,8 @@ inline constexpr uint32_t kPollWaitMillis = 5;
 inline constexpr int16_t kTileWidth = 128;
 inline constexpr int16_t kTileHeight = 64;
 
-inline WindowPeek Peek(WindowPtr window) { return reinterpret_cast<WindowPeek>(window); }
 inline WindowPtr AsPtr(WindowPeek window) { return reinterpret_cast<WindowPtr>(window); }
 
-// The hit message's parameter and its point.
-inline intptr_t PackPoint(Point p) {
-    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(p.v)) << 16) |
-                                 static_cast<uint16_t>(p.h));
-}
-inline Point UnpackPoint(intptr_t param) {
-    Point p;
-    p.v = static_cast<int16_t>(static_cast<uint32_t>(param) >> 16);
-    p.h = static_cast<int16_t>(static_cast<uint32_t>(param) & 0xFFFF);
-    return p;
-}
-
-// Lets the host deliver input for a moment; then the mouse on the screen and whether the button
-// is still down.
-bool PollMouse(Point* where);
 // Polls until the mouse leaves last or the button comes up, calling DragHook and then action
 // (when given) each time round. The button's state at the end.
 bool WaitMouseMoved(Point last, Point* where, void (*action)());

@@ -12,8 +12,8 @@
 #include "host/host.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/resources/Resources.h"
+#include "toolbox/startup/Startup.h"
 #include "toolbox/system/Ini.h"
-#include "toolbox/system/Startup.h"
 
 namespace {
 

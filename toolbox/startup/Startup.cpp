@@ -1,4 +1,4 @@
-#include "toolbox/system/Startup.h"
+#include "toolbox/startup/Startup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,11 +161,14 @@ void InitGraf() {
     if (!layers.resizeScreen) layers.resizeScreen = OrvoResizeScreen;
     if (!layers.blitScreenRect) layers.blitScreenRect = OrvoBlitScreenRect;
     if (!layers.releaseScreen) layers.releaseScreen = OrvoReleaseWinG;
+    layers.endProgram = ExitToShell;
     OrvoSetMainWindowHooks(layers);
     if (!OrvoCreateMainWindow(nullptr)) {
         OrvoShowSystemError("Impossible de creer la fenetre de l'application");
         OrvoExit(kFailureExitCode);
     }
+    // The window is up: the program's own command line is served as a later copy's would be.
+    OrvoHandCommandLine(OrvoStartRequest());
     OrvoAddExitRoutine(OrvoSaveAndCloseMainWindow, "window placement");
     OrvoCalibrateLoop();
 }
