@@ -5,17 +5,17 @@
 namespace host {
 namespace {
 
-uint64_t RawMonotonicNanos() {
+const uint64_t gStart = MonotonicNanosNow();
+
+}  // namespace
+
+uint64_t MonotonicNanosNow() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-const uint64_t gStart = RawMonotonicNanos();
-
-}  // namespace
-
-uint64_t SteadyNanos() { return RawMonotonicNanos() - gStart; }
+uint64_t SteadyNanos() { return MonotonicNanosNow() - gStart; }
 
 uint64_t SteadyMillis() { return SteadyNanos() / 1000000; }
 

@@ -5,6 +5,8 @@
 
 namespace host {
 
+// A CLOCK_MONOTONIC reading in nanoseconds, the scale of the timer thread's deadlines.
+uint64_t MonotonicNanosNow();
 // Milliseconds since the program began, never going back.
 uint64_t SteadyMillis();
 // The same clock in nanoseconds, for measurements finer than a millisecond.

@@ -1,7 +1,9 @@
-// The platform under the toolbox: one record of operations, filled by a backend chosen once at start.
+// The platform under the toolbox: a record of operations per service, filled by the backend chosen
+// once at start from a table.
 // Shaped by what the toolbox asks of the system, not by any platform's own interface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -103,37 +105,36 @@ struct ScreenPixels {
     int32_t rowBytes;
 };
 
-struct Backend {
-    const char* name;
+// The thickness of the scroll bars every backend draws: a shown bar covers that much of the client
+// area's right (vertical) or bottom (horizontal) edge.
+inline constexpr int32_t kScrollBarSize = 16;
+
+// Each service of the platform is a record of its own, filled by the backend that offers it.
+
+struct Clock {
     // Milliseconds since the run began, never going back.
     uint64_t (*monotonicMillis)();
     // Seconds since 1970, UTC.
     int64_t (*wallSeconds)();
+};
+
+struct Timer {
+    // Starts the periodic timer with a period of at least minPeriodMillis; returns the period in use,
+    // 0 when no timer can be made. One timer at a time.
+    uint32_t (*start)(uint32_t minPeriodMillis, TimerTick tick);
+    // Stops it: once this returns no tick runs (one running on another thread is waited for); called
+    // from inside a tick, it takes effect when the tick returns. False when the timer could not be stopped.
+    bool (*stop)();
+};
+
+// The main window and what it shows, with the system's own boxes and beeps.
+struct Presenter {
     // A modal message from the system itself; works before any window exists and from any thread.
     void (*messageBox)(const char* title, const char* text);
     // kind: 0 the plain beep, 1 the error beep.
     void (*beep)(int kind);
     // The desktop: the whole of the host's main screen.
     ScreenArea (*desktopArea)();
-    // Starts the periodic timer with a period of at least minPeriodMillis; returns the period in use,
-    // 0 when no timer can be made. One timer at a time.
-    uint32_t (*startTimer)(uint32_t minPeriodMillis, TimerTick tick);
-    // Stops it: once this returns no tick runs (one running on another thread is waited for); called
-    // from inside a tick, it takes effect when the tick returns. False when the timer could not be stopped.
-    bool (*stopTimer)();
-    // Hands every pending input to the sink, in order. With none pending and waitMillis > 0 it first
-    // waits up to that long for some, so that an idle program does not spin.
-    void (*pumpEvents)(const InputSink& sink, uint32_t waitMillis);
-    // Shows the cursor over the main window.
-    void (*setCursor)(const CursorShape& cursor);
-    // The backend's own MIDI output (host/midi.h), used unless another is selected.
-    const MidiOutput& (*midiOutput)();
-    // The emulated screen in the main window. The window's client area shows the screen's pixels
-    // through the 256 colours last given; blitScreen copies the rect at (left, top) of the client
-    // area, width by height, from the screen pixels at (srcLeft, srcTop).
-    void (*setScreenColours)(const uint32_t colours[256]);  // 0xRRGGBB each
-    void (*blitScreen)(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height,
-                       int32_t srcLeft, int32_t srcTop);
     // The main window: made with its title, its normal client area on the desktop and whether it
     // starts maximised, and shown; false when it cannot be made. One at a time.
     bool (*openWindow)(const char* title, const ScreenArea& normal, bool maximised);
@@ -144,33 +145,82 @@ struct Backend {
     bool (*windowPlacement)(WindowPlacement* placement);
     // Brings the window to the front, restoring it when minimised.
     void (*raiseWindow)();
-    // The thickness of a scroll bar, and the bars' state: a shown bar covers that much of the client
-    // area's right (vertical) or bottom (horizontal) edge.
-    int32_t (*scrollBarSize)();
+    // The emulated screen in the main window. The window's client area shows the screen's pixels
+    // through the 256 colours last given; blitScreen copies the rect at (left, top) of the client
+    // area, width by height, from the screen pixels at (srcLeft, srcTop).
+    void (*setScreenColours)(const uint32_t colours[256]);  // 0xRRGGBB each
+    void (*blitScreen)(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height,
+                       int32_t srcLeft, int32_t srcTop);
+    // Shows the cursor over the main window.
+    void (*setCursor)(const CursorShape& cursor);
+    // The bars' state (see kScrollBarSize).
     void (*setScrollBars)(const ScrollBarState& horizontal, const ScrollBarState& vertical);
 };
 
-// The backend in use; the headless one until another is selected.
-const Backend& Current();
+struct InputSource {
+    // Hands every pending input to the sink, in order. With none pending and waitMillis > 0 it first
+    // waits up to that long for some, so that an idle program does not spin.
+    void (*pump)(const InputSink& sink, uint32_t waitMillis);
+};
+
+// Services no backend offers yet; their slots come with the backends that fill them.
+struct AudioOut {};
+struct AudioIn {};
+struct Clipboard {};
+struct Printer {};
+
+// The records in use; a service the chosen backend does not offer is null.
+struct Services {
+    const Clock* clock;
+    const Timer* timer;
+    const Presenter* presenter;
+    const InputSource* input;
+    const MidiOutput* midi;  // host/midi.h
+    const AudioOut* audioOut;
+    const AudioIn* audioIn;
+    const Clipboard* clipboard;
+    const Printer* printer;
+};
+
+// A row of the table of backends, in order of preference.
+struct BackendEntry {
+    const char* name;
+    // Whether the backend can run here; when not, why not in *reason.
+    bool (*available)(std::string* reason);
+    // Each fills the records it offers: the backend's own, then those of the companions it runs with.
+    void (*fill[2])(Services* services);
+};
+
+// The table; count gets the number of rows.
+const BackendEntry* Backends(size_t* count);
+
+// The name of the backend in use; the headless one until another is selected.
+const char* CurrentName();
+const Services& Current();
+const Clock& CurrentClock();
+const Timer& CurrentTimer();
+const Presenter& CurrentPresenter();
+const InputSource& CurrentInput();
 // Selects a backend by name ("headless", or "sdl" where a display can be opened); false when there
-// is no such backend here.
+// is no such backend here or it cannot run.
 bool Select(const char* name);
-// The choice made at start: the SDL backend where a display exists (DISPLAY or WAYLAND_DISPLAY set
-// and the video system starts), the headless one otherwise or when asked for (askHeadless, or the
-// environment variable BRIVANE_HEADLESS set to anything but "" or "0"). Returns the name chosen.
+// The choice made at start: the first backend of the table that can run (the SDL one where a display
+// exists), or the headless one when asked for (askHeadless, or the environment variable
+// BRIVANE_HEADLESS set to anything but "" or "0"). Falling back to it without being asked says why
+// on stderr. Returns the name chosen.
 const char* SelectAtStart(bool askHeadless);
 
-inline uint64_t MonotonicMillis() { return Current().monotonicMillis(); }
-inline int64_t WallSeconds() { return Current().wallSeconds(); }
-inline void MessageBox(const char* title, const char* text) { Current().messageBox(title, text); }
-inline void Beep(int kind) { Current().beep(kind); }
-inline ScreenArea DesktopArea() { return Current().desktopArea(); }
+inline uint64_t MonotonicMillis() { return CurrentClock().monotonicMillis(); }
+inline int64_t WallSeconds() { return CurrentClock().wallSeconds(); }
+inline void MessageBox(const char* title, const char* text) { CurrentPresenter().messageBox(title, text); }
+inline void Beep(int kind) { CurrentPresenter().beep(kind); }
+inline ScreenArea DesktopArea() { return CurrentPresenter().desktopArea(); }
 inline uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
-    return Current().startTimer(minPeriodMillis, tick);
+    return CurrentTimer().start(minPeriodMillis, tick);
 }
-inline bool StopTimer() { return Current().stopTimer(); }
-inline void PumpEvents(const InputSink& sink, uint32_t waitMillis) { Current().pumpEvents(sink, waitMillis); }
-inline void ShowCursorShape(const CursorShape& cursor) { Current().setCursor(cursor); }
+inline bool StopTimer() { return CurrentTimer().stop(); }
+inline void PumpEvents(const InputSink& sink, uint32_t waitMillis) { CurrentInput().pump(sink, waitMillis); }
+inline void ShowCursorShape(const CursorShape& cursor) { CurrentPresenter().setCursor(cursor); }
 
 // The per-user folder holding the preferences and the toolbox's INI file, with a trailing slash:
 // $XDG_CONFIG_HOME/brivane/ or ~/.config/brivane/, made when missing. Empty when it cannot be made.

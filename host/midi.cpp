@@ -12,6 +12,16 @@ namespace {
 
 std::atomic<const MidiOutput*> gSelected{nullptr};
 
+// The outputs that can stand in for the backend's own.
+struct MidiRow {
+    const char* name;
+    const MidiOutput& (*output)();
+};
+constexpr MidiRow kMidiOutputs[] = {
+    {"headless", headless::Midi},
+    {"alsa", alsa::Midi},
+};
+
 bool AreDataBytes(const uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; i++) {
         if (bytes[i] & 0x80) return false;
@@ -23,7 +33,7 @@ bool AreDataBytes(const uint8_t* bytes, size_t count) {
 
 const MidiOutput& CurrentMidi() {
     if (const MidiOutput* selected = gSelected.load()) return *selected;
-    return Current().midiOutput();
+    return *Current().midi;
 }
 
 bool SelectMidi(const char* name) {
@@ -31,12 +41,9 @@ bool SelectMidi(const char* name) {
         gSelected.store(nullptr);
         return true;
     }
-    if (std::strcmp(name, "headless") == 0) {
-        gSelected.store(&headless::Midi());
-        return true;
-    }
-    if (std::strcmp(name, "alsa") == 0) {
-        gSelected.store(&alsa::Midi());
+    for (const MidiRow& row : kMidiOutputs) {
+        if (std::strcmp(name, row.name) != 0) continue;
+        gSelected.store(&row.output());
         return true;
     }
     return false;

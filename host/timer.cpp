@@ -5,14 +5,10 @@
 #include <limits>
 #include <system_error>
 
+#include "host/clock.h"
+
 namespace host {
 namespace {
-
-uint64_t NowNanos() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
-}
 
 void SleepUntil(uint64_t nanos) {
     timespec ts;
@@ -82,11 +78,11 @@ void TimerThread::Run() {
         const uint64_t epoch = mEpoch;
         const uint64_t period = mPeriodNanos;
         const TimerTick tick = mTick;
-        uint64_t next = NowNanos() + period;
+        uint64_t next = MonotonicNanosNow() + period;
         for (;;) {
             lock.unlock();
             SleepUntil(next);
-            const uint64_t now = NowNanos();
+            const uint64_t now = MonotonicNanosNow();
             lock.lock();
             if (mQuit || !mActive || mEpoch != epoch) break;
             if (now < next) continue;

@@ -90,7 +90,7 @@ int Latency(int count) {
         std::fprintf(stderr, "hostbench: no display\n");
         return 1;
     }
-    if (!host::Current().openWindow("hostbench", host::ScreenArea{0, 0, 320, 240}, false)) return 1;
+    if (!host::CurrentPresenter().openWindow("hostbench", host::ScreenArea{0, 0, 320, 240}, false)) return 1;
     // Presses and releases in turn, far enough apart for the program to fall back asleep between them.
     std::atomic<bool> done{false};
     std::thread feeder([&] {
@@ -116,7 +116,7 @@ int Latency(int count) {
     }
     done.store(true);
     feeder.join();
-    host::Current().closeWindow();
+    host::CurrentPresenter().closeWindow();
     std::sort(samples.begin(), samples.end());
     const auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))]; };
     std::printf("input latency over %zu events: median %.3f ms, p99 %.3f ms, max %.3f ms (aim: under 2 ms)\n",

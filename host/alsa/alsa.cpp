@@ -183,6 +183,8 @@ const MidiOutput kAlsa = {
 
 const MidiOutput& Midi() { return kAlsa; }
 
+void Fill(Services* services) { services->midi = &kAlsa; }
+
 void SetSequencerName(const char* name) {
     Sequencer& s = Seq();
     std::lock_guard<std::mutex> lock(s.mutex);

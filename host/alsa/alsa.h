@@ -4,11 +4,14 @@
 // a device. Where no sequencer exists the devices still open and drop what they are sent.
 #pragma once
 
+#include "host/host.h"
 #include "host/midi.h"
 
 namespace host::alsa {
 
 const MidiOutput& Midi();
+// Fills the MIDI record, for the backends that run with the sequencer.
+void Fill(Services* services);
 
 // The sequencer to use ("default"). Another name, one that names no sequencer for instance, stands
 // for a machine without one. Drops the client; the name applies from the next use.

@@ -67,8 +67,6 @@ void ShowMessage(const char* title, const char* text) {
 
 void DoBeep(int) { gBeeps.fetch_add(1); }
 
-ScreenArea Desktop() { return ScreenArea{0, 0, 1024, 768}; }
-
 uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
     if (gFailTimerStart.load() || !tick) return 0;
     const uint32_t forced = gTimerPeriod.load();
@@ -93,33 +91,46 @@ bool StopTimer() {
     return true;
 }
 
-// Named slots, so that a new slot is one line here and in host.h.
-const Backend kBackend = {
-    .name = "headless",
+constexpr Clock kClock = {
     .monotonicMillis = MonotonicMillis,
     .wallSeconds = WallSeconds,
+};
+
+constexpr Timer kTimer = {
+    .start = StartTimer,
+    .stop = StopTimer,
+};
+
+constexpr Presenter kPresenter = {
     .messageBox = ShowMessage,
     .beep = DoBeep,
-    .desktopArea = Desktop,
-    .startTimer = StartTimer,
-    .stopTimer = StopTimer,
-    .pumpEvents = detail::PumpEvents,
-    .setCursor = detail::SetCursor,
-    .midiOutput = Midi,
-    .setScreenColours = detail::SetScreenColours,
-    .blitScreen = detail::BlitScreen,
+    .desktopArea = detail::Desktop,
     .openWindow = detail::OpenWindow,
     .closeWindow = detail::CloseWindow,
     .clientSize = detail::ClientSize,
     .windowPlacement = detail::GetPlacement,
     .raiseWindow = detail::RaiseWindow,
-    .scrollBarSize = detail::ScrollBarSize,
+    .setScreenColours = detail::SetScreenColours,
+    .blitScreen = detail::BlitScreen,
+    .setCursor = detail::SetCursor,
     .setScrollBars = detail::SetScrollBars,
+};
+
+constexpr InputSource kInput = {
+    .pump = detail::PumpEvents,
 };
 
 }  // namespace
 
-const Backend& Get() { return kBackend; }
+void Fill(Services* services) {
+    services->clock = &kClock;
+    services->timer = &kTimer;
+    services->presenter = &kPresenter;
+    services->input = &kInput;
+    services->midi = &Midi();
+}
+
+uint64_t detail::Millis() { return MonotonicMillis(); }
 
 bool detail::VirtualClock() { return gVirtual.load(); }
 

@@ -12,7 +12,8 @@
 
 namespace host::headless {
 
-const Backend& Get();
+// Fills the clock, timer, presenter, input and MIDI records.
+void Fill(Services* services);
 
 // Clock
 void UseVirtualClock(uint64_t startMillis = 0);

@@ -43,7 +43,7 @@ void Push(const Input& input) {
 // The next input when it has arrived by now.
 bool PopArrived(Input* input) {
     std::lock_guard<std::mutex> lock(gInputMutex);
-    if (gInputs.empty() || gInputs.front().at > Get().monotonicMillis()) return false;
+    if (gInputs.empty() || gInputs.front().at > detail::Millis()) return false;
     *input = gInputs.front();
     gInputs.pop_front();
     return true;
@@ -84,7 +84,7 @@ void Deliver(const InputSink& sink, const Input& in) {
 
 // Waits until the next input arrives or waitMillis have passed.
 void Wait(uint32_t waitMillis) {
-    const uint64_t now = Get().monotonicMillis();
+    const uint64_t now = detail::Millis();
     uint64_t until = now + waitMillis;
     std::unique_lock<std::mutex> lock(gInputMutex);
     if (!gInputs.empty() && gInputs.front().at < until) until = std::max(gInputs.front().at, now);
@@ -94,7 +94,7 @@ void Wait(uint32_t waitMillis) {
         return;
     }
     gInputArrived.wait_for(lock, std::chrono::milliseconds(until - now), [&] {
-        return !gInputs.empty() && gInputs.front().at <= Get().monotonicMillis();
+        return !gInputs.empty() && gInputs.front().at <= detail::Millis();
     });
 }
 

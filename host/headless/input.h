@@ -9,5 +9,7 @@ void PumpEvents(const InputSink& sink, uint32_t waitMillis);
 void SetCursor(const CursorShape& cursor);
 // True while the virtual clock is in use.
 bool VirtualClock();
+// The backend's monotonic clock.
+uint64_t Millis();
 
 }  // namespace host::headless::detail

@@ -8,8 +8,6 @@
 namespace host::headless {
 namespace {
 
-constexpr int32_t kScrollBarSize = 16;
-
 std::mutex gMutex;
 MainWindowState gState;
 bool gFailOpen = false;
@@ -17,6 +15,8 @@ bool gFailOpen = false;
 }  // namespace
 
 namespace detail {
+
+ScreenArea Desktop() { return ScreenArea{0, 0, 1024, 768}; }
 
 bool OpenWindow(const char* title, const ScreenArea& normal, bool maximised) {
     ScreenArea client = normal;
@@ -27,7 +27,7 @@ bool OpenWindow(const char* title, const ScreenArea& normal, bool maximised) {
         gState.opens++;
         gState.title = title ? title : "";
         gState.placement = WindowPlacement{normal, maximised};
-        if (maximised) client = Get().desktopArea();
+        if (maximised) client = Desktop();
     }
     ResizeWindow(client.right - client.left, client.bottom - client.top);
     return true;
@@ -60,8 +60,6 @@ void RaiseWindow() {
     std::lock_guard<std::mutex> lock(gMutex);
     gState.raises++;
 }
-
-int32_t ScrollBarSize() { return kScrollBarSize; }
 
 void SetScrollBars(const ScrollBarState& horizontal, const ScrollBarState& vertical) {
     std::lock_guard<std::mutex> lock(gMutex);

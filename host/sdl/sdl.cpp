@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/alsa/alsa.h"
 #include "host/clock.h"
 #include "host/macroman.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/window.h"
 #include "host/timer.h"
 
@@ -22,9 +22,10 @@ namespace host::sdl {
 namespace {
 
 bool gOpen = false;
+bool gQuitRegistered = false;
 std::thread::id gMainThread;
 
-TimerThread& Timer() {
+TimerThread& RealTimer() {
     static TimerThread timer;
     return timer;
 }
@@ -51,7 +52,7 @@ void ShowMessage(const char* title, const char* text) {
 
 // The beep: a short tone on an audio device opened at the first beep; silent where there is none.
 std::mutex gBeepMutex;
-SDL_AudioDeviceID gBeepDevice = 0;
+AudioDeviceHandle gBeepDevice;
 bool gBeepTried = false;
 constexpr int kBeepRate = 22050;
 
@@ -65,13 +66,13 @@ void DoBeep(int kind) {
             want.format = AUDIO_S16SYS;
             want.channels = 1;
             want.samples = 512;
-            gBeepDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (gBeepDevice) SDL_PauseAudioDevice(gBeepDevice, 0);
+            gBeepDevice.reset(SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0));
+            if (gBeepDevice) SDL_PauseAudioDevice(gBeepDevice.get(), 0);
         }
     }
     if (!gBeepDevice) return;
     // Beeps in a burst do not pile up.
-    if (SDL_GetQueuedAudioSize(gBeepDevice) > kBeepRate * sizeof(int16_t) / 4) return;
+    if (SDL_GetQueuedAudioSize(gBeepDevice.get()) > kBeepRate * sizeof(int16_t) / 4) return;
     const double frequency = kind == 1 ? 440.0 : 880.0;
     const int count = kBeepRate * (kind == 1 ? 200 : 100) / 1000;
     std::vector<int16_t> samples(static_cast<size_t>(count));
@@ -81,7 +82,7 @@ void DoBeep(int kind) {
         samples[static_cast<size_t>(i)] =
             static_cast<int16_t>(8000.0 * envelope * std::sin(2.0 * std::numbers::pi * frequency * i / kBeepRate));
     }
-    SDL_QueueAudio(gBeepDevice, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    SDL_QueueAudio(gBeepDevice.get(), samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
 ScreenArea Desktop() {
@@ -93,44 +94,66 @@ ScreenArea Desktop() {
 uint32_t StartTimer(uint32_t minPeriodMillis, TimerTick tick) {
     if (!tick) return 0;
     const uint32_t period = std::max<uint32_t>(minPeriodMillis, 1);
-    return Timer().Start(period, tick) ? period : 0;
+    return RealTimer().Start(period, tick) ? period : 0;
 }
 
 bool StopTimer() {
-    Timer().Stop();
+    RealTimer().Stop();
     return true;
 }
 
-const MidiOutput& Midi() { return alsa::Midi(); }
-
-const Backend kBackend = {
-    .name = "sdl",
+constexpr Clock kClock = {
     .monotonicMillis = SteadyMillis,
     .wallSeconds = SystemSeconds,
+};
+
+constexpr Timer kTimer = {
+    .start = StartTimer,
+    .stop = StopTimer,
+};
+
+constexpr Presenter kPresenter = {
     .messageBox = ShowMessage,
     .beep = DoBeep,
     .desktopArea = Desktop,
-    .startTimer = StartTimer,
-    .stopTimer = StopTimer,
-    .pumpEvents = detail::PumpEvents,
-    .setCursor = detail::SetCursor,
-    .midiOutput = Midi,
-    .setScreenColours = detail::SetScreenColours,
-    .blitScreen = detail::BlitScreen,
     .openWindow = detail::OpenWindow,
     .closeWindow = detail::CloseWindow,
     .clientSize = detail::ClientSize,
     .windowPlacement = detail::GetPlacement,
     .raiseWindow = detail::RaiseWindow,
-    .scrollBarSize = detail::ScrollBarSize,
+    .setScreenColours = detail::SetScreenColours,
+    .blitScreen = detail::BlitScreen,
+    .setCursor = detail::SetCursor,
     .setScrollBars = detail::SetScrollBars,
 };
 
+constexpr InputSource kInput = {
+    .pump = detail::PumpEvents,
+};
+
+// Every handle goes before the subsystems that made it.
+void ReleaseHandles() {
+    detail::ReleaseHandles();
+    std::lock_guard<std::mutex> lock(gBeepMutex);
+    gBeepDevice.reset();
+    gBeepTried = false;
+}
+
+// The one SDL_Quit, after the exit routines, which run from exit handlers registered later.
+void QuitAtEnd() {
+    if (gOpen) ReleaseHandles();
+    gOpen = false;
+    SDL_Quit();
+}
+
 }  // namespace
 
-bool Open() {
+bool Open(std::string* reason) {
     if (gOpen) return true;
-    if (!DisplayNamed()) return false;
+    if (!DisplayNamed()) {
+        if (reason) *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     // The program catches the end signals itself and asks before it ends.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Closing the window is a question to the program, never an end by itself.
@@ -139,26 +162,28 @@ bool Open() {
     // The click that brings the window to the front is a click in it too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    // After the exit routines, which run from exit handlers registered later.
-    std::atexit(SDL_Quit);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (reason) *reason = std::string("the display cannot be opened: ") + SDL_GetError();
+        return false;
+    }
+    if (!gQuitRegistered) std::atexit(QuitAtEnd);
+    gQuitRegistered = true;
     gMainThread = std::this_thread::get_id();
     gOpen = true;
     return true;
 }
 
-const Backend& Get() { return kBackend; }
+void Fill(Services* services) {
+    services->clock = &kClock;
+    services->timer = &kTimer;
+    services->presenter = &kPresenter;
+    services->input = &kInput;
+}
 
 void Close() {
     if (!gOpen) return;
-    detail::CloseWindow();
-    {
-        std::lock_guard<std::mutex> lock(gBeepMutex);
-        if (gBeepDevice) SDL_CloseAudioDevice(gBeepDevice);
-        gBeepDevice = 0;
-        gBeepTried = false;
-    }
-    SDL_Quit();
+    ReleaseHandles();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     gOpen = false;
 }
 

@@ -6,12 +6,12 @@
 
 #include "host/clock.h"
 #include "host/pixels.h"
+#include "host/sdl/handles.h"
 #include "host/sdl/scrollbars.h"
 
 namespace host::sdl::detail {
 namespace {
 
-constexpr int32_t kScrollBarSize = 16;
 // A held arrow or trough scrolls again after the first delay, then at the repeat rate.
 constexpr uint64_t kFirstRepeatMillis = 350;
 constexpr uint64_t kRepeatMillis = 50;
@@ -35,9 +35,10 @@ struct BarHold {
 };
 
 struct MainWindowState {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    // Destroyed texture first, window last.
+    WindowHandle window;
+    RendererHandle renderer;
+    TextureHandle texture;
     // What the client area shows, as palette indexes, so that new colours can be applied to it; its
     // size is the client area's and the texture's.
     IndexImage image;
@@ -54,8 +55,8 @@ struct MainWindowState {
 
 MainWindowState gWin;
 
-SDL_Cursor* gSystemCursors[8] = {};
-SDL_Cursor* gImageCursor = nullptr;
+CursorHandle gSystemCursors[8];
+CursorHandle gImageCursor;
 
 BarsLayout Layout() {
     return LayOutBars(gWin.image.width, gWin.image.height, kScrollBarSize, gWin.horizontal, gWin.vertical);
@@ -71,7 +72,7 @@ void Convert(int32_t left, int32_t top, int32_t width, int32_t height) {
         for (int32_t x = 0; x < width; x++) to[x] = gWin.colours[from[x]];
     }
     SDL_Rect r{left, top, width, height};
-    SDL_UpdateTexture(gWin.texture, &r, gWin.scratch.data(), width * static_cast<int>(sizeof(uint32_t)));
+    SDL_UpdateTexture(gWin.texture.get(), &r, gWin.scratch.data(), width * static_cast<int>(sizeof(uint32_t)));
     gWin.dirty = true;
 }
 
@@ -79,35 +80,35 @@ void Resize(int32_t width, int32_t height) {
     ResizeIndexImage(&gWin.image, width, height);
     width = gWin.image.width;
     height = gWin.image.height;
-    if (gWin.texture) SDL_DestroyTexture(gWin.texture);
-    gWin.texture = nullptr;
+    gWin.texture.reset();
     if (width > 0 && height > 0)
-        gWin.texture = SDL_CreateTexture(gWin.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        gWin.texture.reset(
+            SDL_CreateTexture(gWin.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height));
     Convert(0, 0, width, height);
     gWin.dirty = true;
 }
 
 void Fill(const BarRect& r, uint32_t rgb) {
     if (r.width <= 0 || r.height <= 0) return;
-    SDL_SetRenderDrawColor(gWin.renderer, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+    SDL_SetRenderDrawColor(gWin.renderer.get(), static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255);
     SDL_Rect s{r.x, r.y, r.width, r.height};
-    SDL_RenderFillRect(gWin.renderer, &s);
+    SDL_RenderFillRect(gWin.renderer.get(), &s);
 }
 
 // An arrow box with its triangle pointing towards the bar's start (before) or its end.
 void DrawArrow(const BarRect& box, bool vertical, bool before) {
     Fill(box, 0xC0C0C0);
-    SDL_SetRenderDrawColor(gWin.renderer, 0x40, 0x40, 0x40, 255);
+    SDL_SetRenderDrawColor(gWin.renderer.get(), 0x40, 0x40, 0x40, 255);
     const int32_t cx = box.x + box.width / 2, cy = box.y + box.height / 2;
     const int32_t half = std::max(box.width, box.height) / 4;
     for (int32_t i = 0; i <= half; i++) {
         // Row i of the triangle, counted from its point.
         const int32_t at = (before ? -half / 2 + i : half / 2 - i);
         if (vertical)
-            SDL_RenderDrawLine(gWin.renderer, cx - i, cy + at, cx + i, cy + at);
+            SDL_RenderDrawLine(gWin.renderer.get(), cx - i, cy + at, cx + i, cy + at);
         else
-            SDL_RenderDrawLine(gWin.renderer, cx + at, cy - i, cx + at, cy + i);
+            SDL_RenderDrawLine(gWin.renderer.get(), cx + at, cy - i, cx + at, cy + i);
     }
 }
 
@@ -130,16 +131,17 @@ void DrawBar(const BarLayout& bar) {
 void Present() {
     if (!gWin.renderer) return;
     const BarsLayout layout = Layout();
-    SDL_SetRenderDrawColor(gWin.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gWin.renderer);
+    SDL_Renderer* renderer = gWin.renderer.get();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     if (gWin.texture && layout.view.width > 0 && layout.view.height > 0) {
         SDL_Rect view{0, 0, layout.view.width, layout.view.height};
-        SDL_RenderCopy(gWin.renderer, gWin.texture, &view, &view);
+        SDL_RenderCopy(renderer, gWin.texture.get(), &view, &view);
     }
     DrawBar(layout.horizontal);
     DrawBar(layout.vertical);
     Fill(layout.corner, 0xDCDCDC);
-    SDL_RenderPresent(gWin.renderer);
+    SDL_RenderPresent(renderer);
     gWin.dirty = false;
     gWin.presented = SteadyMillis();
 }
@@ -148,10 +150,11 @@ void Present() {
 // minimised.
 void TrackPlacement() {
     if (!gWin.window) return;
-    if (SDL_GetWindowFlags(gWin.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_Window* window = gWin.window.get();
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(gWin.window, &x, &y);
-    SDL_GetWindowSize(gWin.window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
     gWin.normal = ScreenArea{x, y, x + w, y + h};
 }
 
@@ -301,7 +304,7 @@ void HandleWindowEvent(const InputSink& sink, const SDL_WindowEvent& e) {
 void Handle(const InputSink& sink, const SDL_Event& e) {
     switch (e.type) {
         case SDL_WINDOWEVENT:
-            if (gWin.window && e.window.windowID == SDL_GetWindowID(gWin.window)) HandleWindowEvent(sink, e.window);
+            if (gWin.window && e.window.windowID == SDL_GetWindowID(gWin.window.get())) HandleWindowEvent(sink, e.window);
             break;
         case SDL_QUIT:
             if (sink.closeRequested) sink.closeRequested();
@@ -348,12 +351,8 @@ void Handle(const InputSink& sink, const SDL_Event& e) {
 
 void FreeCursors() {
     SDL_SetCursor(SDL_GetDefaultCursor());
-    for (SDL_Cursor*& c : gSystemCursors) {
-        if (c) SDL_FreeCursor(c);
-        c = nullptr;
-    }
-    if (gImageCursor) SDL_FreeCursor(gImageCursor);
-    gImageCursor = nullptr;
+    for (CursorHandle& c : gSystemCursors) c.reset();
+    gImageCursor.reset();
 }
 
 }  // namespace
@@ -362,20 +361,18 @@ bool OpenWindow(const char* title, const ScreenArea& normal, bool maximised) {
     if (gWin.window) return false;
     const int w = std::max(normal.right - normal.left, 1), h = std::max(normal.bottom - normal.top, 1);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (maximised ? SDL_WINDOW_MAXIMIZED : 0);
-    gWin.window = SDL_CreateWindow(title ? title : "", normal.left, normal.top, w, h, flags);
-    if (!gWin.window) return false;
-    gWin.renderer = SDL_CreateRenderer(gWin.window, -1, 0);
-    if (!gWin.renderer) {
-        SDL_DestroyWindow(gWin.window);
-        gWin.window = nullptr;
-        return false;
-    }
+    WindowHandle window(SDL_CreateWindow(title ? title : "", normal.left, normal.top, w, h, flags));
+    if (!window) return false;
+    RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!renderer) return false;
+    gWin.window = std::move(window);
+    gWin.renderer = std::move(renderer);
     gWin.normal = normal;
     gWin.buttons = 0;
     gWin.hold = BarHold{};
     SDL_StartTextInput();
     int cw = 0, ch = 0;
-    SDL_GetWindowSize(gWin.window, &cw, &ch);
+    SDL_GetWindowSize(gWin.window.get(), &cw, &ch);
     Resize(cw, ch);
     Present();
     return true;
@@ -385,13 +382,9 @@ void CloseWindow() {
     if (!gWin.window) return;
     SDL_StopTextInput();
     FreeCursors();
-    if (gWin.texture) SDL_DestroyTexture(gWin.texture);
-    SDL_DestroyRenderer(gWin.renderer);
-    SDL_DestroyWindow(gWin.window);
-    const MainWindowState empty;
-    gWin.window = empty.window;
-    gWin.renderer = empty.renderer;
-    gWin.texture = empty.texture;
+    gWin.texture.reset();
+    gWin.renderer.reset();
+    gWin.window.reset();
     gWin.image = IndexImage{};
     gWin.hold = BarHold{};
 }
@@ -405,17 +398,16 @@ bool GetPlacement(WindowPlacement* placement) {
     if (!gWin.window || !placement) return false;
     TrackPlacement();
     placement->normal = gWin.normal;
-    placement->maximised = (SDL_GetWindowFlags(gWin.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    placement->maximised = (SDL_GetWindowFlags(gWin.window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
     return true;
 }
 
 void RaiseWindow() {
     if (!gWin.window) return;
-    if (SDL_GetWindowFlags(gWin.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(gWin.window);
-    SDL_RaiseWindow(gWin.window);
+    SDL_Window* window = gWin.window.get();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
 }
-
-int32_t ScrollBarSize() { return kScrollBarSize; }
 
 void SetScrollBars(const ScrollBarState& horizontal, const ScrollBarState& vertical) {
     gWin.horizontal = horizontal;
@@ -467,9 +459,9 @@ void SetCursor(const CursorShape& cursor) {
     };
     SDL_Cursor* shown = nullptr;
     if (cursor.system >= 0 && cursor.system < 8) {
-        SDL_Cursor*& c = gSystemCursors[cursor.system];
-        if (!c) c = SDL_CreateSystemCursor(kSystem[cursor.system]);
-        shown = c;
+        CursorHandle& c = gSystemCursors[cursor.system];
+        if (!c) c.reset(SDL_CreateSystemCursor(kSystem[cursor.system]));
+        shown = c.get();
     } else {
         // Rows as bytes, the leftmost pixel in the high bit of the first; SDL's data and mask mean
         // what ours do (mask 0 with data 1 inverts the screen where the system can).
@@ -484,10 +476,15 @@ void SetCursor(const CursorShape& cursor) {
     }
     if (!shown) return;
     SDL_SetCursor(shown);
-    if (gImageCursor && gImageCursor != shown) SDL_FreeCursor(gImageCursor);
-    gImageCursor = cursor.system >= 0 && cursor.system < 8 ? nullptr : shown;
+    // Each image is made afresh, so the one it replaces can go.
+    gImageCursor.reset(cursor.system >= 0 && cursor.system < 8 ? nullptr : shown);
 }
 
-SDL_Window* MainWindow() { return gWin.window; }
+void ReleaseHandles() {
+    CloseWindow();
+    FreeCursors();
+}
+
+SDL_Window* MainWindow() { return gWin.window.get(); }
 
 }  // namespace host::sdl::detail

@@ -12,13 +12,14 @@ void CloseWindow();
 void ClientSize(int32_t* width, int32_t* height);
 bool GetPlacement(WindowPlacement* placement);
 void RaiseWindow();
-int32_t ScrollBarSize();
 void SetScrollBars(const ScrollBarState& horizontal, const ScrollBarState& vertical);
 void SetScreenColours(const uint32_t colours[256]);
 void BlitScreen(const ScreenPixels& screen, int32_t left, int32_t top, int32_t width, int32_t height, int32_t srcLeft,
                 int32_t srcTop);
 void PumpEvents(const InputSink& sink, uint32_t waitMillis);
 void SetCursor(const CursorShape& cursor);
+// Closes the window and frees every cursor: before SDL itself stops.
+void ReleaseHandles();
 // The window message boxes belong to, or null.
 SDL_Window* MainWindow();
 

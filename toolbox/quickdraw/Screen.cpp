@@ -53,7 +53,7 @@ void Copy(const OrvoPixels& px, int32_t left, int32_t top, int32_t right, int32_
     bottom = std::min(bottom, top + (px.height - srcTop));
     if (right <= left || bottom <= top) return;
     host::ScreenPixels screen = {px.base, px.width, px.height, px.rowBytes};
-    host::Current().blitScreen(screen, left, top, right - left, bottom - top, srcLeft, srcTop);
+    host::CurrentPresenter().blitScreen(screen, left, top, right - left, bottom - top, srcLeft, srcTop);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void OrvoSetWinGColors() {
     const OrvoPaletteEntry* p = OrvoPaletteEntries();
     for (int i = 0; i < 256; ++i)
         colours[i] = (uint32_t{p[i].red} << 16) | (uint32_t{p[i].green} << 8) | p[i].blue;
-    host::Current().setScreenColours(colours);
+    host::CurrentPresenter().setScreenColours(colours);
 }
 
 bool OrvoResizeScreen(const Rect* rect) {

@@ -188,7 +188,7 @@ void OrvoServeHandOvers() {
             OrvoShowSystemError("Mauvais message Orvo");
             continue;
         }
-        host::Current().raiseWindow();
+        host::CurrentPresenter().raiseWindow();
         Act(request);
     }
 }

@@ -46,7 +46,7 @@ int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 
 
 void ShowScroll() {
     OrvoSetScrollOffsets(Clamp16(gScrollH), Clamp16(gScrollV), MenuBarHeight());
-    host::Current().setScrollBars(host::ScrollBarState{gGeometry.hRange, gScrollH},
+    host::CurrentPresenter().setScrollBars(host::ScrollBarState{gGeometry.hRange, gScrollH},
                                   host::ScrollBarState{gGeometry.vRange, gScrollV});
 }
 
@@ -61,7 +61,7 @@ void ApplySize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     int16_t right = 0, bottom = 0;
     if (gLayers.windowExtent) gLayers.windowExtent(&right, &bottom);
-    gGeometry = OrvoComputeScreenGeometry(width, height, right, bottom, host::Current().scrollBarSize());
+    gGeometry = OrvoComputeScreenGeometry(width, height, right, bottom, host::kScrollBarSize);
     gScrollH = gScrollV = 0;
     ShowScroll();
     const Rect screen = {0, 0, Clamp16(gGeometry.screenHeight), Clamp16(gGeometry.screenWidth)};
@@ -139,7 +139,7 @@ bool OrvoCreateMainWindow(Rect* screenBounds) {
     Boolean maximised = true;
     OrvoReadWindowArea(&area, &maximised);
     const host::ScreenArea normal = {area.left, area.top, area.right, area.bottom};
-    if (!host::Current().openWindow(kOrvoProductTitle, normal, maximised)) return false;
+    if (!host::CurrentPresenter().openWindow(kOrvoProductTitle, normal, maximised)) return false;
     gWindowOpen = true;
 
     OrvoEventHooks events = OrvoGetEventHooks();
@@ -149,7 +149,7 @@ bool OrvoCreateMainWindow(Rect* screenBounds) {
     OrvoSetEventHooks(events);
 
     int32_t width = 0, height = 0;
-    host::Current().clientSize(&width, &height);
+    host::CurrentPresenter().clientSize(&width, &height);
     OrvoMainWindowResized(width, height);
     if (screenBounds) *screenBounds = Rect{0, 0, Clamp16(height), Clamp16(width)};
     return true;
@@ -157,7 +157,7 @@ bool OrvoCreateMainWindow(Rect* screenBounds) {
 
 void OrvoSaveAndCloseMainWindow() {
     host::WindowPlacement placement;
-    if (gWindowOpen && host::Current().windowPlacement(&placement)) {
+    if (gWindowOpen && host::CurrentPresenter().windowPlacement(&placement)) {
         const host::ScreenArea& n = placement.normal;
         const Rect rect = {Clamp16(n.top), Clamp16(n.left), Clamp16(n.bottom), Clamp16(n.right)};
         OrvoWriteWindowArea(&rect, placement.maximised);
@@ -165,7 +165,7 @@ void OrvoSaveAndCloseMainWindow() {
         // The run ended in order all the same: only the placement is not known.
         OrvoWriteWindowArea(nullptr, false);
     }
-    if (gWindowOpen) host::Current().closeWindow();
+    if (gWindowOpen) host::CurrentPresenter().closeWindow();
     gWindowOpen = false;
 }
 

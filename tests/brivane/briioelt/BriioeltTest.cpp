@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/resources/Resources.h"
@@ -32,8 +33,7 @@ int16_t& Answer() {
 class Briioelt : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoResetResources();
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
         host::SetSettingsFolder(tmp.path() + "settings");
         AlertHooks hooks{};
         hooks.alert = [](int16_t id, int16_t, const char* text) {
@@ -55,8 +55,7 @@ protected:
         CloseDataFile();
         SetAlertHooks(nullptr);
         host::SetSettingsFolder("");
-        OrvoResetResources();
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
     }
     static void Enter(const std::string& host) {
         std::string path;

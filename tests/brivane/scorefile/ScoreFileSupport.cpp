@@ -25,6 +25,7 @@
 #include "sinstrum.h"
 #include "sselgaff.h"
 #include "tests/support/HandleData.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
@@ -360,8 +361,7 @@ std::string Text(int n) { return "t" + std::to_string(n); }
 Environment::Environment() {
     host::headless::SetQuiet(true);
     host::headless::SetWallSeconds(kNowUnix);
-    OrvoResetResources();
-    OrvoResetFolders();
+    testsupport::ResetToolbox();
     std::string path;
     EXPECT_TRUE(OrvoFromHostPath(folder_.path(), &path));
     EXPECT_TRUE(OrvoEnterFolder(path.c_str()));
@@ -380,8 +380,7 @@ Environment::Environment() {
 
 Environment::~Environment() {
     CloseDataFile();
-    OrvoResetResources();
-    OrvoResetFolders();
+    testsupport::ResetToolbox();
     SetPasswordPromptHook(nullptr);
     host::headless::SetWallSeconds(-1);
     host::headless::SetQuiet(false);

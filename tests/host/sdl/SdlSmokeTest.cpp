@@ -155,8 +155,8 @@ TEST(SdlBackend, ShowsTheScreenAndDeliversInputUnderXvfb) {
     VirtualDisplay display;
     ASSERT_TRUE(display.start());
     ASSERT_TRUE(host::Select("sdl"));
-    const host::Backend& b = host::Current();
-    ASSERT_STREQ(b.name, "sdl");
+    const host::Presenter& b = host::CurrentPresenter();
+    ASSERT_STREQ(host::CurrentName(), "sdl");
     Received received;
     Received::current = &received;
 

@@ -8,6 +8,7 @@
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/resources/Resources.h"
 
@@ -22,8 +23,7 @@ class Folders : public ::testing::Test {
 protected:
     void SetUp() override {
         host::SetDriveRoot(2, tmp.path());
-        OrvoResetFolders();
-        OrvoResetResources();
+        testsupport::ResetToolbox();
         OrvoResourceHooks hooks{};
         hooks.fatalPathError = [](const char*) {};
         OrvoSetResourceHooks(hooks);
@@ -39,10 +39,9 @@ protected:
         host::SetDriveRoot(4, "");
         host::SetSettingsFolder("");
         host::SetDocumentOpener(nullptr);
-        OrvoResetResources();
         OrvoSetProgramFolder(nullptr);
         OrvoSetResourceHooks({});
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
         host::headless::SetQuiet(false);
     }
     static int16_t Here() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ToolboxReset.h"
 #include "briioelt.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
@@ -121,18 +122,16 @@ void OpenSystemFiles(int language) {
 class ResourceContract : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        OrvoResetResources();
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
         OrvoSetProgramFolder(ORVO_STAGE_DIR "/");
         OrvoResourceHooks hooks{};
         hooks.fatalPathError = [](const char* m) { ADD_FAILURE() << m; };
         OrvoSetResourceHooks(hooks);
     }
     void TearDown() override {
-        OrvoResetResources();
         OrvoSetProgramFolder(nullptr);
         OrvoSetResourceHooks({});
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
     }
 };
 

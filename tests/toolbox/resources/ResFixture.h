@@ -9,6 +9,7 @@
 
 #include "host/headless/headless.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/memory/Memory.h"
@@ -54,8 +55,7 @@ inline std::vector<std::string> SystemTexts() {
 class ResFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoResetResources();
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
         FatalMessages().clear();
         OrvoResourceHooks hooks{};
         hooks.fatalPathError = [](const char* m) { FatalMessages().push_back(m); };
@@ -66,10 +66,9 @@ protected:
         host::headless::ClearRecords();
     }
     void TearDown() override {
-        OrvoResetResources();
         OrvoSetProgramFolder(nullptr);
         OrvoSetResourceHooks({});
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
         host::headless::SetQuiet(false);
     }
     static void Enter(const std::string& hostFolder) {

@@ -10,6 +10,7 @@
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
 #include "tests/support/ScriptedMouse.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -44,8 +45,7 @@ protected:
         host::headless::ClearInput();
         host::headless::ClearRecords();
         OrvoSetEventHooks({});
-        OrvoResetEvents();
-        OrvoResetResources();
+        testsupport::ResetToolbox();
         if (openResources_) {
             FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WINIT.RSR", "rb");
             ASSERT_NE(f, nullptr);
@@ -63,16 +63,14 @@ protected:
     }
     void TearDown() override {
         while (WindowList) DisposeWindow(reinterpret_cast<WindowPtr>(WindowList));
-        OrvoResetWindows();
         OrvoSetScreenHooks({});
         OrvoSetEventHooks({});
         OrvoSetMainWindowHooks({});
         OrvoReleaseWinG();
-        OrvoResetResources();
+        testsupport::ResetToolbox();
         InitFonts();
         OrvoInitQuickDraw();
         host::headless::ClearInput();
-        OrvoResetEvents();
         host::headless::UseRealClock();
         host::headless::SetQuiet(false);
     }

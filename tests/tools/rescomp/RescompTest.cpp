@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
@@ -13,9 +14,9 @@ namespace {
 
 class Rescomp : public ::testing::Test {
 protected:
-    void SetUp() override { OrvoResetResources(); }
+    void SetUp() override { testsupport::ResetToolbox(); }
     void TearDown() override {
-        OrvoResetResources();
+        testsupport::ResetToolbox();
         if (stream_) std::fclose(stream_);
     }
 

@@ -11,6 +11,7 @@
 #include "host/headless/headless.h"
 #include "host/host.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/startup/Startup.h"
 #include "toolbox/system/Ini.h"
@@ -84,8 +85,7 @@ startup_test::ChildResult StartInChild(ProgramFolder& folder, void (*mainProgram
         setenv("XDG_RUNTIME_DIR", gProgram->runtime.c_str(), 1);
         unsetenv("WORVO");
         host::SetSettingsFolder(gProgram->settings);
-        OrvoResetStartup();
-        OrvoResetResources();
+        testsupport::ResetToolbox();
         OrvoSetProgramFolder(gProgram->program.c_str());
         char name[] = "brivane";
         char* argv[] = {name, nullptr};

@@ -14,6 +14,7 @@
 #include "host/headless/headless.h"
 #include "host/instance.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/system/HandOver.h"
@@ -31,12 +32,11 @@ protected:
         host::headless::SetQuiet(true);
         host::headless::ClearRecords();
         host::headless::ResetMainWindow();
-        OrvoResetEvents();
-        OrvoResetFolders();
+        testsupport::ResetToolbox();
     }
     void TearDown() override {
         host::ReleaseInstance();
-        OrvoResetEvents();
+        testsupport::ResetToolbox();
         host::headless::SetQuiet(false);
         std::filesystem::remove_all(folder);
     }

@@ -6,6 +6,7 @@
 
 #include "host/headless/headless.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolboxReset.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/system/Ini.h"
 #include "toolbox/system/MainWindow.h"
@@ -53,8 +54,7 @@ protected:
         host::headless::ClearRecords();
         host::headless::ClearInput();
         host::headless::ResetMainWindow();
-        OrvoResetEvents();
-        OrvoResetInput();
+        testsupport::ResetToolbox();
         gScreens.clear();
         gBlits.clear();
         gExtentRight = gExtentBottom = 0;
@@ -82,8 +82,7 @@ protected:
         OrvoSetMainWindowHooks({});
         OrvoSetAppHooks({});
         OrvoSetEventHooks({});
-        OrvoResetEvents();
-        OrvoResetInput();
+        testsupport::ResetToolbox();
         host::headless::ClearInput();
         host::headless::ResetMainWindow();
         host::headless::SetQuiet(false);
