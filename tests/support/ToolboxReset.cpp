@@ -9,7 +9,7 @@
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
-#include "toolbox/system/Startup.h"
+#include "toolbox/startup/Startup.h"
 #include "toolbox/windows/Windows.h"
 
 namespace testsupport {
