@@ -70,7 +70,7 @@ void GetMemErrorText(OSErr code, char* buffer, size_t size) {
     const char* text = nullptr;
     switch (code) {
         case noErr: text = ""; break;
-        case memFullErr: text = "Plus de place memoire"; break;
+        case memFullErr: text = kNoMemoryText; break;
         case nilHandleErr: text = "Operation illegale sur un NULL"; break;
         case memWZErr: text = "Operation illegale sur un block libre "; break;
         case memPurErr: text = "Operation illegale sur un block Locke"; break;

@@ -28,6 +28,8 @@ void ReportInternalError(const char* module, int16_t number);
 bool ReportMemError();
 // The message ReportMemError shows for code (empty for 0), into buffer of size bytes.
 void GetMemErrorText(OSErr code, char* buffer, size_t size);
+// The text of memFullErr, which the readers also show on their own.
+inline constexpr char kNoMemoryText[] = "Plus de place memoire";
 
 // --- Texts ---
 // The three share one 256-byte buffer, which each call overwrites: copy a text before asking for
@@ -70,11 +72,18 @@ template <typename T>
 struct RecordList {
     T* list;
     int32_t count;
+    // Record i, or null when the list has no such record.
+    T* at(int32_t i) const { return i >= 0 && i < count ? list + i : nullptr; }
 };
 template <typename T>
 RecordList<T> RecordsOf(Handle list, int32_t count) {
     int32_t n = CountedListLength(list, count, sizeof(T));
     return {n > 0 ? reinterpret_cast<T*>(*list) : nullptr, n};
+}
+// Record i of such a list, or null when it has none (a damaged count or an index out of range).
+template <typename T>
+T* RecordAt(Handle list, int32_t count, int32_t i) {
+    return RecordsOf<T>(list, count).at(i);
 }
 // Opens a zero-filled record at index at (0 to the records it has) of a counted list, making the
 // list when there is none. False when it is full or out of memory (reported); it is then as it was.

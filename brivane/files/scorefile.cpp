@@ -51,11 +51,9 @@ enum : int16_t {
 };
 
 const char* const kWrongFileType = "Mauvaise type de fichier";
-const char* const kNoPartMemory = "Plus de place memoire";
 
 constexpr int16_t kSectionCountVersion = 514;  // and above: a section count and the current section
 constexpr int16_t kPrintMarginsVersion = 515;
-constexpr int16_t kLastKey = 14;
 constexpr int32_t kMinSectionBytes = 60;
 constexpr int32_t kTrailerLongs = 11;  // ten reserved, then BRIV
 
@@ -190,11 +188,11 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
         WritePortee(p.staves[i]);
     }
 
-    auto marks = static_cast<int16_t>(CountedListLength(p.repeatMarks, p.repeatCount, sizeof(RepeatMark)));
-    if (marks > 0) LogText(kRepeatsWriteLogText, nullptr, 0);
-    WriteFileShort(marks);
+    RecordList<const RepeatMark> marks = RecordsOf<const RepeatMark>(p.repeatMarks, p.repeatCount);
+    if (marks.count > 0) LogText(kRepeatsWriteLogText, nullptr, 0);
+    WriteFileShort(static_cast<int16_t>(marks.count));
     WriteFileShort(p.lastMarkedBar);
-    for (int16_t i = 0; i < marks; i++) WriteRepeatMark(reinterpret_cast<const RepeatMark*>(*p.repeatMarks)[i]);
+    for (int32_t i = 0; i < marks.count; i++) WriteRepeatMark(marks.list[i]);
 
     auto tracks = static_cast<int16_t>(CountedListLength(p.tracks, p.trackCount, sizeof(AccompTrack)));
     if (tracks > 0) LogText(kTracksWriteLogText, nullptr, 0);
@@ -212,11 +210,11 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
     WriteRhythmPatterns(part);
     WritePatternPlacements(part);
 
-    auto signatures = static_cast<int16_t>(CountedListLength(p.signatures, p.signatureCount, sizeof(SignatureChange)));
-    if (signatures > 0) LogText(kSignaturesWriteLogText, nullptr, 0);
-    WriteFileShort(signatures);
-    for (int16_t i = 0; i < signatures; i++) {
-        const SignatureChange& c = reinterpret_cast<const SignatureChange*>(*p.signatures)[i];
+    RecordList<const SignatureChange> signatures = RecordsOf<const SignatureChange>(p.signatures, p.signatureCount);
+    if (signatures.count > 0) LogText(kSignaturesWriteLogText, nullptr, 0);
+    WriteFileShort(static_cast<int16_t>(signatures.count));
+    for (int32_t i = 0; i < signatures.count; i++) {
+        const SignatureChange& c = signatures.list[i];
         for (int16_t v : {c.measure, c.key, c.keyWidth, c.length, c.numerator, c.denominator}) WriteFileShort(v);
     }
 
@@ -224,9 +222,9 @@ void WriteSection(Document* doc, PartHandle part, bool exportVariant) {
     WriteFileByte(p.measureSelection);
     WriteFileByte(0);
     WriteFileShort(p.reservedInstrument);
-    auto measures = static_cast<int16_t>(CountedListLength(p.measures, p.measureCount, sizeof(Measure)));
-    WriteFileShort(measures);
-    for (int16_t i = 0; i < measures; i++) WriteFileShort(reinterpret_cast<const Measure*>(*p.measures)[i].widthFactor);
+    RecordList<const Measure> measures = RecordsOf<const Measure>(p.measures, p.measureCount);
+    WriteFileShort(static_cast<int16_t>(measures.count));
+    for (int32_t i = 0; i < measures.count; i++) WriteFileShort(measures.list[i].widthFactor);
     WriteFileByte(p.soloMode);
     RestoreHandleLock(reinterpret_cast<Handle>(part), lock);
 }
@@ -250,14 +248,14 @@ bool CheckInstrumentUsers(PartHandle part) {
         if (s.kind != kPorteeText) return RefuseScoreFile();
         s.instrument = -1;  // a text staff plays nothing
     }
-    for (int32_t i = 0; i < CountedListLength(p.tracks, p.trackCount, sizeof(AccompTrack)); i++)
-        if (!IsInstrumentIndexValid(part, reinterpret_cast<const AccompTrack*>(*p.tracks)[i].instrument))
-            return RefuseScoreFile();
-    for (int32_t i = 0; i < CountedListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)); i++) {
-        const RhythmPattern& pattern = reinterpret_cast<const RhythmPattern*>(*p.patterns)[i];
-        for (int32_t v = 0; v < CountedListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)); v++)
-            if (!IsInstrumentIndexValid(part, reinterpret_cast<const PatternVoice*>(*pattern.voices)[v].instrument))
-                return RefuseScoreFile();
+    RecordList<const AccompTrack> tracks = RecordsOf<const AccompTrack>(p.tracks, p.trackCount);
+    for (int32_t i = 0; i < tracks.count; i++)
+        if (!IsInstrumentIndexValid(part, tracks.list[i].instrument)) return RefuseScoreFile();
+    RecordList<const RhythmPattern> patterns = RecordsOf<const RhythmPattern>(p.patterns, p.patternCount);
+    for (int32_t i = 0; i < patterns.count; i++) {
+        RecordList<const PatternVoice> voices = RecordsOf<const PatternVoice>(patterns.list[i].voices, patterns.list[i].voiceCount);
+        for (int32_t v = 0; v < voices.count; v++)
+            if (!IsInstrumentIndexValid(part, voices.list[v].instrument)) return RefuseScoreFile();
     }
     return true;
 }
@@ -283,7 +281,8 @@ bool ReadRepeatMarks(PartHandle part) {
     RaiseUsedMeasures(part, lastBar);
     for (int16_t i = 0; i < count; i++) {
         int16_t n = AppendRepeatMark(part);
-        if (n < 0 || !ReadRepeatMark(&reinterpret_cast<RepeatMark*>(*(**part).repeatMarks)[n])) return false;
+        RepeatMark* mark = RecordAt<RepeatMark>((**part).repeatMarks, (**part).repeatCount, n);
+        if (!mark || !ReadRepeatMark(mark)) return false;
     }
     return true;
 }
@@ -337,7 +336,9 @@ bool ReadSignatureChanges(PartHandle part, int16_t version) {
         // One change a measure, in measure order, each within the part's limit.
         if (c.measure <= previous || c.measure >= kMaxMeasures) return RefuseScoreFile();
         previous = c.measure;
-        reinterpret_cast<SignatureChange*>(*list)[i] = c;
+        SignatureChange* slot = RecordAt<SignatureChange>(list, count, i);
+        if (!slot) return false;
+        *slot = c;
     }
     // The widths and lengths are worked out again; a key or time no signature can have is dropped.
     UpdateSignatureChanges(part);
@@ -358,7 +359,9 @@ bool ReadMeasureWidths(PartHandle part, int16_t version) {
         if (!ScoreReadOk()) return false;
         // Widths scale the measures' pixels: none may vanish or turn round.
         if (factor <= 0) return RefuseScoreFile();
-        reinterpret_cast<Measure*>(*(**part).measures)[i].widthFactor = factor;
+        Measure* m = RecordAt<Measure>((**part).measures, (**part).measureCount, i);
+        if (!m) return false;
+        m->widthFactor = factor;
     }
     return true;
 }
@@ -368,7 +371,7 @@ bool ReadMeasureWidths(PartHandle part, int16_t version) {
 bool ReadSection(Document* doc, int16_t version, bool newLayout) {
     PartHandle part = AppendNewPart(doc);
     if (!part) {
-        AlertMessage("%s", kNoPartMemory);
+        AlertMessage("%s", kNoMemoryText);
         return false;
     }
     Part& p = **part;  // a part's handle is never resized
@@ -604,10 +607,10 @@ bool FitStoredWindowRect(Rect* rect, const Rect& screen) {
 
 bool WriteChordGrid(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(CountedListLength(p.grid, p.gridCount, sizeof(GridMeasure)));
-    WriteFileShort(count);
-    for (int16_t i = 0; i < count; i++) {
-        const GridMeasure& m = reinterpret_cast<const GridMeasure*>(*p.grid)[i];
+    RecordList<const GridMeasure> grid = RecordsOf<const GridMeasure>(p.grid, p.gridCount);
+    WriteFileShort(static_cast<int16_t>(grid.count));
+    for (int32_t i = 0; i < grid.count; i++) {
+        const GridMeasure& m = grid.list[i];
         uint8_t chords = std::min<uint8_t>(m.chordCount, 4);
         WriteFileByte(chords);
         for (uint8_t j = 0; j < chords; j++) WriteChord(m.chords[j]);
@@ -626,32 +629,34 @@ bool ReadChordGrid(PartHandle part) {
         if (!ScoreReadOk()) return false;
         // A grid measure has four slots.
         if (chords > 4) return RefuseScoreFile();
+        GridMeasure* m = RecordAt<GridMeasure>((**part).grid, (**part).gridCount, i);
+        if (!m) return false;
         for (int16_t j = 0; j < chords; j++)
-            if (!ReadChord(&reinterpret_cast<GridMeasure*>(*(**part).grid)[i].chords[j])) return false;
+            if (!ReadChord(&m->chords[j])) return false;
         // Slots divide the measure: a measure stored with none keeps its one empty slot.
-        reinterpret_cast<GridMeasure*>(*(**part).grid)[i].chordCount = static_cast<uint8_t>(std::max<int16_t>(chords, 1));
+        m->chordCount = static_cast<uint8_t>(std::max<int16_t>(chords, 1));
     }
     return true;
 }
 
 bool WriteRhythmPatterns(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(CountedListLength(p.patterns, p.patternCount, sizeof(RhythmPattern)));
-    WriteFileShort(count);
-    for (int16_t i = 0; i < count; i++) {
-        const RhythmPattern& pattern = reinterpret_cast<const RhythmPattern*>(*p.patterns)[i];
+    RecordList<const RhythmPattern> patterns = RecordsOf<const RhythmPattern>(p.patterns, p.patternCount);
+    WriteFileShort(static_cast<int16_t>(patterns.count));
+    for (int32_t i = 0; i < patterns.count; i++) {
+        const RhythmPattern& pattern = patterns.list[i];
         WriteScorePString(pattern.name);
         for (int16_t v : {pattern.length, pattern.numerator, pattern.denominator}) WriteFileShort(v);
-        auto voices = static_cast<int16_t>(CountedListLength(pattern.voices, pattern.voiceCount, sizeof(PatternVoice)));
-        WriteFileShort(voices);
-        for (int16_t v = 0; v < voices; v++) {
-            const PatternVoice& voice = reinterpret_cast<const PatternVoice*>(*pattern.voices)[v];
+        RecordList<const PatternVoice> voices = RecordsOf<const PatternVoice>(pattern.voices, pattern.voiceCount);
+        WriteFileShort(static_cast<int16_t>(voices.count));
+        for (int32_t v = 0; v < voices.count; v++) {
+            const PatternVoice& voice = voices.list[v];
             WriteScorePString(voice.name);
             WriteFileShort(voice.instrument);
             WriteFileShort(0);
-            auto events = static_cast<int16_t>(CountedListLength(voice.events, voice.eventCount, sizeof(NoteEvent)));
-            WriteFileShort(events);
-            if (events > 0) WriteNoteEvents(reinterpret_cast<const NoteEvent*>(*voice.events), events);
+            RecordList<const NoteEvent> events = RecordsOf<const NoteEvent>(voice.events, voice.eventCount);
+            WriteFileShort(static_cast<int16_t>(events.count));
+            if (events.count > 0) WriteNoteEvents(events.list, static_cast<int16_t>(events.count));
         }
     }
     return GetFileError() == 0;
@@ -671,15 +676,19 @@ bool ReadRhythmPatterns(PartHandle part) {
         int16_t voices = 0;
         if (!ReadScoreCount(&voices, INT16_MAX, 7)) return false;
         if (length < 0 || numerator < 0 || denominator < 0) return RefuseScoreFile();
-        RhythmPattern& pattern = reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n];
+        RhythmPattern* added = RecordAt<RhythmPattern>((**part).patterns, (**part).patternCount, n);
+        if (!added) return false;
+        RhythmPattern& pattern = *added;
         CopyBoundedText(pattern.name, sizeof pattern.name, name);
         pattern.length = length;
         if (numerator != 0) pattern.numerator = numerator;
         if (denominator != 0) pattern.denominator = denominator;
         for (int16_t v = 0; v < voices; v++) {
             int16_t k = AddPatternVoice(part, n);
-            if (k < 0) return false;
-            PatternVoice& voice = reinterpret_cast<PatternVoice*>(*reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n].voices)[k];
+            const RhythmPattern* owner = RecordAt<RhythmPattern>((**part).patterns, (**part).patternCount, n);
+            PatternVoice* slot = owner ? RecordAt<PatternVoice>(owner->voices, owner->voiceCount, k) : nullptr;
+            if (!slot) return false;
+            PatternVoice& voice = *slot;
             ReadScorePString(voice.name, sizeof voice.name);
             voice.instrument = ReadFileShort();
             Skip(2);
@@ -694,10 +703,10 @@ bool ReadRhythmPatterns(PartHandle part) {
 
 bool WritePatternPlacements(PartHandle part) {
     const Part& p = **part;
-    auto count = static_cast<int16_t>(CountedListLength(p.placements, p.placementCount, sizeof(PatternPlacement)));
-    WriteFileShort(count);
-    for (int16_t i = 0; i < count; i++) {
-        const PatternPlacement& placement = reinterpret_cast<const PatternPlacement*>(*p.placements)[i];
+    RecordList<const PatternPlacement> placements = RecordsOf<const PatternPlacement>(p.placements, p.placementCount);
+    WriteFileShort(static_cast<int16_t>(placements.count));
+    for (int32_t i = 0; i < placements.count; i++) {
+        const PatternPlacement& placement = placements.list[i];
         for (int16_t v : {placement.firstMeasure, placement.lastMeasure, placement.pattern}) WriteFileShort(v);
     }
     return GetFileError() == 0;
@@ -723,7 +732,9 @@ bool ReadPatternPlacements(PartHandle part) {
         if (placement.firstMeasure <= previous || placement.lastMeasure < placement.firstMeasure ||
             placement.lastMeasure >= kMaxMeasures || placement.pattern < 0 || placement.pattern >= (**part).patternCount)
             return RefuseScoreFile();
-        reinterpret_cast<PatternPlacement*>(*list)[i] = placement;
+        PatternPlacement* slot = RecordAt<PatternPlacement>(list, count, i);
+        if (!slot) return false;
+        *slot = placement;
         RaiseUsedMeasures(part, placement.lastMeasure);
         previous = placement.lastMeasure;
     }

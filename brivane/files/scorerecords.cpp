@@ -17,6 +17,7 @@
 #include "score.h"
 #include "scvtdgit.h"
 #include "services.h"
+#include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
 #include "toolbox/memory/ByteStream.h"
@@ -37,9 +38,7 @@ constexpr int16_t kChunkVersion258 = 258;
 
 constexpr int16_t kMaxChordName = 14;
 constexpr int16_t kMaxTabStrings = 16;
-constexpr int16_t kMaxEvents = INT16_MAX;
 constexpr int16_t kLastStaffKind = kPorteeTenor;
-constexpr int16_t kLastKey = 14;
 constexpr int32_t kChordFileMinSize = 10;  // the fixed bytes and an empty name
 constexpr int32_t kSampleFileHeaderSize = 40;
 constexpr size_t kAdlibBytes = 11;  // patch bytes 0-10, then byte 16
@@ -429,15 +428,16 @@ bool ReadTrackRanges(AccompTrack* t) {
     ResizeHandle(t->ranges, count * 2 * static_cast<Size>(sizeof(int16_t)));
     if (GetHandleSize(t->ranges) != count * 2 * static_cast<Size>(sizeof(int16_t))) return false;
     t->rangeCount = 0;
+    RecordList<int16_t> bounds = RecordsOf<int16_t>(t->ranges, 2 * count);  // all of them: sized above
     int32_t previous = -2;
-    for (int16_t i = 0; i < count; i++) {
+    for (int32_t i = 0; i < bounds.count / 2; i++) {
         int16_t first = ReadShort();
         int16_t last = ReadShort();
         if (!ScoreReadOk()) return false;
         // Sorted, disjoint and not touching, as every search of the list expects.
         if (first <= previous + 1 || last < first || last > kTrackRangeLimit) return RefuseScoreFile();
-        reinterpret_cast<int16_t*>(*t->ranges)[2 * i] = first;
-        reinterpret_cast<int16_t*>(*t->ranges)[2 * i + 1] = last;
+        bounds.list[2 * i] = first;
+        bounds.list[2 * i + 1] = last;
         previous = last;
     }
     t->rangeCount = count;
@@ -668,8 +668,9 @@ bool ReadTextObject(PorteeHandle staff) {
 }
 
 bool WriteLiaison(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= CountedListLength((**staff).liaisons, (**staff).liaisonCount, sizeof(Liaison))) return WriteOk();
-    const Liaison l = reinterpret_cast<const Liaison*>(*(**staff).liaisons)[n];
+    const Liaison* held = RecordAt<const Liaison>((**staff).liaisons, (**staff).liaisonCount, n);
+    if (!held) return WriteOk();
+    const Liaison l = *held;
     int32_t length = l.data ? GetHandleSize(l.data) : 0;
     WriteFileShort(l.kind);
     WriteFileLong(length);
@@ -714,17 +715,19 @@ bool ReadLiaison(PorteeHandle staff) {
         l.pixelPosition = ReadByte();
     }
     int16_t n = ScoreReadOk() ? AppendLiaison(staff) : -1;
-    if (n < 0) {
+    Liaison* slot = RecordAt<Liaison>((**staff).liaisons, (**staff).liaisonCount, n);
+    if (!slot) {
         DisposeHandle(l.data);
         return false;
     }
-    reinterpret_cast<Liaison*>(*(**staff).liaisons)[n] = l;
+    *slot = l;
     return true;
 }
 
 bool WriteChordDiagram(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= CountedListLength((**staff).diagrams, (**staff).diagramCount, sizeof(ChordDiagram))) return WriteOk();
-    const ChordDiagram d = reinterpret_cast<const ChordDiagram*>(*(**staff).diagrams)[n];
+    const ChordDiagram* held = RecordAt<const ChordDiagram>((**staff).diagrams, (**staff).diagramCount, n);
+    if (!held) return WriteOk();
+    const ChordDiagram d = *held;
     WriteChord(d.chord);
     WriteFileLong(d.start);
     WriteFileLong(d.top);
@@ -752,8 +755,9 @@ bool ReadChordDiagram(PorteeHandle staff) {
     }
     d.dictionaryIndex = -1;  // matched again once the staff is read
     int16_t n = ScoreReadOk() ? AppendDiagramme(staff) : -1;
-    if (n < 0) return false;
-    reinterpret_cast<ChordDiagram*>(*(**staff).diagrams)[n] = d;
+    ChordDiagram* slot = RecordAt<ChordDiagram>((**staff).diagrams, (**staff).diagramCount, n);
+    if (!slot) return false;
+    *slot = d;
     return true;
 }
 
@@ -843,11 +847,11 @@ bool WritePortee(PorteeHandle staff) {
     for (uint8_t b : {s.barNumbers, s.pitched, s.chordNotes, s.chordLineFlags}) WriteFileByte(b);
     for (int16_t v : {s.chordSpan, s.drumDivision, s.height, s.fontSize}) WriteFileShort(v);
     for (uint8_t c : s.colours) WriteFileByte(c);
-    auto events = static_cast<int16_t>(CountedListLength(s.events, s.eventCount, sizeof(NoteEvent)));
-    WriteFileShort(events);
-    if (events > 0) {
+    RecordList<const NoteEvent> events = RecordsOf<const NoteEvent>(s.events, s.eventCount);
+    WriteFileShort(static_cast<int16_t>(events.count));
+    if (events.count > 0) {
         int8_t eventsLock = SaveAndLockHandle(s.events);
-        WriteNoteEvents(reinterpret_cast<const NoteEvent*>(*s.events), events);
+        WriteNoteEvents(events.list, static_cast<int16_t>(events.count));
         RestoreHandleLock(s.events, eventsLock);
     }
     WriteFileByte(s.frameTexts);
@@ -926,8 +930,9 @@ bool ReadPortee(PartHandle part, bool newLayout) {
 }
 
 bool WriteAccompTrack(PartHandle part, int16_t n) {
-    if (n < 0 || n >= CountedListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return WriteOk();
-    const AccompTrack& t = reinterpret_cast<const AccompTrack*>(*(**part).tracks)[n];
+    const AccompTrack* held = RecordAt<const AccompTrack>((**part).tracks, (**part).trackCount, n);
+    if (!held) return WriteOk();
+    const AccompTrack& t = *held;
     int16_t source = t.sourceStaff >= 0 ? GetSavedPorteeIndex(part, t.sourceStaff) : t.sourceStaff;
     WriteScorePString(t.name);
     WriteFileByte(t.plays);
@@ -938,16 +943,18 @@ bool WriteAccompTrack(PartHandle part, int16_t n) {
     WriteFileShort(0);
     for (int16_t v : t.moreSettings) WriteFileShort(v);
     auto ranges = static_cast<int16_t>(CountedListLength(t.ranges, t.rangeCount, 2 * sizeof(int16_t)));
+    RecordList<const int16_t> bounds = RecordsOf<const int16_t>(t.ranges, 2 * ranges);
     WriteFileShort(ranges);
-    for (int16_t i = 0; i < 2 * ranges; i++) WriteFileShort(reinterpret_cast<const int16_t*>(*t.ranges)[i]);
+    for (int32_t i = 0; i < bounds.count; i++) WriteFileShort(bounds.list[i]);
     for (int i = 0; i < 3; i++) WriteFileShort(0);
     return WriteOk();
 }
 
 bool ReadAccompTrack(PartHandle part, int16_t n) {
-    if (n < 0 || n >= CountedListLength((**part).tracks, (**part).trackCount, sizeof(AccompTrack))) return false;
+    AccompTrack* read = RecordAt<AccompTrack>((**part).tracks, (**part).trackCount, n);
+    if (!read) return false;
     // The track list is not resized while one of its tracks is read.
-    AccompTrack& t = reinterpret_cast<AccompTrack*>(*(**part).tracks)[n];
+    AccompTrack& t = *read;
     ReadScorePString(t.name, sizeof t.name);
     t.plays = ReadByte();
     t.sourceStaff = ReadShort();
@@ -999,9 +1006,9 @@ bool ReadTrackSlot(AccompTrack* t) {
 bool WriteTrackPattern(const TrackPattern& p) {
     WriteScorePString(p.name);
     for (int16_t v : {p.length, p.barTicks, p.staffKind, p.numerator, p.denominator, p.key}) WriteFileShort(v);
-    auto events = static_cast<int16_t>(CountedListLength(p.events, p.eventCount, sizeof(NoteEvent)));
-    WriteFileShort(events);
-    if (events > 0) WriteNoteEvents(reinterpret_cast<const NoteEvent*>(*p.events), events);
+    RecordList<const NoteEvent> events = RecordsOf<const NoteEvent>(p.events, p.eventCount);
+    WriteFileShort(static_cast<int16_t>(events.count));
+    if (events.count > 0) WriteNoteEvents(events.list, static_cast<int16_t>(events.count));
     return WriteOk();
 }
 
@@ -1133,7 +1140,8 @@ bool ReadGuitarChord(GuitarChord* e) {
     e->dots = NewHandle(count * static_cast<Size>(sizeof(GuitarChordDot)));
     if (ReportMemError() || !e->dots) return false;
     e->dotCount = static_cast<uint8_t>(count);
-    for (int16_t i = 0; i < count; i++) {
+    RecordList<GuitarChordDot> dots = RecordsOf<GuitarChordDot>(e->dots, e->dotCount);  // all count of them
+    for (int32_t i = 0; i < dots.count; i++) {
         GuitarChordDot dot{ReadByte(), ReadByte(), ReadByte()};
         // Five rows and six strings: the drawing and the sounding frets index by them.
         if (dot.row >= kGuitarChordRows || dot.firstString > dot.lastString || dot.lastString >= kGuitarStrings) {
@@ -1141,7 +1149,7 @@ bool ReadGuitarChord(GuitarChord* e) {
             e->dotCount = 0;
             return RefuseScoreFile();
         }
-        reinterpret_cast<GuitarChordDot*>(*e->dots)[i] = dot;
+        dots.list[i] = dot;
     }
     if (ScoreReadOk()) return true;
     DisposeHandleAndClear(&e->dots);

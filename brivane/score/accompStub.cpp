@@ -16,12 +16,9 @@ namespace {
 constexpr int16_t kDeleteSourceAlert = 134;
 constexpr int16_t kDeleteSourceHelp = 111;
 
-int32_t TrackCount(PartHandle part) {
-    Handle tracks = (**part).tracks;
-    return tracks ? std::min<int32_t>((**part).trackCount, GetHandleSize(tracks) / sizeof(AccompTrack)) : 0;
-}
+RecordList<AccompTrack> TracksOf(PartHandle part) { return RecordsOf<AccompTrack>((**part).tracks, (**part).trackCount); }
 
-AccompTrack& TrackAt(PartHandle part, int32_t n) { return reinterpret_cast<AccompTrack*>(*(**part).tracks)[n]; }
+int32_t TrackCount(PartHandle part) { return TracksOf(part).count; }
 
 TrackPattern* DuplicateTrackPattern(const TrackPattern* pattern) {
     auto* copy = reinterpret_cast<TrackPattern*>(DuplicatePtr(pattern, sizeof(TrackPattern)));
@@ -35,11 +32,13 @@ TrackPattern* DuplicateTrackPattern(const TrackPattern* pattern) {
 }
 
 void DeleteAccompTrack(PartHandle part, int32_t n) {
-    int32_t count = TrackCount(part);
-    if (n < 0 || n >= count) return;
-    DisposeTrackPattern(TrackAt(part, n).pattern);
-    DisposeHandleAndClear(&TrackAt(part, n).ranges);
-    for (int32_t i = n; i + 1 < count; i++) TrackAt(part, i) = TrackAt(part, i + 1);
+    RecordList<AccompTrack> tracks = TracksOf(part);
+    const int32_t count = tracks.count;
+    AccompTrack* gone = tracks.at(n);
+    if (!gone) return;
+    DisposeTrackPattern(gone->pattern);
+    DisposeHandleAndClear(&gone->ranges);
+    for (int32_t i = n; i + 1 < count; i++) tracks.list[i] = tracks.list[i + 1];
     (**part).trackCount = static_cast<int16_t>(count - 1);
     if (count == 1)
         DisposeHandleAndClear(&(**part).tracks);
@@ -53,12 +52,13 @@ int16_t AddAccompTrack(PartHandle part) {
     Handle ranges = NewClearedHandle(2 * sizeof(int16_t));
     if (!ranges) return -1;
     int16_t n = AppendCountedRecord(&(**part).tracks, &(**part).trackCount, sizeof(AccompTrack));
-    if (n < 0) {
+    AccompTrack* added = TracksOf(part).at(n);
+    if (!added) {
         DisposeHandle(ranges);
         return -1;
     }
-    reinterpret_cast<int16_t*>(*ranges)[1] = 9999;
-    AccompTrack& t = TrackAt(part, n);
+    RecordsOf<int16_t>(ranges, 2).list[1] = 9999;  // the one range: all of it
+    AccompTrack& t = *added;
     t.plays = 1;
     t.sourceStaff = -1;
     t.rangeCount = 1;
@@ -88,8 +88,9 @@ void ClearAccompTrackList(PartHandle part) {
 Handle DuplicateAccompTrackList(PartHandle part) {
     Handle copy = DuplicateHandle((**part).tracks);
     if (!copy) return nullptr;
-    int32_t count = TrackCount(part);
-    auto* tracks = reinterpret_cast<AccompTrack*>(*copy);
+    RecordList<const AccompTrack> sources = RecordsOf<const AccompTrack>((**part).tracks, (**part).trackCount);
+    const int32_t count = sources.count;
+    AccompTrack* tracks = RecordsOf<AccompTrack>(copy, count).list;  // the same records
     for (int32_t i = 0; i < count; i++) {
         tracks[i].generatedStaff = nullptr;
         tracks[i].pattern = nullptr;
@@ -97,7 +98,7 @@ Handle DuplicateAccompTrackList(PartHandle part) {
     }
     bool ok = true;
     for (int32_t i = 0; ok && i < count; i++) {
-        const AccompTrack& source = TrackAt(part, i);
+        const AccompTrack& source = sources.list[i];
         if (source.pattern) ok = (tracks[i].pattern = DuplicateTrackPattern(source.pattern)) != nullptr;
         if (ok && source.ranges) ok = (tracks[i].ranges = DuplicateHandle(source.ranges)) != nullptr;
     }
@@ -113,8 +114,9 @@ Handle DuplicateAccompTrackList(PartHandle part) {
 bool ConfirmDeleteStaffTracks(PartHandle part, int16_t n) {
     if (n < 0 || n >= (**part).staffCount) return true;
     std::vector<bool> marked(static_cast<size_t>(TrackCount(part)), false);
-    for (int32_t i = 0; i < TrackCount(part); i++) {
-        if (TrackAt(part, i).sourceStaff != n) continue;
+    for (int32_t i = 0; i < static_cast<int32_t>(marked.size()); i++) {
+        const AccompTrack* track = TracksOf(part).at(i);
+        if (!track || track->sourceStaff != n) continue;
         ParamText((**(**part).staves[n]).name, "", "", "");
         int16_t item = AlertWithHelp(kDeleteSourceAlert, kDeleteSourceHelp);
         if (item == 1) return false;

@@ -121,8 +121,8 @@ int32_t MeasureToWindowX(const Document* doc, int32_t m) {
 int32_t GetMeasureHeaderWidth(PartHandle part, int32_t m) {
     Handle table = part ? (**part).measures : nullptr;
     if (!table || m < 0) return 16;
-    int32_t count = std::clamp<int32_t>((**part).measureCount, 0, GetHandleSize(table) / sizeof(Measure));
-    return m < count ? reinterpret_cast<const Measure*>(*table)[m].headerWidth : 16;
+    const Measure* measure = RecordAt<const Measure>(table, (**part).measureCount, m);
+    return measure ? measure->headerWidth : 16;
 }
 
 int32_t ElapsedToScoreTime(PartHandle part, uint32_t elapsed) {
@@ -207,8 +207,11 @@ PorteeHandle FindPorteeAtPoint(const Document* doc, Point pt) {
 // --- Events ---
 
 int32_t GetEventCount(PorteeHandle staff) {
-    if (!staff || !(**staff).events) return 0;
-    return std::clamp<int32_t>((**staff).eventCount, 0, GetHandleSize((**staff).events) / sizeof(NoteEvent));
+    return staff ? CountedListLength((**staff).events, (**staff).eventCount, sizeof(NoteEvent)) : 0;
+}
+
+NoteEvent* GetNoteEvent(PorteeHandle staff, int32_t n) {
+    return staff ? RecordAt<NoteEvent>((**staff).events, (**staff).eventCount, n) : nullptr;
 }
 
 int32_t EventStartTime(const NoteEvent* events, int32_t count, int32_t n) {

@@ -13,10 +13,9 @@ int16_t AppendDiagramme(PorteeHandle staff) {
 bool RefreshDiagrammesChords(PorteeHandle staff) {
     Handle list = (**staff).diagrams;
     bool changed = false;
-    int32_t count = list ? GetHandleSize(list) / static_cast<int32_t>(sizeof(ChordDiagram)) : 0;
-    if ((**staff).diagramCount < count) count = (**staff).diagramCount;
-    for (int32_t i = 0; i < count; i++) {
-        ChordDiagram& d = reinterpret_cast<ChordDiagram*>(*list)[i];
+    RecordList<ChordDiagram> diagrams = RecordsOf<ChordDiagram>(list, (**staff).diagramCount);
+    for (int32_t i = 0; i < diagrams.count; i++) {
+        ChordDiagram& d = diagrams.list[i];
         changed = changed || d.dictionaryIndex != -1;
         d.dictionaryIndex = -1;
         d.transposition = 0;

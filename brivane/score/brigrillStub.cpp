@@ -10,7 +10,9 @@
 #include "toolbox/memory/Memory.h"
 
 void InitGridMeasure(Handle grid, int16_t i) {
-    GridMeasure& m = reinterpret_cast<GridMeasure*>(*grid)[i];
+    GridMeasure* entry = RecordAt<GridMeasure>(grid, i + 1, i);
+    if (!entry) return;
+    GridMeasure& m = *entry;
     std::memset(&m, 0, sizeof m);
     m.chordCount = 1;
     for (Chord& c : m.chords) {
@@ -52,8 +54,9 @@ void TransposeGrid(PartHandle, int16_t, int16_t, int16_t) {}
 int16_t FindLastFixedGridMeasure(PartHandle part) {
     Handle grid = part ? (**part).grid : nullptr;
     if (!grid) return 0;
-    int32_t count = std::clamp<int32_t>((**part).gridCount, 0, GetHandleSize(grid) / sizeof(GridMeasure));
-    const auto* list = reinterpret_cast<const GridMeasure*>(*grid);
+    RecordList<const GridMeasure> records = RecordsOf<const GridMeasure>(grid, (**part).gridCount);
+    const int32_t count = records.count;
+    const GridMeasure* list = records.list;
     for (int32_t i = count - 1; i > 0; i--) {
         int32_t used = std::min<int32_t>(list[i].chordCount, 4);
         for (int32_t c = 0; c < used; c++)

@@ -9,12 +9,9 @@
 
 namespace {
 
-int32_t LiaisonCount(Handle list, int16_t count) {
-    return list ? std::min<int32_t>(count, GetHandleSize(list) / sizeof(Liaison)) : 0;
-}
-
 void DisposeLiaisonData(Handle list, int32_t count) {
-    for (int32_t i = 0; i < count; i++) DisposeHandleAndClear(&reinterpret_cast<Liaison*>(*list)[i].data);
+    RecordList<Liaison> objects = RecordsOf<Liaison>(list, count);
+    for (int32_t i = 0; i < objects.count; i++) DisposeHandleAndClear(&objects.list[i].data);
 }
 
 }  // namespace
@@ -25,7 +22,7 @@ int16_t AppendLiaison(PorteeHandle staff) {
 
 void DisposeLiaisons(PorteeHandle staff) {
     Handle list = (**staff).liaisons;
-    DisposeLiaisonData(list, LiaisonCount(list, (**staff).liaisonCount));
+    DisposeLiaisonData(list, (**staff).liaisonCount);
     DisposeHandleAndClear(&(**staff).liaisons);
     (**staff).liaisonCount = 0;
 }
@@ -34,11 +31,12 @@ Handle DuplicateLiaisons(PorteeHandle staff) {
     Handle source = (**staff).liaisons;
     Handle copy = DuplicateHandle(source);
     if (!copy) return nullptr;
-    int32_t count = LiaisonCount(copy, (**staff).liaisonCount);
-    auto* objects = reinterpret_cast<Liaison*>(*copy);
+    RecordList<const Liaison> originals = RecordsOf<const Liaison>(source, (**staff).liaisonCount);
+    const int32_t count = originals.count;
+    Liaison* objects = RecordsOf<Liaison>(copy, count).list;  // a copy holds as many
     for (int32_t i = 0; i < count; i++) objects[i].data = nullptr;
     for (int32_t i = 0; i < count; i++) {
-        Handle data = reinterpret_cast<const Liaison*>(*source)[i].data;
+        Handle data = originals.list[i].data;
         objects[i].data = DuplicateHandle(data);
         if (data && !objects[i].data) {
             DisposeLiaisonData(copy, count);

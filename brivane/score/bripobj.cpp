@@ -266,11 +266,9 @@ void MakeRoomFor(PartHandle dst, const Component& c, PartHandle src) {
 // Staff n (handle staff) is gone: a track that had generated it forgets the handle, and the source
 // staves of the others keep naming the same staves (one that refitted staff n now follows the grid).
 void UpdateTracksForDeletedStaff(PartHandle part, PorteeHandle staff, int16_t n) {
-    Handle tracks = (**part).tracks;
-    if (!tracks) return;
-    int32_t count = std::min<int32_t>((**part).trackCount, GetHandleSize(tracks) / sizeof(AccompTrack));
-    auto* list = reinterpret_cast<AccompTrack*>(*tracks);
-    for (int32_t i = 0; i < count; i++) {
+    RecordList<AccompTrack> tracks = RecordsOf<AccompTrack>((**part).tracks, (**part).trackCount);
+    AccompTrack* list = tracks.list;
+    for (int32_t i = 0; i < tracks.count; i++) {
         if (list[i].generatedStaff == staff) list[i].generatedStaff = nullptr;
         if (list[i].sourceStaff == n)
             list[i].sourceStaff = -1;
@@ -286,12 +284,9 @@ void ClampSelectionStaves(Part& p) {
 }
 
 bool HasSoundingNote(PorteeHandle staff) {
-    Handle events = (**staff).events;
-    if (!events) return false;
-    int32_t count = std::min<int32_t>((**staff).eventCount, GetHandleSize(events) / sizeof(NoteEvent));
-    const auto* list = reinterpret_cast<const NoteEvent*>(*events);
-    for (int32_t i = 0; i < count; i++)
-        if (list[i].pitch >= 0) return true;
+    RecordList<const NoteEvent> events = RecordsOf<const NoteEvent>((**staff).events, (**staff).eventCount);
+    for (int32_t i = 0; i < events.count; i++)
+        if (events.list[i].pitch >= 0) return true;
     return false;
 }
 

@@ -26,7 +26,6 @@ constexpr int16_t kErrDrumClear = 13;
 constexpr int16_t kErrMergeTarget = 15;
 constexpr int16_t kErrMergeEnd = 17;
 
-constexpr int32_t kMaxEvents = INT16_MAX;
 constexpr int64_t kMaxDuration = UINT16_MAX;
 constexpr int32_t kMaxChordDurations = 10;
 constexpr int32_t kDrumHitDuration = 6;
@@ -63,9 +62,8 @@ public:
         part = (**s).part;
         drum = (**s).kind == kPorteeDrum;
         fill = gPreferences.fillRestMode && !drum;
-        int32_t count = GetEventCount(s);
-        const auto* events = count ? reinterpret_cast<const NoteEvent*>(*(**s).events) : nullptr;
-        ev.assign(events, events + count);
+        RecordList<const NoteEvent> held = RecordsOf<const NoteEvent>((**s).events, (**s).eventCount);
+        ev.assign(held.list, held.list + held.count);
         Handle table = (**part).measures;
         tabled = table && (**part).measureCount > 0 && GetHandleSize(table) >= static_cast<Size>(sizeof(Measure));
         return true;
@@ -711,15 +709,13 @@ void InitNoteEvent(NoteEvent* ev, int16_t pitch, uint16_t duration) {
 }
 
 void SelectNoteEvent(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= GetEventCount(staff)) return;
-    NoteEvent& e = reinterpret_cast<NoteEvent*>(*(**staff).events)[n];
-    if (gPreferences.fillRestMode && IsFiller(e)) return;
-    e.flags |= kEventSelected;
+    NoteEvent* e = GetNoteEvent(staff, n);
+    if (!e || (gPreferences.fillRestMode && IsFiller(*e))) return;
+    e->flags |= kEventSelected;
 }
 
 void DeselectNoteEvent(PorteeHandle staff, int16_t n) {
-    if (n < 0 || n >= GetEventCount(staff)) return;
-    reinterpret_cast<NoteEvent*>(*(**staff).events)[n].flags &= static_cast<uint8_t>(~kEventSelected);
+    if (NoteEvent* e = GetNoteEvent(staff, n)) e->flags &= static_cast<uint8_t>(~kEventSelected);
 }
 
 bool NoteEventsEqual(const NoteEvent* a, const NoteEvent* b) {
@@ -791,8 +787,8 @@ int16_t InsertNoteFromTool(Document* doc, PorteeHandle staff, Point point, uint1
     ScoreSound().suspendPlayback(part);
     int16_t index = InsertNoteEvent(staff, &ev, time);
     ScoreSound().resumePlayback(part);
-    if (index > 0 && index <= GetEventCount(staff))
-        reinterpret_cast<NoteEvent*>(*(**staff).events)[index - 1].flags &= static_cast<uint8_t>(~kEventTie);
+    if (NoteEvent* before = index > 0 ? GetNoteEvent(staff, index - 1) : nullptr)
+        before->flags &= static_cast<uint8_t>(~kEventTie);
     ScoreShell().setDocumentModified(doc);
     return index;
 }

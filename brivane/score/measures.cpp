@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kHeaderExtra = 16;  // every measure's header, beyond its signature change
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 

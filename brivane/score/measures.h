@@ -25,6 +25,8 @@ enum : int16_t {
     kMaxMeasures = 7999,
     kDefaultWidthFactor = 1000,
 };
+// Every measure's header, beyond the room of its signature change (pixels, as the table's widths).
+inline constexpr int32_t kHeaderExtra = 16;
 
 // --- Table maintenance ---
 

@@ -74,14 +74,14 @@ void RebuildDrumNotes(PorteeHandle staff) {
     bool placed = true;
     int32_t time = 0;
     for (int32_t i = 0; i < count && placed; i++) {
-        NoteEvent ev = reinterpret_cast<const NoteEvent*>(*old)[i];
+        const NoteEvent original = RecordsOf<const NoteEvent>(old, count).list[i];  // i < count: all held
+        NoteEvent ev = original;
         if (ev.pitch >= 0) {
             ev.pitch = 0;
             ev.duration = 6;
             placed = InsertNoteEvent(staff, &ev, time) >= 0;
         }
-        if (!(reinterpret_cast<const NoteEvent*>(*old)[i].flags & kEventChordLink))
-            time += reinterpret_cast<const NoteEvent*>(*old)[i].duration;
+        if (!(original.flags & kEventChordLink)) time += original.duration;
     }
     if (placed) {
         DisposeHandle(old);
@@ -205,7 +205,7 @@ void PrepareUnpitchedPortee(PorteeHandle staff) {
         OrvoGetTextState(&saved);
         TextFont(GetMusicFont());
         TextSize((**staff).fontSize);
-        (**staff).headGlyphWidth = CharWidth(kFlagSegmentUp);
+        (**staff).headGlyphWidth = CharWidth(kFerminaFlagSegmentUp);
         OrvoSetTextState(&saved);
     }
     (**staff).headerWidth = 59;

@@ -19,8 +19,6 @@
 namespace {
 
 constexpr const char* kModule = "sclegraf";
-constexpr uint8_t kDotGlyph = 46, kTupletGlyph = 163;
-constexpr uint8_t kFlagDown1 = 74, kFlagDown2 = 75, kFlagSegmentDown = 240, kFlagUp1 = 106, kFlagUp2 = 107;
 
 struct BeamSlot {
     int16_t x;
@@ -59,18 +57,19 @@ int16_t HeadGlyph(int32_t value, bool* dotted) {
     *dotted = false;
     switch (value) {
         case 576: *dotted = true; [[fallthrough]];
-        case 384: return 119;
+        case 384: return kFerminaWholeHead;
         case 288: *dotted = true; [[fallthrough]];
-        case 192: return 250;
+        case 192: return kFerminaHalfHead;
         case 144: *dotted = true; [[fallthrough]];
-        case 96: return 246;
+        case 96: return kFerminaFilledHead;
         default: return -1;
     }
 }
 
 int16_t RestGlyph(int32_t value, bool* dotted) {
     static constexpr int32_t kValues[] = {6, 12, 24, 48, 96, 192, 384};
-    static constexpr int16_t kGlyphs[] = {244, 168, 197, 228, 206, 238, 183};
+    static constexpr int16_t kGlyphs[] = {kFerminaRest6,  kFerminaRest12,  kFerminaRest24, kFerminaRest48,
+                                          kFerminaRest96, kFerminaRest192, kFerminaRest384};
     for (int i = 0; i < 7; i++) {
         *dotted = value == kValues[i] * 3 / 2;
         if (value == kValues[i] || *dotted) return kGlyphs[i];
@@ -184,10 +183,11 @@ bool DrawNoteGroup(NoteDrawing& d, int32_t x, const NoteEvent* events, int16_t* 
 
 void DrawFlags(const Portee& s, int32_t x, int32_t y, int16_t count, bool down) {
     if (count == 1 || count == 2) {
-        Glyph(x, y + 1, down ? (count == 1 ? kFlagDown1 : kFlagDown2) : (count == 1 ? kFlagUp1 : kFlagUp2));
+        Glyph(x, y + 1,
+              down ? (count == 1 ? kFerminaFlagDown1 : kFerminaFlagDown2) : (count == 1 ? kFerminaFlagUp1 : kFerminaFlagUp2));
     } else if (count == 3 || count == 4) {
         for (int i = 0; i < count; i++)
-            Glyph(x, y + 1 + (down ? -i : i) * s.metricB, static_cast<int16_t>(down ? kFlagSegmentDown : static_cast<uint8_t>(kFlagSegmentUp)));
+            Glyph(x, y + 1 + (down ? -i : i) * s.metricB, down ? kFerminaFlagSegmentDown : kFerminaFlagSegmentUp);
     }
 }
 
@@ -378,7 +378,7 @@ void DrawTupletMark(int16_t x, int16_t y, int16_t tuplet) {
         ReportInternalError(kModule, 2);
         return;
     }
-    Glyph(x, y, kTupletGlyph);
+    Glyph(x, y, kFerminaTupletThree);
 }
 
 void DrawNoteHead(PorteeHandle staff, int16_t x, int16_t y, int32_t headValue, uint8_t accidental, int16_t,
@@ -395,7 +395,7 @@ void DrawNoteHead(PorteeHandle staff, int16_t x, int16_t y, int32_t headValue, u
     TextFont(GetMusicFont());
     TextSize(s.fontSize);
     if (accidental != kAccidentalByKey) {
-        static constexpr int16_t kAccidentalGlyphs[4] = {110, 35, 0, 98};
+        static constexpr int16_t kAccidentalGlyphs[4] = {kFerminaNatural, kFerminaSharp, 0, kFerminaFlat};
         // The accidental glyphs sit on the key signature's y + 1, like the heads.
         if (accidental <= kAccidentalFlat) Glyph(x - s.headWidth, y + 1, kAccidentalGlyphs[accidental]);
     }
@@ -421,7 +421,7 @@ void DrawNoteHead(PorteeHandle staff, int16_t x, int16_t y, int32_t headValue, u
     DrawChar(glyph);
     if (dotted) {
         Move(1, 0);
-        DrawChar(kDotGlyph);
+        DrawChar(kFerminaDot);
     }
 }
 

@@ -4,13 +4,10 @@
 
 #include <cstdint>
 
+#include "host/fonts/FerminaGlyphs.h"
 #include "scorefwd.h"
 
 struct NoteEvent;
-
-enum : uint8_t {
-    kFlagSegmentUp = 251,  // its width is every staff's headGlyphWidth
-};
 
 // The writable piece of a duration: room is the time left to the next bar line. fitsBar tells
 // whether the piece reaches the bar line; headValue is the head (or rest) value, 3/2 of a plain

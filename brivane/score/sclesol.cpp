@@ -27,8 +27,6 @@ constexpr const char* kGrafModule = "sclegraf";
 constexpr const char* kModule = "sclesol";
 constexpr int16_t kClefMenuText = 19;
 
-constexpr uint8_t kTrebleClef = 38, kBassClef = 63, kCClef = 66, kSharpGlyph = 35, kFlatGlyph = 98;
-
 // Key-signature positions (diatonic indexes) per clef, in drawing order.
 struct KeyPositions {
     int8_t sharps[7];
@@ -61,10 +59,10 @@ const KeyPositions& KeyTable(int16_t kind) {
 
 uint8_t ClefGlyph(int16_t kind) {
     switch (kind) {
-        case kPorteeBass: return kBassClef;
+        case kPorteeBass: return kFerminaBassClef;
         case kPorteeAlto:
-        case kPorteeTenor: return kCClef;
-        default: return kTrebleClef;
+        case kPorteeTenor: return kFerminaCClef;
+        default: return kFerminaTrebleClef;
     }
 }
 
@@ -121,7 +119,7 @@ void ClefPrepare(PorteeHandle staff) {
     if (port) OrvoGetTextState(&saved);
     TextFont(GetMusicFont());
     TextSize((**staff).fontSize);
-    (**staff).headGlyphWidth = CharWidth(kFlagSegmentUp);
+    (**staff).headGlyphWidth = CharWidth(kFerminaFlagSegmentUp);
     PartHandle part = (**staff).part;
     (**staff).headerWidth = GetKeyHeaderWidth(staff, part ? (**part).initialKey : 0);
     if (port) OrvoSetTextState(&saved);
@@ -343,7 +341,7 @@ int16_t GetKeyHeaderWidth(PorteeHandle staff, int16_t key) {
     OrvoGetTextState(&saved);
     TextFont(GetMusicFont());
     TextSize((**staff).fontSize);
-    int32_t clef = CharWidth(kTrebleClef);
+    int32_t clef = CharWidth(kFerminaTrebleClef);
     OrvoSetTextState(&saved);
     return static_cast<int16_t>(accidentals * 6 + clef + 39);
 }
@@ -375,7 +373,7 @@ int16_t DrawClefAndKey(PorteeHandle staff, int16_t key, int16_t x, int16_t spaci
     int32_t n = sharps ? key : key >= 8 && key <= 14 ? key - 7 : 0;
     for (int32_t i = 0; i < n; i++) {
         MoveTo(x, static_cast<int16_t>(DiatonicToY(staff, sharps ? table.sharps[i] : table.flats[i]) + 1));
-        DrawChar(sharps ? kSharpGlyph : kFlatGlyph);
+        DrawChar(sharps ? kFerminaSharp : kFerminaFlat);
         x = static_cast<int16_t>(x + spacing);
     }
     ForeColor(blackColor);
@@ -391,10 +389,10 @@ int16_t DrawTimeSignature(PorteeHandle staff, int16_t x, int16_t numerator, int1
     auto number = [&](int16_t value, int16_t y) {
         MoveTo(static_cast<int16_t>(x + 3), y);
         if (value >= 10 && value <= 16) {
-            DrawChar('1');
+            DrawChar(kFerminaOne);
             value = static_cast<int16_t>(value - 10);
         }
-        DrawChar(static_cast<int16_t>('0' + std::clamp<int16_t>(value, 0, 9)));
+        DrawChar(static_cast<int16_t>(kFerminaZero + std::clamp<int16_t>(value, 0, 9)));
     };
     number(numerator, static_cast<int16_t>(ref - 3 * s.lineGap));
     number(denominator, static_cast<int16_t>(ref - s.lineGap));

@@ -193,8 +193,9 @@ bool AddRepeatMark(PartHandle part, int16_t type, int32_t time) {
     if (measure > kLastBar) return false;
     int16_t level = GetFreeRepeatLevel(part, type);
     int16_t n = AppendRepeatMark(part);
-    if (n < 0) return false;
-    RepeatMark& mark = reinterpret_cast<RepeatMark*>(*(**part).repeatMarks)[n];
+    RepeatMark* added = MarksOf(part).at(n);
+    if (!added) return false;
+    RepeatMark& mark = *added;
     mark.type = type;
     mark.measure = static_cast<int16_t>(measure);
     mark.position = position;
@@ -423,18 +424,17 @@ int16_t GetPlayedMeasure(PartHandle part, int32_t i) {
     if (!part) return -1;
     if (MarksOf(part).count == 0) return ToMeasure(i);
     const Part& p = **part;
-    int32_t count = CountedListLength(p.playOrder, p.playOrderCount, sizeof(int16_t));
-    if (i < 0 || i >= count) return -1;
-    return reinterpret_cast<const int16_t*>(*p.playOrder)[i];
+    const int16_t* measure = RecordAt<const int16_t>(p.playOrder, p.playOrderCount, i);
+    return measure ? *measure : -1;
 }
 
 int32_t GetPlayedEndTime(PartHandle part) {
     if (!part) return -1;
     const Part& p = **part;
     if (MarksOf(part).count == 0) return MeasureToTime(part, p.usedMeasures) - 1;
-    int32_t count = CountedListLength(p.playOrder, p.playOrderCount, sizeof(int16_t));
+    RecordList<const int16_t> order = RecordsOf<const int16_t>(p.playOrder, p.playOrderCount);
     int64_t total = 0;
-    for (int32_t i = 0; i < count; i++) total += GetMeasureLength(part, reinterpret_cast<const int16_t*>(*p.playOrder)[i]);
+    for (int32_t i = 0; i < order.count; i++) total += GetMeasureLength(part, order.list[i]);
     return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX) - 1);
 }
 

@@ -1,15 +1,18 @@
 // Drawing of the repeat marks on a staff.
 #include <cstdio>
 
+#include "host/fonts/FerminaGlyphs.h"
 #include "score.h"
 #include "scoda.h"
 #include "sclesol.h"
+#include "services.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 int16_t GetRepeatGlyph(int16_t type) {
-    static constexpr int16_t kGlyphs[] = {210, 211, 93, 125, 37, 222, 31, 30};
+    static constexpr int16_t kGlyphs[] = {kFerminaStartMark,   kFerminaEndMark, kFerminaRepeatStart, kFerminaRepeatEnd,
+                                          kFerminaCoda,        kFerminaSign,    kFerminaVoltaStart,  kFerminaVoltaEnd};
     return type >= kMarkStart && type <= kMarkVoltaEnd ? kGlyphs[type - 1] : 0;
 }
 
@@ -21,7 +24,9 @@ bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x
     int16_t voltaX = x;
     char label[32];
     for (int16_t i = FindRepeatMarkAtBar(part, 0, bar); i >= 0; i = FindRepeatMarkAtBar(part, static_cast<int16_t>(i + 1), bar)) {
-        RepeatMark mark = reinterpret_cast<const RepeatMark*>(*(**part).repeatMarks)[i];
+        const RepeatMark* held = RecordAt<const RepeatMark>((**part).repeatMarks, (**part).repeatCount, i);
+        if (!held) break;
+        RepeatMark mark = *held;
         int16_t glyph = GetRepeatGlyph(mark.type);
         if (!glyph) continue;
         SetPorteeColour(staff, entry);
@@ -34,7 +39,7 @@ bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x
             if (!voltaDrawn) {
                 MoveTo(x, my);
                 DrawChar(glyph);
-                voltaX = static_cast<int16_t>(x + CharWidth('0'));
+                voltaX = static_cast<int16_t>(x + CharWidth(kFerminaZero));
                 voltaDrawn = true;
             }
             std::snprintf(label, sizeof label, "%d.", mark.count);

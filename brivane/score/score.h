@@ -31,6 +31,9 @@ struct NoteEvent {
 };
 static_assert(sizeof(NoteEvent) == 8, "a note event is 8 bytes");
 
+// A staff's events, as its 16-bit count and the score file's allow.
+inline constexpr int16_t kMaxEvents = INT16_MAX;
+
 enum : int8_t {
     kRestPitch = -1,
     kFillerRestPitch = -2,  // pads a measure where nothing was written
@@ -209,7 +212,7 @@ struct Portee {
     int16_t metricA;
     int16_t metricB;
     int16_t headGlyphWidth;
-    int16_t eventCount;
+    int16_t eventCount;     // at most kMaxEvents
     Handle events;          // NoteEvents, capacity in steps of 100
     uint8_t fingeringValid;
     Handle tablature;       // a Tablature or null

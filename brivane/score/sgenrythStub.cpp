@@ -9,15 +9,9 @@
 
 namespace {
 
-template <typename T>
-int32_t RecordsIn(Handle list, int16_t count) {
-    return list ? std::min<int32_t>(count, GetHandleSize(list) / static_cast<int32_t>(sizeof(T))) : 0;
-}
-
 void DisposeVoices(RhythmPattern& pattern) {
-    Handle voices = pattern.voices;
-    for (int32_t v = 0; v < RecordsIn<PatternVoice>(voices, pattern.voiceCount); v++)
-        DisposeHandleAndClear(&reinterpret_cast<PatternVoice*>(*voices)[v].events);
+    RecordList<PatternVoice> voices = RecordsOf<PatternVoice>(pattern.voices, pattern.voiceCount);
+    for (int32_t v = 0; v < voices.count; v++) DisposeHandleAndClear(&voices.list[v].events);
     DisposeHandleAndClear(&pattern.voices);
     pattern.voiceCount = 0;
 }
@@ -29,9 +23,8 @@ bool CopyVoices(RhythmPattern& pattern) {
     Handle voices = DuplicateHandle(pattern.voices);
     pattern.voices = nullptr;
     if (!voices) return false;
-    int32_t count = RecordsIn<PatternVoice>(voices, pattern.voiceCount);
-    auto* list = reinterpret_cast<PatternVoice*>(*voices);
-    for (int32_t v = 0; v < count; v++) list[v].events = nullptr;
+    RecordList<PatternVoice> list = RecordsOf<PatternVoice>(voices, pattern.voiceCount);
+    for (int32_t v = 0; v < list.count; v++) list.list[v].events = nullptr;
     pattern.voices = voices;
     return true;
 }
@@ -40,23 +33,21 @@ bool CopyVoices(RhythmPattern& pattern) {
 
 int16_t AddRhythmPattern(PartHandle part) {
     int16_t n = AppendCountedRecord(&(**part).patterns, &(**part).patternCount, sizeof(RhythmPattern));
-    if (n < 0) return -1;
-    RhythmPattern& pattern = reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n];
-    pattern.numerator = (**part).numerator;
-    pattern.denominator = (**part).denominator;
+    RhythmPattern* pattern = RecordAt<RhythmPattern>((**part).patterns, (**part).patternCount, n);
+    if (!pattern) return -1;
+    pattern->numerator = (**part).numerator;
+    pattern->denominator = (**part).denominator;
     return n;
 }
 
 int16_t AddPatternVoice(PartHandle part, int16_t n) {
-    if (n < 0 || n >= RecordsIn<RhythmPattern>((**part).patterns, (**part).patternCount)) return -1;
-    RhythmPattern& pattern = reinterpret_cast<RhythmPattern*>(*(**part).patterns)[n];
-    return AppendCountedRecord(&pattern.voices, &pattern.voiceCount, sizeof(PatternVoice));
+    RhythmPattern* pattern = RecordAt<RhythmPattern>((**part).patterns, (**part).patternCount, n);
+    return pattern ? AppendCountedRecord(&pattern->voices, &pattern->voiceCount, sizeof(PatternVoice)) : -1;
 }
 
 void DisposeRhythmPatterns(PartHandle part) {
-    Handle patterns = (**part).patterns;
-    for (int32_t i = 0; i < RecordsIn<RhythmPattern>(patterns, (**part).patternCount); i++)
-        DisposeVoices(reinterpret_cast<RhythmPattern*>(*patterns)[i]);
+    RecordList<RhythmPattern> patterns = RecordsOf<RhythmPattern>((**part).patterns, (**part).patternCount);
+    for (int32_t i = 0; i < patterns.count; i++) DisposeVoices(patterns.list[i]);
     DisposeHandleAndClear(&(**part).patterns);
     ClearRhythmPatterns(part);
 }
@@ -70,8 +61,9 @@ Handle DuplicateRhythmPatterns(PartHandle part) {
     Handle source = (**part).patterns;
     Handle copy = DuplicateHandle(source);
     if (!copy) return nullptr;
-    int32_t count = RecordsIn<RhythmPattern>(copy, (**part).patternCount);
-    auto* patterns = reinterpret_cast<RhythmPattern*>(*copy);
+    RecordList<RhythmPattern> copied = RecordsOf<RhythmPattern>(copy, (**part).patternCount);
+    const int32_t count = copied.count;
+    RhythmPattern* patterns = copied.list;
     bool ok = true;
     for (int32_t i = 0; i < count; i++) {
         // Until its own copy is made, a pattern of the copy must not free the original's lists.
@@ -81,10 +73,11 @@ Handle DuplicateRhythmPatterns(PartHandle part) {
         }
         Handle originalVoices = patterns[i].voices;
         ok = CopyVoices(patterns[i]);
-        int32_t voices = RecordsIn<PatternVoice>(patterns[i].voices, patterns[i].voiceCount);
-        for (int32_t v = 0; ok && v < voices; v++) {
-            auto& voice = reinterpret_cast<PatternVoice*>(*patterns[i].voices)[v];
-            Handle events = reinterpret_cast<PatternVoice*>(*originalVoices)[v].events;
+        RecordList<PatternVoice> voices = RecordsOf<PatternVoice>(patterns[i].voices, patterns[i].voiceCount);
+        RecordList<const PatternVoice> originals = RecordsOf<const PatternVoice>(originalVoices, patterns[i].voiceCount);
+        for (int32_t v = 0; ok && v < voices.count && v < originals.count; v++) {
+            PatternVoice& voice = voices.list[v];
+            Handle events = originals.list[v].events;
             voice.events = DuplicateHandle(events);
             ok = !events || voice.events;
         }

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t kWholeNote = 384;
 constexpr int16_t kKeyWidthBase = 35;
-constexpr int16_t kHeaderExtra = 16;
 constexpr int16_t kDrumStavesChangedText = 29;
 
 // Major tonic of each key, as a pitch class (C = 0).
@@ -169,7 +168,9 @@ int16_t SetSignatureChange(PartHandle part, int16_t m, int16_t key, int16_t nume
         while (i < changes.count && changes.list[i].measure < m) i++;
         if (!InsertCountedRecord(&p.signatures, &p.signatureCount, sizeof(SignatureChange), i)) return -1;
     }
-    SignatureChange& c = reinterpret_cast<SignatureChange*>(*p.signatures)[i];
+    SignatureChange* change = ChangesOf(part).at(i);
+    if (!change) return -1;
+    SignatureChange& c = *change;
     c.measure = m;
     c.key = key;
     c.numerator = numerator;

@@ -19,6 +19,7 @@ struct SignatureChange {
 
 enum : int16_t {
     kKeyCount = 15,  // 0 C, 1-7 sharps, 8-14 one to seven flats
+    kLastKey = kKeyCount - 1,
     kNoKeyChange = -1,
 };
 

@@ -525,9 +525,11 @@ void BuildMeasureTimeCache(PartHandle part) {
     (**part).measureCacheStaves = std::max<int16_t>((**part).staffCount, 0);
     Handle marks = (**part).repeatMarks;
     if (!marks) return;
-    const int32_t count = std::min<int32_t>((**part).repeatCount, GetHandleSize(marks) / sizeof(RepeatMark));
+    const int32_t count = RecordsOf<const RepeatMark>(marks, (**part).repeatCount).count;
     for (int32_t i = 0; i < count; i++) {
-        const RepeatMark mark = reinterpret_cast<const RepeatMark*>(*(**part).repeatMarks)[i];
+        const RepeatMark* held = RecordAt<const RepeatMark>((**part).repeatMarks, (**part).repeatCount, i);
+        if (!held) break;
+        const RepeatMark mark = *held;
         switch (mark.type) {
             case kMarkStart:
             case kMarkRepeatStart:

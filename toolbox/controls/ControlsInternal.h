@@ -7,9 +7,6 @@
 namespace orvo_controls {
 
 // Colours by palette number.
-inline constexpr int32_t kLightGrey = 224;
-inline constexpr int32_t kMidGrey = 160;
-inline constexpr int32_t kDarkGrey = 96;
 inline constexpr int32_t kWhite = whiteColor;
 inline constexpr int32_t kBlack = blackColor;
 

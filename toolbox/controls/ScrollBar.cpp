@@ -7,8 +7,6 @@
 #include "toolbox/windows/WindowsShared.h"
 
 using orvo_controls::kBlack;
-using orvo_controls::kLightGrey;
-using orvo_controls::kMidGrey;
 using orvo_controls::kWhite;
 using orvo_controls::Line;
 using orvo_controls::MakeRect;
@@ -61,9 +59,9 @@ void DrawArrow(const OrvoScrollBarParts& g, const Rect& a, int16_t glyph, bool p
 
 // The area between the arrows erased in light grey, with its shaded edges.
 void DrawEmptyTrack(const Rect& inside, bool lightTopLeft) {
-    BackColor(kLightGrey);
+    BackColor(kOrvoLightGrey);
     EraseRect(&inside);
-    ForeColor(kMidGrey);
+    ForeColor(kOrvoMidGrey);
     Line(inside.left, inside.bottom - 1, inside.right - 1, inside.bottom - 1);
     Line(inside.right - 1, inside.top, inside.right - 1, inside.bottom - 1);
     if (lightTopLeft) {
@@ -111,7 +109,7 @@ void Draw(ControlHandle control, int16_t part) {
             DrawEmptyTrack(inside, false);
         } else {
             ForeColor(kBlack);
-            BackColor(kMidGrey);
+            BackColor(kOrvoMidGrey);
             FillRect(&inside, &kDotted);
             ForeColor(kBlack);
             BackColor(kWhite);

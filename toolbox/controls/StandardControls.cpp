@@ -9,10 +9,7 @@
 #include "toolbox/textedit/TextEdit.h"
 #include "toolbox/windows/WindowsShared.h"
 
-using orvo_controls::kDarkGrey;
 using orvo_controls::kBlack;
-using orvo_controls::kLightGrey;
-using orvo_controls::kMidGrey;
 using orvo_controls::kWhite;
 using orvo_controls::Line;
 using orvo_controls::MakeRect;
@@ -66,15 +63,15 @@ void DrawPushButton(const ControlRecord& c) {
     BackColor(ContentColour(c));
     Rect face = r;
     InsetRect(&face, 1, 1);
-    ForeColor(pressed ? kMidGrey : kLightGrey);
+    ForeColor(pressed ? kOrvoMidGrey : kOrvoLightGrey);
     PaintRect(&face);
     {
         orvo_controls::TitleFont font;
-        ForeColor(c.contrlHilite == kOrvoControlDisabled ? kMidGrey : kBlack);
+        ForeColor(c.contrlHilite == kOrvoControlDisabled ? kOrvoMidGrey : kBlack);
         Rect box = r;
         if (pressed) OffsetRect(&box, 2, 2);
         // The text's lines are laid on the face's colour, and the pressed offset stays on the face.
-        BackColor(pressed ? kMidGrey : kLightGrey);
+        BackColor(pressed ? kOrvoMidGrey : kOrvoLightGrey);
         RgnHandle saved = NewRgn();
         RgnHandle clip = NewRgn();
         if (c.contrlTitle && saved && clip) {
@@ -89,12 +86,12 @@ void DrawPushButton(const ControlRecord& c) {
         DisposeRgn(clip);
         BackColor(ContentColour(c));
     }
-    ForeColor(pressed ? kDarkGrey : kWhite);
+    ForeColor(pressed ? kOrvoDarkGrey : kWhite);
     Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
     Line(r.left + 1, r.top + 2, r.right - 3, r.top + 2);
     Line(r.left + 1, r.top + 3, r.left + 1, r.bottom - 2);
     Line(r.left + 2, r.top + 3, r.left + 2, r.bottom - 3);
-    ForeColor(pressed ? kWhite : kMidGrey);
+    ForeColor(pressed ? kWhite : kOrvoMidGrey);
     Line(r.left + 2, r.bottom - 2, r.right - 2, r.bottom - 2);
     Line(r.left + 3, r.bottom - 3, r.right - 2, r.bottom - 3);
     Line(r.right - 3, r.top + 3, r.right - 3, r.bottom - 4);
@@ -119,15 +116,15 @@ void DrawBox(const ControlRecord& c, bool radio) {
         FrameRect(&inner);
     }
     if (c.contrlHilite == kOrvoControlDisabled) {
-        BackColor(kLightGrey);
+        BackColor(kOrvoLightGrey);
         OrvoGrayRect(&box);
     }
     Rect title = r;
     title.left = static_cast<int16_t>(box.right + 4);
-    BackColor(kLightGrey);
+    BackColor(kOrvoLightGrey);
     EraseRect(&title);
     orvo_controls::TitleFont font;
-    ForeColor(c.contrlHilite == kOrvoControlDisabled ? kMidGrey : kBlack);
+    ForeColor(c.contrlHilite == kOrvoControlDisabled ? kOrvoMidGrey : kBlack);
     if (c.contrlTitle) TETextBox(c.contrlTitle, static_cast<int32_t>(std::strlen(c.contrlTitle)), &title, teJustLeft);
 }
 
@@ -199,7 +196,7 @@ int32_t UndefinedDef(int16_t, ControlHandle, int16_t, intptr_t) {
 void OrvoEraseAndInvalRect(const Rect* r) {
     if (!r || !thePort) return;
     const int32_t bk = thePort->bkColor;
-    BackColor(kLightGrey);
+    BackColor(kOrvoLightGrey);
     OrvoBeginDraw();
     EraseRect(r);
     OrvoEndDraw();
@@ -220,7 +217,7 @@ void OrvoDraw3DFrame(int16_t left, int16_t top, int16_t right, int16_t bottom) {
         LineTo(static_cast<int16_t>(l + 1), static_cast<int16_t>(b - 1));
     };
     ring(left, top, right, bottom, kWhite, kBlack);
-    ForeColor(kMidGrey);
+    ForeColor(kOrvoMidGrey);
     const Rect grey = MakeRect(left + 1, top + 1, right - 1, bottom - 1);
     FrameRect(&grey);
     ring(left + 2, top + 2, right - 2, bottom - 2, kBlack, kWhite);
@@ -254,6 +251,6 @@ void OrvoDrawCentredText(const char* text, const Rect* r) {
 }
 
 void OrvoDefaultDialogColours(int16_t* contentColour, int16_t* fieldColour) {
-    if (contentColour) *contentColour = kLightGrey;
+    if (contentColour) *contentColour = kOrvoLightGrey;
     if (fieldColour) *fieldColour = kWhite;
 }

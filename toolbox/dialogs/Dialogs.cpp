@@ -186,7 +186,7 @@ DialogPtr NewDialog(void* storage, const Rect* bounds, const char* title, Boolea
     DialogPtr dialog = window;
     DialogPeek d = DPeek(dialog);
     d->orvoOwnsStorage = owns;
-    d->window.windowKind = kDialogKind;
+    d->window.windowKind = dialogKind;
     d->items = list;
     d->editField = -1;
     d->aDefItem = 1;

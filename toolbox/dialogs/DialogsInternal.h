@@ -6,13 +6,12 @@
 
 namespace orvo_dialogs {
 
-constexpr int16_t kDialogKind = 2;
-constexpr int16_t kContentColour = 224;
+constexpr int16_t kContentColour = kOrvoLightGrey;
 constexpr int16_t kFieldColour = 30;
 
 inline DialogPeek DPeek(DialogPtr dialog) { return reinterpret_cast<DialogPeek>(dialog); }
 inline bool IsDialog(WindowPtr window) {
-    return window && reinterpret_cast<WindowPeek>(window)->windowKind == kDialogKind;
+    return window && reinterpret_cast<WindowPeek>(window)->windowKind == dialogKind;
 }
 
 inline uint8_t BaseType(uint8_t type) { return type & 0x7F; }

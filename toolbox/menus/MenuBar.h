@@ -9,7 +9,7 @@
 
 // Classic colours of the bar and menus; highlighted titles and items are white on kOrvoMenuHilite.
 constexpr int32_t kOrvoMenuBack = 224;
-constexpr int32_t kOrvoMenuGrey = 160;
+constexpr int32_t kOrvoMenuGrey = kOrvoMidGrey;
 constexpr RGBColor kOrvoMenuHilite = {0, 0, 53248};
 
 // --- The bar ---

@@ -194,6 +194,12 @@ enum : int32_t {
     greenColor = 341,
     blueColor = 409,
 };
+// The greys of the window frames, the controls, the menus and the desktop, as classic colours.
+enum : int32_t {
+    kOrvoLightGrey = 224,
+    kOrvoMidGrey = 160,
+    kOrvoDarkGrey = 96,
+};
 
 // Transfer modes.
 enum : int16_t {

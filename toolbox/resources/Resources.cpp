@@ -251,8 +251,8 @@ int16_t OpenStream(FILE* stream, const char* name) {
         return refuse("Erreur #1: Lecture du fichier Header ", -2);
     if (mapLength < kMapFixedSize || static_cast<uint64_t>(mapOffset) + mapLength > size)
         return refuse("Erreur de lecture de la map de la ressource", -4);
-    if (mapLength > static_cast<uint32_t>(INT32_MAX)) return refuse("Erreur 4:Pas de place m\x8E" "moire", -3);
-    auto* map = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(mapLength)));
+    auto* map = mapLength <= static_cast<uint32_t>(INT32_MAX) ? reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(mapLength)))
+                                                             : nullptr;
     if (!map) return refuse("Erreur 4:Pas de place m\x8E" "moire", -3);
     if (std::fseek(stream, static_cast<long>(mapOffset), SEEK_SET) != 0 ||
         std::fread(map, 1, mapLength, stream) != mapLength) {

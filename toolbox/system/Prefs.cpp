@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr int16_t kDefaultDesktopPict = -9996;
 constexpr int16_t kFrameBorderWidth = 4;
 
-int16_t gStandInDesktopPict = kDefaultDesktopPict;
+int16_t gStandInDesktopPict = kOrvoDefaultDesktopPict;
 
 void NoBorderWidth(int16_t) {}
 int16_t StandInDesktopPicture() { return gStandInDesktopPict; }
@@ -158,8 +157,8 @@ void OrvoGetAudioFlag(int16_t* flag) {
 }
 
 int16_t OrvoGetDesktopPictPref() {
-    int32_t id = OrvoReadIniInt("Bureau", "PICT", kDefaultDesktopPict);
-    if (id < INT16_MIN || id > INT16_MAX) return kDefaultDesktopPict;
+    int32_t id = OrvoReadIniInt("Bureau", "PICT", kOrvoDefaultDesktopPict);
+    if (id < INT16_MIN || id > INT16_MAX) return kOrvoDefaultDesktopPict;
     return static_cast<int16_t>(id);
 }
 

@@ -6,8 +6,11 @@
 // The product title, naming the section of the window area and the run statistics.
 inline constexpr char kOrvoProductTitle[] = "Brivane";
 
+// The desktop picture shown until the INI file names another.
+inline constexpr int16_t kOrvoDefaultDesktopPict = -9996;
+
 // How a setting reaches the manager that owns it. A null slot selects a stand-in that does nothing
-// (the desktop-picture stand-in only remembers the id, starting at -9996).
+// (the desktop-picture stand-in only remembers the id, starting at the default).
 struct OrvoPrefsHooks {
     void (*setFrameBorderWidth)(int16_t width);
     int16_t (*desktopPicture)();  // the id shown now

@@ -12,6 +12,7 @@
 #include "toolbox/quickdraw/CopyBits.h"
 #include "toolbox/quickdraw/Picture.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/system/Prefs.h"
 #include "toolbox/textedit/TextEdit.h"
 #include "toolbox/windows/WindowsInternal.h"
 
@@ -21,9 +22,6 @@ using orvo_windows::Peek;
 
 namespace {
 
-constexpr int16_t kDefaultDesktopPict = -9996;
-constexpr int16_t kLightGrey = 224;
-constexpr int16_t kDesktopGrey = 160;
 constexpr int16_t kDefaultTileIcon = -9999;
 constexpr int16_t kDefaultTitleIcon = -9997;
 constexpr int16_t kWindowPopUpMenu = -9999;
@@ -43,7 +41,7 @@ constexpr int16_t kTileFontSize = 9;
 constexpr int16_t kTilePopUpDrop = 64;
 
 struct DesktopPicture {
-    int16_t id = kDefaultDesktopPict;
+    int16_t id = kOrvoDefaultDesktopPict;
     bool pending = true;
     Handle tile = nullptr;
     int16_t width = 0;
@@ -142,7 +140,7 @@ int16_t ReadIconID(ResType type, int16_t id, int16_t fallback) {
 
 }  // namespace
 
-int16_t OrvoGetLightGrey() { return kLightGrey; }
+int16_t OrvoGetLightGrey() { return kOrvoLightGrey; }
 
 int16_t OrvoDesktopPictureID() { return gDesktop.id; }
 
@@ -191,8 +189,8 @@ const uint8_t* OrvoDesktopTile(int16_t* width, int16_t* height) {
 
 void OrvoDesktopPattern(Pattern* pattern, int32_t* foreColour, int32_t* backColour) {
     *pattern = gray;
-    *foreColour = kDesktopGrey;
-    *backColour = kLightGrey;
+    *foreColour = kOrvoMidGrey;
+    *backColour = kOrvoLightGrey;
 }
 
 void OrvoResetDesktop() {

@@ -27,10 +27,6 @@ constexpr RGBColor kTitleInactive = {32768, 32768, 32768};
 constexpr RGBColor kTitleTextActive = {65535, 65535, 65535};
 constexpr RGBColor kTitleTextInactive = {49152, 49152, 49152};
 
-constexpr int32_t kDarkGrey = 96;
-constexpr int32_t kMidGrey = 160;
-constexpr int32_t kLightGrey = 224;
-
 enum : int16_t {
     kCloseGlyph = -9000,
     kCollapseGlyph = -8998,
@@ -272,7 +268,7 @@ int32_t BoxDef(int16_t shadow, WindowPtr window, int16_t message, intptr_t param
             {
                 FramePort port(window);
                 if (shadow) {
-                    ForeColor(kDarkGrey);
+                    ForeColor(kOrvoDarkGrey);
                     Line(r.left + 3, r.bottom, r.right, r.bottom);
                     LineTo(r.right, static_cast<int16_t>(r.top + 3));
                     ForeColor(blackColor);
@@ -502,16 +498,16 @@ void OrvoDrawDialogFrame(WindowPtr window) {
     PenSize(1, 4);
     ForeColor(whiteColor);
     Line(r.left + 1, r.top + 1, r.right - 2, r.top + 1);
-    ForeColor(kDarkGrey);
+    ForeColor(kOrvoDarkGrey);
     Line(r.left + 1, r.bottom - 5, r.right - 2, r.bottom - 5);
     PenSize(1, 1);
     ForeColor(whiteColor);
     Line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 2);
     Line(r.right - 6, r.top + 5, r.right - 6, r.bottom - 6);
     LineTo(static_cast<int16_t>(r.left + 4), static_cast<int16_t>(r.bottom - 6));
-    ForeColor(kLightGrey);
+    ForeColor(kOrvoLightGrey);
     for (int i = 0; i < 3; i++) Line(r.left + 2 + i, r.top + 2 + i, r.left + 2 + i, r.bottom - 3 - i);
-    ForeColor(kMidGrey);
+    ForeColor(kOrvoMidGrey);
     for (int i = 0; i < 4; i++) Line(r.right - 2 - i, r.top + 1 + i, r.right - 2 - i, r.bottom - 1 - i);
     ForeColor(blackColor);
     Rect inner = r;

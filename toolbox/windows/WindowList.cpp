@@ -20,8 +20,6 @@ using orvo_windows::AsPtr;
 namespace {
 
 constexpr Rect kWideOpen = {-32767, -32767, 32767, 32767};
-constexpr int16_t kDialogKind = 2;
-constexpr int16_t kWindowKind = 8;
 constexpr int16_t kWhite = 30;
 constexpr int16_t kCommandKeyCode = 55;
 
@@ -30,7 +28,7 @@ int16_t gBorderWidth = 2;
 
 // Dialog windows get their items redrawn; the application puts its own routine in place.
 void RedrawDialogItems(WindowPtr window) {
-    if (Peek(window)->windowKind == kDialogKind) UpdtDialog(window, window->visRgn);
+    if (Peek(window)->windowKind == dialogKind) UpdtDialog(window, window->visRgn);
 }
 
 // The desktop: the screen less the menu bar. The painted part keeps only what is still desktop.
@@ -232,7 +230,7 @@ WindowPtr NewWindow(void* storage, const Rect* bounds, const char* title, Boolea
     OrvoPlacePort(bounds);
     w->contentColour = kWhite;
     w->fieldColour = kWhite;
-    w->windowKind = kWindowKind;
+    w->windowKind = userKind;
     w->procID = procID;
     w->tileIconID = -9999;
     w->titleIconID = -9997;

@@ -35,9 +35,15 @@ enum : uint8_t {
     kOrvoWindowNoSendBehind = 0x40,
 };
 
+// windowKind values.
+enum : int16_t {
+    dialogKind = 2,
+    userKind = 8,
+};
+
 struct WindowRecord {
     GrafPort port;
-    int16_t windowKind;  // 8 NewWindow's, 2 dialogs
+    int16_t windowKind;  // userKind NewWindow's, dialogKind dialogs
     Boolean visible;
     Boolean hilited;
     Boolean goAwayFlag;
