@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -167,6 +168,43 @@ bool IsFile(const std::string& path) {
 bool MakeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
     return IsFolder(path);
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    char chunk[8192];
+    while (ok) {
+        size_t n = std::fread(chunk, 1, sizeof chunk, in);
+        if (n && std::fwrite(chunk, 1, n, out) != n) ok = false;
+        if (n < sizeof chunk) {
+            ok = ok && !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+bool LinkOrCopy(const std::string& from, const std::string& to) {
+    if (unlink(to.c_str()) != 0 && errno != ENOENT) return false;
+    if (link(from.c_str(), to.c_str()) == 0) return true;
+    return CopyFile(from, to);
+}
+
+bool SyncFile(FILE* f) { return f && std::fflush(f) == 0 && fsync(fileno(f)) == 0; }
+
+bool SyncFolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
 }
 
 bool ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ bool IsFolder(const std::string& path);
 bool IsFile(const std::string& path);
 // Makes one folder level; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
+
+// --- Saves that survive a crash ---
+// Copies a file's bytes into to (made or emptied); false when anything failed.
+bool CopyFile(const std::string& from, const std::string& to);
+// Gives the file at from a second name, to (a hard link), or makes to a copy of it where the file
+// system refuses links; a former to is replaced. The name from is never missing meanwhile.
+bool LinkOrCopy(const std::string& from, const std::string& to);
+// Writes a stream's buffered bytes and waits until the device holds them.
+bool SyncFile(FILE* f);
+// Waits until the entries of the folder holding path (names made, replaced) are on the device.
+bool SyncFolderOf(const std::string& path);
 
 struct FolderEntry {
     std::string name;

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "bridial.h"
+#include "host/files.h"
 #include "services.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/ByteUtils.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
@@ -42,28 +43,33 @@ ProgramFolder Subfolder(const char* name) {
 constexpr Size kBufferSize = 16384;
 constexpr Size kSmallBufferSize = 4;
 
+// The one data file: a reader over a file or a memory block, or a writer into a temporary file.
 struct DataFile {
-    FILE* stream = nullptr;
+    OrvoReader reader;
+    OrvoWriter writer;
+    bool reading = false;
+    bool writing = false;
     std::string path;       // for messages: the folder's path and the name
     std::string target;     // host path the file takes when written without error
     std::string temporary;  // host path written meanwhile
-    bool writing = false;
     Ptr buffer = nullptr;
     Size capacity = 0;
-    Size buffered = 0;
-    int32_t writeOffset = 0;
+    int32_t closedOffset = 0;  // where the writer stood when it closed or failed
     int16_t error = 0;
     bool shortRead = false;
+    bool atEnd = false;    // a read ran past the end since the last open or seek
+    int16_t pushed = -1;   // the byte UngetFileByte gave back
+    int32_t past = 0;      // how far a seek went beyond the end
 };
 DataFile gFile;
 
-int16_t ErrnoFlag() { return errno > 0 && errno < INT16_MAX ? static_cast<int16_t>(errno) : 1; }
+int16_t ErrorFlag(int e) { return e > 0 && e < INT16_MAX ? static_cast<int16_t>(e) : 1; }
+int16_t ErrnoFlag() { return ErrorFlag(errno); }
 
 void FreeBuffer() {
     DisposePtr(gFile.buffer);
     gFile.buffer = nullptr;
     gFile.capacity = 0;
-    gFile.buffered = 0;
 }
 
 // The first failure of a file being written: the error is shown once and the file given up, so the
@@ -71,32 +77,31 @@ void FreeBuffer() {
 void WriteFailed(int16_t code) {
     bool first = gFile.error == 0;
     if (first) gFile.error = code;
-    if (gFile.stream) {
-        std::fclose(gFile.stream);
-        gFile.stream = nullptr;
+    if (gFile.writer.isFile()) {
+        gFile.closedOffset = GetFileWriteOffset();
+        gFile.writer.discard();
     }
     if (!gFile.temporary.empty()) std::remove(gFile.temporary.c_str());
     gFile.temporary.clear();
     if (first) AlertMessage("Write error %d on '%s'", gFile.error, gFile.path.c_str());
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    bool ok = out != nullptr;
-    char chunk[8192];
-    while (ok) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, in);
-        if (n && std::fwrite(chunk, 1, n, out) != n) ok = false;
-        if (n < sizeof chunk) {
-            ok = ok && !std::ferror(in);
-            break;
-        }
-    }
-    std::fclose(in);
-    if (out && std::fclose(out) != 0) ok = false;
-    return ok;
+bool Writable() { return !gFile.error && gFile.buffer && gFile.writer.isFile(); }
+
+// After a write: true while the writer has not failed; its first failure gives the file up.
+bool Written() {
+    if (gFile.writer.ok()) return true;
+    WriteFailed(ErrorFlag(gFile.writer.error()));
+    return false;
+}
+
+// The temporary file takes the name in one step: the former file keeps its name until the rename
+// replaces it, so a crash at any instant leaves the old file or the new one, whole.
+void Commit() {
+    if (host::IsFile(gFile.target) && !host::LinkOrCopy(gFile.target, gFile.target + ".bak")) WriteFailed(ErrnoFlag());
+    if (!gFile.error && std::rename(gFile.temporary.c_str(), gFile.target.c_str()) != 0) WriteFailed(ErrnoFlag());
+    // The rename is on the device only once the folder is.
+    if (!gFile.error) host::SyncFolderOf(gFile.target);
 }
 
 // Closes the open file; a file being written takes its name (the former one kept as .bak) when
@@ -104,48 +109,53 @@ bool CopyFile(const std::string& from, const std::string& to) {
 bool Finish(bool commit) {
     bool ok = true;
     if (gFile.writing) {
-        if (gFile.stream && commit && !FlushFileBuffer()) ok = false;
-        if (gFile.stream) {
-            bool flushed = std::fflush(gFile.stream) == 0;
-            bool closed = std::fclose(gFile.stream) == 0;
-            gFile.stream = nullptr;
-            if (commit && (!flushed || !closed)) WriteFailed(ErrnoFlag());
+        if (gFile.writer.isFile() && commit && !FlushFileBuffer()) ok = false;
+        if (gFile.writer.isFile()) {
+            if (commit) {
+                bool synced = host::SyncFile(gFile.writer.file());
+                int16_t code = ErrnoFlag();
+                gFile.closedOffset = GetFileWriteOffset();
+                bool closed = gFile.writer.close();
+                if (!closed) code = ErrorFlag(gFile.writer.error());
+                if (!synced || !closed) WriteFailed(code);
+            } else {
+                gFile.writer.discard();
+            }
         }
         if (gFile.error) ok = false;
         if (commit && ok && !gFile.temporary.empty()) {
-            std::string backup = gFile.target + ".bak";
-            FILE* existing = std::fopen(gFile.target.c_str(), "rb");
-            if (existing) {
-                std::fclose(existing);
-                std::remove(backup.c_str());
-                if (std::rename(gFile.target.c_str(), backup.c_str()) != 0) WriteFailed(ErrnoFlag());
-            }
-            if (!gFile.error && std::rename(gFile.temporary.c_str(), gFile.target.c_str()) != 0) {
-                int16_t code = ErrnoFlag();
-                std::rename(backup.c_str(), gFile.target.c_str());
-                WriteFailed(code);
-            }
+            Commit();
             ok = gFile.error == 0;
         } else if (!gFile.temporary.empty()) {
             std::remove(gFile.temporary.c_str());
         }
         gFile.temporary.clear();
         FreeBuffer();
-    } else if (gFile.stream) {
-        std::fclose(gFile.stream);
-        gFile.stream = nullptr;
     }
+    gFile.reader.close();
+    gFile.reading = false;
     gFile.writing = false;
     return ok;
 }
 
-// Whether n bytes go into the write buffer without filling it, so that they need no flush.
-bool Room(Size n) { return !gFile.error && gFile.buffer && gFile.stream && gFile.buffered + n < gFile.capacity; }
-// One byte into the buffer after Room said there is space.
-void Put(uint8_t b) { gFile.buffer[gFile.buffered++] = static_cast<char>(b); }
+// A fresh start for the next file; a file still open is unfinished work, given up.
+void BeginOpen() {
+    if (gFile.reading || gFile.writing) {
+        Finish(false);
+        ReportInternalError(kModule, 4);
+    }
+    gFile.error = 0;
+    gFile.shortRead = false;
+    gFile.atEnd = false;
+    gFile.pushed = -1;
+    gFile.past = 0;
+    gFile.closedOffset = 0;
+}
 
 // A read of n bytes into out; missing ones are 0xFF and mark the file short.
 void ReadBytes(uint8_t* out, int n) {
+    if (gFile.pushed < 0 && gFile.reader.has(static_cast<size_t>(n)) && gFile.reader.bytes(out, static_cast<size_t>(n)))
+        return;
     for (int i = 0; i < n; i++) {
         int16_t b = ReadFileByte();
         out[i] = static_cast<uint8_t>(b < 0 ? 0xFF : b);
@@ -268,39 +278,44 @@ void SwapLongs(int32_t* a, int32_t* b) {
 // --- Data files ---
 
 bool OpenDataFile(const char* name, const char* mode) {
-    if (gFile.stream || gFile.writing) {
-        // A file still open here is unfinished work: given up, never committed half-written.
-        Finish(false);
-        ReportInternalError(kModule, 4);
-    }
-    gFile.error = 0;
-    gFile.shortRead = false;
+    BeginOpen();
     if (!name || !mode) return false;
     gFile.path = OrvoCurrentFolder() + name;
     bool writing = mode[0] == 'w' || mode[0] == 'a' || (mode[0] == 'r' && std::strchr(mode, '+'));
     std::string host;
     if (!OrvoHostPathInFolder(name, &host)) return false;
     if (!writing) {
-        gFile.stream = OrvoOpenInFolder(name, mode);
-        return gFile.stream != nullptr;
+        gFile.reading = gFile.reader.openFile(OrvoOpenInFolder(name, mode));
+        return gFile.reading;
     }
     if (!AllocFileBuffer()) return false;
     gFile.writing = true;
     gFile.target = host;
+    // A temporary file a crash left behind is emptied or replaced here.
     gFile.temporary = host + ".tmp~";
     // Modes that keep the former contents start from a copy of them.
-    if (mode[0] != 'w' && !CopyFile(host, gFile.temporary)) {
+    if (mode[0] != 'w' && !host::CopyFile(host, gFile.temporary)) {
         if (mode[0] == 'r') {
             Finish(false);
             return false;
         }
     }
-    gFile.stream = std::fopen(gFile.temporary.c_str(), mode);
-    if (!gFile.stream) {
+    FILE* stream = std::fopen(gFile.temporary.c_str(), mode);
+    if (!stream) {
         Finish(false);
         return false;
     }
-    if (mode[0] == 'a' && std::fseek(gFile.stream, 0, SEEK_END) == 0) gFile.writeOffset = static_cast<int32_t>(std::ftell(gFile.stream));
+    if (mode[0] == 'a') std::fseek(stream, 0, SEEK_END);
+    gFile.writer.openFile(stream, reinterpret_cast<uint8_t*>(gFile.buffer), static_cast<size_t>(gFile.capacity));
+    return true;
+}
+
+bool OpenDataMemory(const uint8_t* data, size_t size) {
+    BeginOpen();
+    if (!data && size > 0) return false;
+    gFile.path = "(memory)";
+    gFile.reader = OrvoReader(data, size);
+    gFile.reading = true;
     return true;
 }
 
@@ -315,7 +330,6 @@ bool FileExists(const char* name) {
 bool AllocFileBuffer() {
     gFile.error = 0;
     FreeBuffer();
-    gFile.writeOffset = 0;
     gFile.buffer = NewPtr(kBufferSize);
     gFile.capacity = kBufferSize;
     if (!gFile.buffer) {
@@ -327,55 +341,38 @@ bool AllocFileBuffer() {
         gFile.error = 1;
         return false;
     }
+    gFile.writer.setBuffer(reinterpret_cast<uint8_t*>(gFile.buffer), static_cast<size_t>(gFile.capacity));
     return true;
 }
 
 bool FlushFileBuffer() {
-    if (gFile.buffered == 0) return gFile.error == 0;
-    if (!gFile.stream) {
-        gFile.buffered = 0;
-        return false;
-    }
-    size_t n = static_cast<size_t>(gFile.buffered);
-    size_t written = std::fwrite(gFile.buffer, 1, n, gFile.stream);
-    gFile.writeOffset += static_cast<int32_t>(gFile.buffered);
-    gFile.buffered = 0;
-    if (written != n) {
-        WriteFailed(ErrnoFlag());
-        return false;
-    }
-    return true;
+    if (!gFile.writer.isFile()) return gFile.error == 0;
+    gFile.writer.flush();
+    return Written();
 }
 
 bool WriteFileByte(uint8_t b) {
-    if (gFile.error || !gFile.buffer || !gFile.stream) return false;
-    gFile.buffer[gFile.buffered++] = static_cast<char>(b);
-    if (gFile.buffered == gFile.capacity) return FlushFileBuffer();
-    return true;
+    if (!Writable()) return false;
+    gFile.writer.u8(b);
+    return Written();
 }
 
 bool WriteFileShort(int16_t v) {
-    auto u = static_cast<uint16_t>(v);
-    if (Room(2)) {
-        Put(static_cast<uint8_t>(u >> 8));
-        Put(static_cast<uint8_t>(u));
-        return true;
-    }
-    return WriteFileByte(static_cast<uint8_t>(u >> 8)) && WriteFileByte(static_cast<uint8_t>(u));
+    if (!Writable()) return false;
+    gFile.writer.s16(v);
+    return Written();
 }
 
 bool WriteFileLong(int32_t v) {
-    auto u = static_cast<uint32_t>(v);
-    if (Room(4)) {
-        for (int shift = 24; shift >= 0; shift -= 8) Put(static_cast<uint8_t>(u >> shift));
-        return true;
-    }
-    return WriteFileShort(static_cast<int16_t>(u >> 16)) && WriteFileShort(static_cast<int16_t>(u & 0xFFFF));
+    if (!Writable()) return false;
+    gFile.writer.s32(v);
+    return Written();
 }
 
 bool WriteFileShortLE(int16_t v) {
-    auto u = static_cast<uint16_t>(v);
-    return WriteFileByte(static_cast<uint8_t>(u)) && WriteFileByte(static_cast<uint8_t>(u >> 8));
+    if (!Writable()) return false;
+    gFile.writer.u16le(static_cast<uint16_t>(v));
+    return Written();
 }
 
 bool WriteFileCString(const char* s) {
@@ -390,38 +387,35 @@ bool WriteFilePString(const char* s) {
 }
 
 bool WriteFileBlock(const void* p, int32_t n) {
-    const auto* bytes = static_cast<const uint8_t*>(p);
-    while (n > 0) {
-        if (gFile.error || !gFile.buffer || !gFile.stream) return false;
-        Size part = std::min<Size>(gFile.capacity - gFile.buffered, n);
-        std::memcpy(gFile.buffer + gFile.buffered, bytes, static_cast<size_t>(part));
-        gFile.buffered += part;
-        bytes += part;
-        n -= static_cast<int32_t>(part);
-        if (gFile.buffered == gFile.capacity && !FlushFileBuffer()) return false;
-    }
-    return true;
+    if (n <= 0) return true;
+    if (!Writable()) return false;
+    gFile.writer.raw(p, static_cast<size_t>(n));
+    return Written();
 }
 
-int32_t GetFileWriteOffset() { return gFile.writeOffset + static_cast<int32_t>(gFile.buffered); }
+int32_t GetFileWriteOffset() {
+    return gFile.writer.isFile() ? static_cast<int32_t>(std::min<size_t>(gFile.writer.size(), INT32_MAX)) : gFile.closedOffset;
+}
 
 bool SeekFileWrite(int32_t offset) {
-    if (!FlushFileBuffer() || !gFile.stream || offset < 0) return false;
-    if (std::fseek(gFile.stream, offset, SEEK_SET) != 0) {
-        WriteFailed(ErrnoFlag());
-        return false;
-    }
-    gFile.writeOffset = offset;
-    return true;
+    if (!FlushFileBuffer() || !gFile.writer.isFile() || offset < 0) return false;
+    gFile.writer.seek(static_cast<size_t>(offset));
+    return Written();
 }
 
 int16_t ReadFileByte() {
-    int c = gFile.stream ? std::fgetc(gFile.stream) : EOF;
-    if (c == EOF) {
-        gFile.shortRead = true;
-        return -1;
+    if (gFile.pushed >= 0) {
+        int16_t b = gFile.pushed;
+        gFile.pushed = -1;
+        return b;
     }
-    return static_cast<int16_t>(c);
+    if (gFile.reader.has(1)) {
+        uint8_t b = gFile.reader.u8();
+        if (gFile.reader.ok()) return b;  // else the file failed to read there: it ends there
+    }
+    gFile.shortRead = true;
+    gFile.atEnd = true;
+    return -1;
 }
 
 int16_t ReadFileShort() {
@@ -472,30 +466,52 @@ bool ReadFilePString(char* buf) {
 }
 
 bool ReadFileBlock(void* p, int32_t n) {
-    if (!gFile.stream || n < 0) return false;
-    size_t got = std::fread(p, 1, static_cast<size_t>(n), gFile.stream);
-    if (got != static_cast<size_t>(n)) {
-        gFile.shortRead = true;
-        return false;
+    if (!(gFile.reading || gFile.writing) || n < 0) return false;
+    auto* out = static_cast<uint8_t*>(p);
+    auto want = static_cast<size_t>(n);
+    if (want > 0 && gFile.pushed >= 0) {
+        *out++ = static_cast<uint8_t>(ReadFileByte());
+        want--;
     }
-    return true;
+    // What there is arrives, as a short read of a file would leave it.
+    size_t got = std::min(want, gFile.reader.remaining());
+    bool read = got == 0 || gFile.reader.bytes(out, got);
+    if (read && got == want) return true;
+    gFile.shortRead = true;
+    gFile.atEnd = true;
+    return false;
 }
 
 void UngetFileByte(int16_t b) {
-    if (gFile.stream && b >= 0) std::ungetc(b, gFile.stream);
+    if (!gFile.reading || b < 0) return;
+    gFile.pushed = static_cast<int16_t>(b & 0xFF);
+    gFile.atEnd = false;
 }
 
-bool SeekFile(int32_t offset) { return gFile.stream && offset >= 0 && std::fseek(gFile.stream, offset, SEEK_SET) == 0; }
+bool SeekFile(int32_t offset) {
+    if (!gFile.reading || offset < 0) return false;
+    // As with a file, a seek may go past the end; reads there find nothing.
+    size_t at = std::min<size_t>(static_cast<size_t>(offset), gFile.reader.size());
+    if (!gFile.reader.seek(at)) return false;
+    gFile.past = offset - static_cast<int32_t>(at);
+    gFile.pushed = -1;
+    gFile.atEnd = false;
+    return true;
+}
 
-int32_t TellFile() { return gFile.stream ? static_cast<int32_t>(std::ftell(gFile.stream)) : -1; }
+int32_t TellFile() {
+    if (gFile.writing) return GetFileWriteOffset();
+    if (!gFile.reading) return -1;
+    auto at = static_cast<int32_t>(std::min<size_t>(gFile.reader.pos(), INT32_MAX)) + gFile.past;
+    return gFile.pushed >= 0 && at > 0 ? at - 1 : at;
+}
 
 int32_t GetFileLength() {
-    struct stat st;
-    if (!gFile.stream || fstat(fileno(gFile.stream), &st) != 0) return -1;
-    return static_cast<int32_t>(std::min<off_t>(st.st_size, INT32_MAX));
+    if (!gFile.reading) return -1;
+    return static_cast<int32_t>(std::min<size_t>(gFile.reader.size(), INT32_MAX));
 }
 
-bool IsFileEnd() { return !gFile.stream || std::feof(gFile.stream); }
+bool IsFileEnd() { return gFile.writing ? false : !gFile.reading || gFile.atEnd; }
 
 bool IsFileShort() { return gFile.shortRead; }
 

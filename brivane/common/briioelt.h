@@ -51,13 +51,18 @@ void SwapShorts(int16_t* a, int16_t* b);
 void SwapLongs(int32_t* a, int32_t* b);
 
 // --- Data files ---
-// One file at a time, in the current folder. Numbers are big-endian (a 32-bit number as two 16-bit
-// halves, high half first) except the little-endian 16-bit pair. A file written is written under a
-// temporary name and takes its own name only when it was closed without error; the file it replaces
-// is kept as name.bak. A file that cannot be written completely leaves the former file untouched.
+// One file at a time, in the current folder, or one memory block read the same way; all of it goes
+// through the toolbox's byte source (OrvoReader, OrvoWriter). Numbers are big-endian (a 32-bit
+// number as two 16-bit halves, high half first) except the little-endian 16-bit pair. A file written
+// is written under a temporary name and takes its own name only when it was closed without error,
+// in one atomic rename after the data reached the disk; the file it replaces is kept as name.bak.
+// A file that cannot be written completely, or a save cut off at any instant, leaves the former
+// file whole under its name.
 
 // mode as for fopen: "rb" reads; a mode beginning with 'w' or 'a', or "r+", writes.
 bool OpenDataFile(const char* name, const char* mode);
+// Reads size bytes at data as the open data file (the block must last until CloseDataFile).
+bool OpenDataMemory(const uint8_t* data, size_t size);
 // Flushes and closes; false when the flush or the close failed (the error flag is then set).
 bool CloseDataFile();
 bool FileExists(const char* name);
@@ -92,7 +97,7 @@ void UngetFileByte(int16_t b);
 bool SeekFile(int32_t offset);
 int32_t TellFile();
 bool IsFileEnd();
-// The size in bytes of the file open for reading; -1 when none is open.
+// The size in bytes of the file open for reading; -1 when none is open for reading.
 int32_t GetFileLength();
 // True once a read of the open file ran past its end (cleared by the next open).
 bool IsFileShort();

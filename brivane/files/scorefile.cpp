@@ -22,6 +22,7 @@
 #include "sgenryth.h"
 #include "signatures.h"
 #include "sinstrum.h"
+#include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
@@ -474,12 +475,18 @@ bool ReadTrailer(Document* doc) {
     return true;
 }
 
+bool HeadIs(const uint8_t* head, size_t length, int32_t magic) {
+    OrvoReader r(head, length);
+    int32_t first = r.s32();
+    return r.ok() && first == magic;
+}
+
 bool FirstLongIs(int32_t magic) {
     if (!SeekFile(0)) return false;
-    int32_t first = ReadFileLong();
-    bool whole = !IsFileShort();
+    uint8_t head[4];
+    bool whole = ReadFileBlock(head, sizeof head);
     SeekFile(0);
-    return whole && first == magic;
+    return whole && HeadIs(head, sizeof head, magic);
 }
 
 }  // namespace
@@ -487,6 +494,10 @@ bool FirstLongIs(int32_t magic) {
 bool IsScoreFile() { return FirstLongIs(kScoreFileMagic); }
 
 bool IsExportScoreFile() { return FirstLongIs(kExportFileMagic); }
+
+bool IsScoreFileHead(const uint8_t* head, size_t length) { return HeadIs(head, length, kScoreFileMagic); }
+
+bool IsExportScoreFileHead(const uint8_t* head, size_t length) { return HeadIs(head, length, kExportFileMagic); }
 
 bool WriteScoreFile(Document* doc, bool exportVariant) {
     if (!doc) return false;

@@ -7,6 +7,7 @@
 // and closes it (a save is complete only when CloseDataFile succeeds too).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scorefwd.h"
@@ -20,6 +21,9 @@ enum : int32_t {
 // Whether the open data file begins with BRIV, or with "EXPO"; the file is left at its start.
 bool IsScoreFile();
 bool IsExportScoreFile();
+// The same tests over the first bytes of a file (the table of readers, readers.h).
+bool IsScoreFileHead(const uint8_t* head, size_t length);
+bool IsExportScoreFileHead(const uint8_t* head, size_t length);
 
 // Writes the document; exportVariant writes "EXPO" and the samples. The document's change date and
 // editing time move on to now. True when the data-file layer reports no write error.

@@ -242,6 +242,138 @@ TEST_F(Briioelt, SavesReplaceTheFileOnlyWhenComplete) {
     EXPECT_EQ(Written("other.cfg"), (std::vector<uint8_t>{1}));
 }
 
+// Every width of number written with its first byte at each place before the write buffer's end,
+// so that the buffer fills before, inside and after it; read back from the file (whose reader's
+// window ends at the same place) and from memory.
+struct Width {
+    const char* name;
+    std::vector<uint8_t> bytes;  // as stored
+    bool (*write)();
+    bool (*read)();  // true when the number came back
+};
+const Width kWidths[] = {
+    {"byte", {0xA5}, [] { return WriteFileByte(0xA5); }, [] { return ReadFileByte() == 0xA5; }},
+    {"short", {0x81, 0x02}, [] { return WriteFileShort(-32510); }, [] { return ReadFileShort() == -32510; }},
+    {"long", {0x81, 0x02, 0x03, 0x04}, [] { return WriteFileLong(static_cast<int32_t>(0x81020304)); },
+     [] { return ReadFileLong() == static_cast<int32_t>(0x81020304); }},
+    {"short LE", {0x02, 0x81}, [] { return WriteFileShortLE(-32510); }, [] { return ReadFileShortLE() == -32510; }},
+    {"C string", {'a', 'b', 'c', 'd', 'e', 0}, [] { return WriteFileCString("abcde"); },
+     [] {
+         char buf[8];
+         return ReadFileCString(buf, sizeof buf) && std::strcmp(buf, "abcde") == 0;
+     }},
+    {"P string", {4, 'w', 'x', 'y', 'z'}, [] { return WriteFilePString("wxyz"); },
+     [] {
+         char buf[256];
+         return ReadFilePString(buf) && std::strcmp(buf, "wxyz") == 0;
+     }},
+    {"block", {9, 8, 7, 6, 5, 4, 3}, [] {
+         const uint8_t b[] = {9, 8, 7, 6, 5, 4, 3};
+         return WriteFileBlock(b, sizeof b);
+     },
+     [] {
+         uint8_t b[7];
+         return ReadFileBlock(b, sizeof b) && b[0] == 9 && b[6] == 3;
+     }},
+};
+constexpr int32_t kWriteBuffer = 16384;
+
+TEST_F(Briioelt, NumbersAcrossTheBufferEnd) {
+    GoToDataFolder();
+    const std::vector<uint8_t> filler(kWriteBuffer, 0x11);
+    for (const Width& w : kWidths) {
+        auto width = static_cast<int32_t>(w.bytes.size());
+        for (int32_t before = 0; before <= width; before++) {
+            SCOPED_TRACE(std::string(w.name) + ", bytes before the end: " + std::to_string(before));
+            int32_t at = kWriteBuffer - before;
+            ASSERT_TRUE(OpenDataFile("edge.dat", "wb"));
+            ASSERT_TRUE(WriteFileBlock(filler.data(), at));
+            EXPECT_TRUE(w.write());
+            EXPECT_EQ(GetFileWriteOffset(), at + width);
+            EXPECT_TRUE(WriteFileByte(0x77));
+            ASSERT_TRUE(CloseDataFile());
+            std::vector<uint8_t> expected(filler.begin(), filler.begin() + at);
+            expected.insert(expected.end(), w.bytes.begin(), w.bytes.end());
+            expected.push_back(0x77);
+            const std::vector<uint8_t> file = Written("edge.dat");
+            ASSERT_EQ(file, expected);
+
+            for (bool memory : {false, true}) {
+                ASSERT_TRUE(memory ? OpenDataMemory(file.data(), file.size()) : OpenDataFile("edge.dat", "rb"));
+                std::vector<uint8_t> skipped(static_cast<size_t>(at));
+                EXPECT_TRUE(ReadFileBlock(skipped.data(), at));
+                EXPECT_TRUE(w.read()) << (memory ? "memory" : "file");
+                EXPECT_EQ(ReadFileByte(), 0x77);
+                EXPECT_FALSE(IsFileShort());
+                EXPECT_EQ(ReadFileByte(), -1);
+                EXPECT_TRUE(IsFileShort());
+                CloseDataFile();
+            }
+        }
+    }
+}
+
+// A memory block keeps every rule of a file: missing bytes are 0xFF and mark it short until the
+// next open, seeks go anywhere, a byte given back comes first.
+TEST_F(Briioelt, AMemoryBlockReadsAsAFile) {
+    const uint8_t data[] = {0x12, 0x34, 0x56};
+    for (bool memory : {false, true}) {
+        SCOPED_TRACE(memory ? "memory" : "file");
+        if (memory) {
+            ASSERT_TRUE(OpenDataMemory(data, sizeof data));
+        } else {
+            GoToDataFolder();
+            tmp.write("Data/three.dat", std::vector<uint8_t>(data, data + sizeof data));
+            ASSERT_TRUE(OpenDataFile("three.dat", "rb"));
+        }
+        EXPECT_EQ(GetFileLength(), 3);
+        EXPECT_EQ(ReadFileShortLE(), 0x3412);
+        EXPECT_FALSE(IsFileEnd());
+        EXPECT_EQ(ReadFileLong(), static_cast<int32_t>(0x56FFFFFF));  // one byte left
+        EXPECT_TRUE(IsFileShort());
+        EXPECT_TRUE(IsFileEnd());
+        EXPECT_EQ(TellFile(), 3);
+        EXPECT_TRUE(SeekFile(1));
+        EXPECT_FALSE(IsFileEnd());
+        EXPECT_TRUE(IsFileShort());  // sticky
+        UngetFileByte(0x99);
+        EXPECT_EQ(TellFile(), 0);
+        EXPECT_EQ(ReadFileShort(), static_cast<int16_t>(0x9934));
+        EXPECT_TRUE(SeekFile(10));  // past the end, as a file allows
+        EXPECT_EQ(TellFile(), 10);
+        EXPECT_EQ(ReadFileByte(), -1);
+        EXPECT_TRUE(SeekFile(0));
+        uint8_t block[4] = {0, 0, 0, 0xEE};
+        EXPECT_FALSE(ReadFileBlock(block, 4));  // what there is arrives
+        EXPECT_EQ(block[2], 0x56);
+        EXPECT_EQ(block[3], 0xEE);
+        EXPECT_TRUE(CloseDataFile());
+        EXPECT_EQ(GetFileLength(), -1);
+
+        ASSERT_TRUE(memory ? OpenDataMemory(data, sizeof data) : OpenDataFile("three.dat", "rb"));
+        EXPECT_FALSE(IsFileShort());  // cleared by the open
+        CloseDataFile();
+    }
+    EXPECT_TRUE(OpenDataMemory(nullptr, 0));
+    EXPECT_FALSE(CheckFileVersion(0));
+    CloseDataFile();
+    EXPECT_FALSE(OpenDataMemory(nullptr, 4));
+}
+
+// A save makes the backup as a second name of the former file and replaces the name in one rename;
+// a temporary file a killed save left behind goes at the next save.
+TEST_F(Briioelt, ASaveReplacesTheNameInOneStep) {
+    GoToDataFolder();
+    tmp.write("Data/song.dat", std::string("old"));
+    tmp.write("Data/song.dat.tmp~", std::string("left by a crash"));
+    ASSERT_TRUE(OpenDataFile("song.dat", "wb"));
+    WriteFileBlock("new", 3);
+    ASSERT_TRUE(CloseDataFile());
+    EXPECT_EQ(Written("song.dat"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(Written("song.dat.bak"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(host::IsFile(tmp.path() + "Data/song.dat.tmp~"));
+}
+
 // Writes past a file-size limit fail like a full disk.
 using testsupport::FileSizeLimit;
 
