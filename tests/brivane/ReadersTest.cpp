@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "brivane/readers.h"
+#include "readers.h"
 #include "briioelt.h"
 #include "score.h"
 #include "tests/brivane/scorefile/ScoreFileSupport.h"

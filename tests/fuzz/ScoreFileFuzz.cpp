@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "brivane/readers.h"
+#include "readers.h"
 #include "briioelt.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"

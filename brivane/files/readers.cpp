@@ -1,4 +1,4 @@
-#include "brivane/readers.h"
+#include "readers.h"
 
 #include <algorithm>
 
