@@ -320,7 +320,8 @@ void SetPorteeHeight(PorteeHandle staff, int16_t extra) {
     int16_t base = GetPorteeBaseHeight(staff);
     Portee& s = **staff;
     int32_t g = s.lineGap;
-    s.height = static_cast<int16_t>(base + extra);
+    // A stored extra height near the limit must not wrap to a negative height.
+    s.height = static_cast<int16_t>(std::clamp<int32_t>(base + extra, INT16_MIN, INT16_MAX));
     int32_t bottom;
     switch (s.kind) {
         case kPorteeDrum: bottom = 2 * g; break;

@@ -339,8 +339,8 @@ bool ReadSignatureChanges(PartHandle part, int16_t version) {
         previous = c.measure;
         reinterpret_cast<SignatureChange*>(*list)[i] = c;
     }
-    // The widths and lengths are worked out again; a key or time no signature can have is dropped.
-    UpdateSignatureChanges(part);
+    // The stored key widths are kept, so a resave writes them back unchanged.
+    CleanSignatureChanges(part);
     return true;
 }
 
