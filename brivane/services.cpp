@@ -10,7 +10,10 @@
 #include "toolbox/memory/ByteUtils.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
+#include "toolbox/quickdraw/Geometry.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
+#include "toolbox/windows/Windows.h"
 
 namespace {
 
@@ -286,6 +289,21 @@ void WaitTicksOrClick(int32_t n) {
     auto start = static_cast<uint32_t>(TickCount());
     while (static_cast<uint32_t>(TickCount()) - start < static_cast<uint32_t>(n) && !Button())
         std::this_thread::yield();
+}
+
+bool IsSystemWindow(GrafPort* window) {
+    if (!window) return false;
+    const WindowRecord* w = reinterpret_cast<const WindowRecord*>(window);
+    return w->windowKind < 0 || w->refCon < 0;
+}
+
+int16_t GetWindowPixelDepth(GrafPort* window) {
+    if (!window) return 1;
+    Rect global = window->portRect;
+    OffsetRect(&global, static_cast<int16_t>(-window->portBits.bounds.left), static_cast<int16_t>(-window->portBits.bounds.top));
+    GDHandle device = GetMaxDevice(&global);
+    if (!device || !*device || !(**device).gdPMap || !*(**device).gdPMap) return 1;
+    return (**(**device).gdPMap).pixelSize;
 }
 
 Size GetFreeMemory() {

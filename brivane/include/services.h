@@ -130,6 +130,14 @@ bool IsUserAbort();
 // Waits until n ticks have passed or the mouse button is down.
 void WaitTicksOrClick(int32_t n);
 
+// --- Windows and screen ---
+
+// A window of the toolbox or the system (its kind or its reference value is negative), whose
+// events go to SystemEvent; false for null.
+bool IsSystemWindow(GrafPort* window);
+// The pixel size of the screen device that shows the window's port; 1 when there is none.
+int16_t GetWindowPixelDepth(GrafPort* window);
+
 // The total free space of the heap, in bytes.
 Size GetFreeMemory();
 
