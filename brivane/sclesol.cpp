@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kGrafModule = "sclegraf";
 constexpr const char* kModule = "sclesol";
-constexpr int16_t kClefMenuText = 19;
 
 constexpr uint8_t kTrebleClef = 38, kBassClef = 63, kCClef = 66, kSharpGlyph = 35, kFlatGlyph = 98;
 

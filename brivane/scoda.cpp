@@ -15,8 +15,6 @@ namespace {
 constexpr const char* kModule = "scoda";
 constexpr int16_t kErrMarkType = 1;
 constexpr int16_t kErrMarkIndex = 2;
-constexpr int16_t kUnmatchedRepeatEndText = 130;
-constexpr int16_t kUnmatchedJumpText = 131;
 constexpr int16_t kUnmatchedHelpTopic = 61;
 constexpr int32_t kLastBar = kMaxMeasures - 1;
 

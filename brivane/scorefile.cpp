@@ -28,28 +28,6 @@
 
 namespace {
 
-// Texts of 'STR#' 1000.
-enum : int16_t {
-    kReadStatusText = 72,
-    kFileLogText = 73,
-    kStaffReadLogText = 74,
-    kTracksReadLogText = 75,
-    kInstrumentsReadLogText = 76,
-    kGridReadLogText = 77,
-    kWriteStatusText = 78,
-    kStaffWriteLogText = 79,
-    kRepeatsWriteLogText = 80,
-    kTracksWriteLogText = 81,
-    kInstrumentsWriteLogText = 82,
-    kGridWriteLogText = 83,
-    kPatternsWriteLogText = 84,
-    kSignaturesWriteLogText = 85,
-    kPasswordPromptText = 189,
-    kNewerVersionText = 261,
-    kDamagedTrailerText = 276,
-    kWrongPasswordText = 290,
-};
-
 const char* const kWrongFileType = "Mauvaise type de fichier";
 const char* const kNoPartMemory = "Plus de place memoire";
 
@@ -65,30 +43,7 @@ constexpr int32_t kTrailerLongs = 11;  // ten reserved, then BRIV
 // gives %; anything else stands as written, so a text never steers the formatting.
 void LogText(int16_t item, const char* text, int32_t number) {
     char line[512];
-    const char* format = GetStrText(item);
-    size_t out = 0;
-    bool textDone = false, numberDone = false;
-    for (const char* f = format; *f && out + 1 < sizeof line; f++) {
-        char piece[32];
-        const char* insert = nullptr;
-        if (f[0] == '%' && f[1] == '%') {
-            insert = "%";
-        } else if (f[0] == '%' && f[1] == 's' && !textDone) {
-            insert = text ? text : "";
-            textDone = true;
-        } else if (f[0] == '%' && f[1] == 'd' && !numberDone) {
-            std::snprintf(piece, sizeof piece, "%d", static_cast<int>(number));
-            insert = piece;
-            numberDone = true;
-        }
-        if (!insert) {
-            line[out++] = *f;
-            continue;
-        }
-        for (; *insert && out + 1 < sizeof line; insert++) line[out++] = *insert;
-        f++;
-    }
-    line[out] = 0;
+    FormatResourceText(line, sizeof line, GetStrText(item), text ? text : "", &number, 1);
     PrintLogLine("%s", line);
 }
 

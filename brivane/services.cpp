@@ -379,17 +379,29 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src) {
 }
 
 void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count) {
+    FormatResourceText(dst, size, format, nullptr, numbers, count);
+}
+
+void FormatResourceText(char* dst, size_t size, const char* format, const char* text, const int32_t* numbers,
+                        int count) {
     if (!dst || size == 0) return;
     size_t out = 0;
     int used = 0;
+    auto put = [&](const char* s) {
+        for (; *s && out + 1 < size; s++) dst[out++] = *s;
+    };
     for (const char* f = format ? format : ""; *f && out + 1 < size; f++) {
         if (f[0] == '%' && f[1] == '%') {
             dst[out++] = '%';
             f++;
+        } else if (f[0] == '%' && f[1] == 's' && text) {
+            put(text);
+            text = nullptr;
+            f++;
         } else if (f[0] == '%' && f[1] == 'd' && used < count) {
             char digits[12];
             std::snprintf(digits, sizeof digits, "%d", static_cast<int>(numbers[used++]));
-            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
+            put(digits);
             f++;
         } else {
             dst[out++] = *f;

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kWholeNote = 384;
 constexpr int16_t kKeyWidthBase = 35;
 constexpr int16_t kHeaderExtra = 16;
-constexpr int16_t kDrumStavesChangedText = 29;
 
 // Major tonic of each key, as a pitch class (C = 0).
 constexpr int16_t kKeyTonic[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 5, 10, 3, 8, 1, 6, 11};

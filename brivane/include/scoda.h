@@ -8,6 +8,7 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
 
 struct RepeatMark {
     int16_t type;        // kMarkStart...kMarkVoltaEnd
@@ -31,6 +32,19 @@ enum : int16_t {
     kMarkSign = 6,
     kMarkVoltaStart = 7,
     kMarkVoltaEnd = 8,
+};
+
+// Texts: the questions about marks that lead nowhere ('STR#' 1000, with the mark's index and its
+// measure + 1), and the jump's label ('STR#' 1023, with the ordinal of its pass and its sign).
+enum : int16_t {
+    kUnmatchedRepeatEndText = 130,
+    kUnmatchedJumpText = 131,
+    kJumpLabelList = 1023,
+    kJumpLabelText = 1,
+};
+inline constexpr OrvoStringNeed kScodaStrings[] = {
+    {1000, kUnmatchedRepeatEndText, kUnmatchedJumpText},
+    {kJumpLabelList, kJumpLabelText, kJumpLabelText},
 };
 
 // The play order's room grows by kPlayOrderGrowth entries while it is below kMaxPlayOrder, so

@@ -158,6 +158,9 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src);
 // %% gives %, and anything else (a %d beyond the numbers included) stands as written, so a text
 // can never make the formatting read what was not given. Cut to size bytes.
 void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count);
+// The same where the first %s takes text too (when text is not null; a later %s stands as written).
+void FormatResourceText(char* dst, size_t size, const char* format, const char* text, const int32_t* numbers,
+                        int count);
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,
                                   int32_t lastStaff);

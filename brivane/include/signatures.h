@@ -7,6 +7,11 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// The message after a time change moved the hits of drum staves ('STR#' 1000).
+enum : int16_t { kDrumStavesChangedText = 29 };
+inline constexpr OrvoStringNeed kSignatureStrings[] = {{1000, kDrumStavesChangedText, kDrumStavesChangedText}};
 
 struct SignatureChange {
     int16_t measure;
