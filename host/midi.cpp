@@ -49,6 +49,10 @@ bool SelectMidi(const char* name) {
     return false;
 }
 
+void PrepareMidiOutput() {
+    if (&CurrentMidi() == &alsa::Midi()) alsa::HasSequencer();
+}
+
 const char* MidiPortName(int32_t port) {
     static const char* const kNames[kMidiPortCount] = {"Brivane MIDI 1", "Brivane MIDI 2", "Brivane MIDI 3"};
     return port >= 0 && port < kMidiPortCount ? kNames[port] : "";

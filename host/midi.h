@@ -49,6 +49,10 @@ const MidiOutput& CurrentMidi();
 // own. False when there is no such output here. Chosen while no device is open.
 bool SelectMidi(const char* name);
 
+// Makes the ports of the output in use exist now where they are seen by other programs (the ALSA
+// sequencer client), so a user can connect a synthesizer before the first note; at start-up.
+void PrepareMidiOutput();
+
 // The bytes a short message with this status holds (status included); 0 for a status that cannot
 // start one (a data byte, F0, F7 or an undefined code).
 size_t MidiMessageLength(uint8_t status);

@@ -10,7 +10,10 @@
 #include "toolbox/memory/ByteUtils.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/resources/Resources.h"
+#include "toolbox/quickdraw/Geometry.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
+#include "toolbox/windows/Windows.h"
 
 namespace {
 
@@ -288,6 +291,21 @@ void WaitTicksOrClick(int32_t n) {
         std::this_thread::yield();
 }
 
+bool IsSystemWindow(GrafPort* window) {
+    if (!window) return false;
+    const WindowRecord* w = reinterpret_cast<const WindowRecord*>(window);
+    return w->windowKind < 0 || w->refCon < 0;
+}
+
+int16_t GetWindowPixelDepth(GrafPort* window) {
+    if (!window) return 1;
+    Rect global = window->portRect;
+    OffsetRect(&global, static_cast<int16_t>(-window->portBits.bounds.left), static_cast<int16_t>(-window->portBits.bounds.top));
+    GDHandle device = GetMaxDevice(&global);
+    if (!device || !*device || !(**device).gdPMap || !*(**device).gdPMap) return 1;
+    return (**(**device).gdPMap).pixelSize;
+}
+
 Size GetFreeMemory() {
     Size total = 0, contiguous = 0;
     PurgeSpace(&total, &contiguous);
@@ -361,17 +379,29 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src) {
 }
 
 void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count) {
+    FormatResourceText(dst, size, format, nullptr, numbers, count);
+}
+
+void FormatResourceText(char* dst, size_t size, const char* format, const char* text, const int32_t* numbers,
+                        int count) {
     if (!dst || size == 0) return;
     size_t out = 0;
     int used = 0;
+    auto put = [&](const char* s) {
+        for (; *s && out + 1 < size; s++) dst[out++] = *s;
+    };
     for (const char* f = format ? format : ""; *f && out + 1 < size; f++) {
         if (f[0] == '%' && f[1] == '%') {
             dst[out++] = '%';
             f++;
+        } else if (f[0] == '%' && f[1] == 's' && text) {
+            put(text);
+            text = nullptr;
+            f++;
         } else if (f[0] == '%' && f[1] == 'd' && used < count) {
             char digits[12];
             std::snprintf(digits, sizeof digits, "%d", static_cast<int>(numbers[used++]));
-            for (const char* d = digits; *d && out + 1 < size; d++) dst[out++] = *d;
+            put(digits);
             f++;
         } else {
             dst[out++] = *f;

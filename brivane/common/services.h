@@ -141,6 +141,14 @@ bool IsUserAbort();
 // Waits until n ticks have passed or the mouse button is down.
 void WaitTicksOrClick(int32_t n);
 
+// --- Windows and screen ---
+
+// A window of the toolbox or the system (its kind or its reference value is negative), whose
+// events go to SystemEvent; false for null.
+bool IsSystemWindow(GrafPort* window);
+// The pixel size of the screen device that shows the window's port; 1 when there is none.
+int16_t GetWindowPixelDepth(GrafPort* window);
+
 // The total free space of the heap, in bytes.
 Size GetFreeMemory();
 
@@ -161,6 +169,9 @@ bool CopyBoundedText(char* dst, size_t capacity, const char* src);
 // %% gives %, and anything else (a %d beyond the numbers included) stands as written, so a text
 // can never make the formatting read what was not given. Cut to size bytes.
 void FormatNumberText(char* dst, size_t size, const char* format, const int32_t* numbers, int count);
+// The same where the first %s takes text too (when text is not null; a later %s stands as written).
+void FormatResourceText(char* dst, size_t size, const char* format, const char* text, const int32_t* numbers,
+                        int count);
 
 SelectionRange* SetSelectionRange(SelectionRange* range, int32_t start, int32_t firstStaff, int32_t end,
                                   int32_t lastStaff);

@@ -29,28 +29,6 @@
 
 namespace {
 
-// Texts of 'STR#' 1000.
-enum : int16_t {
-    kReadStatusText = 72,
-    kFileLogText = 73,
-    kStaffReadLogText = 74,
-    kTracksReadLogText = 75,
-    kInstrumentsReadLogText = 76,
-    kGridReadLogText = 77,
-    kWriteStatusText = 78,
-    kStaffWriteLogText = 79,
-    kRepeatsWriteLogText = 80,
-    kTracksWriteLogText = 81,
-    kInstrumentsWriteLogText = 82,
-    kGridWriteLogText = 83,
-    kPatternsWriteLogText = 84,
-    kSignaturesWriteLogText = 85,
-    kPasswordPromptText = 189,
-    kNewerVersionText = 261,
-    kDamagedTrailerText = 276,
-    kWrongPasswordText = 290,
-};
-
 const char* const kWrongFileType = "Mauvaise type de fichier";
 
 constexpr int16_t kSectionCountVersion = 514;  // and above: a section count and the current section
@@ -64,30 +42,7 @@ constexpr int32_t kTrailerLongs = 11;  // ten reserved, then BRIV
 // gives %; anything else stands as written, so a text never steers the formatting.
 void LogText(int16_t item, const char* text, int32_t number) {
     char line[512];
-    const char* format = GetStrText(item);
-    size_t out = 0;
-    bool textDone = false, numberDone = false;
-    for (const char* f = format; *f && out + 1 < sizeof line; f++) {
-        char piece[32];
-        const char* insert = nullptr;
-        if (f[0] == '%' && f[1] == '%') {
-            insert = "%";
-        } else if (f[0] == '%' && f[1] == 's' && !textDone) {
-            insert = text ? text : "";
-            textDone = true;
-        } else if (f[0] == '%' && f[1] == 'd' && !numberDone) {
-            std::snprintf(piece, sizeof piece, "%d", static_cast<int>(number));
-            insert = piece;
-            numberDone = true;
-        }
-        if (!insert) {
-            line[out++] = *f;
-            continue;
-        }
-        for (; *insert && out + 1 < sizeof line; insert++) line[out++] = *insert;
-        f++;
-    }
-    line[out] = 0;
+    FormatResourceText(line, sizeof line, GetStrText(item), text ? text : "", &number, 1);
     PrintLogLine("%s", line);
 }
 
@@ -341,8 +296,8 @@ bool ReadSignatureChanges(PartHandle part, int16_t version) {
         if (!slot) return false;
         *slot = c;
     }
-    // The widths and lengths are worked out again; a key or time no signature can have is dropped.
-    UpdateSignatureChanges(part);
+    // The stored key widths are kept, so a resave writes them back unchanged.
+    CleanSignatureChanges(part);
     return true;
 }
 

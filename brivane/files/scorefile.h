@@ -12,6 +12,35 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// Texts of 'STR#' 1000.
+enum : int16_t {
+    kReadStatusText = 72,
+    kFileLogText = 73,
+    kStaffReadLogText = 74,
+    kTracksReadLogText = 75,
+    kInstrumentsReadLogText = 76,
+    kGridReadLogText = 77,
+    kWriteStatusText = 78,
+    kStaffWriteLogText = 79,
+    kRepeatsWriteLogText = 80,
+    kTracksWriteLogText = 81,
+    kInstrumentsWriteLogText = 82,
+    kGridWriteLogText = 83,
+    kPatternsWriteLogText = 84,
+    kSignaturesWriteLogText = 85,
+    kPasswordPromptText = 189,
+    kNewerVersionText = 261,
+    kDamagedTrailerText = 276,
+    kWrongPasswordText = 290,
+};
+
+inline constexpr OrvoStringNeed kScoreFileStrings[] = {
+    {1000, kReadStatusText, kSignaturesWriteLogText}, {1000, kPasswordPromptText, kPasswordPromptText},
+    {1000, kNewerVersionText, kNewerVersionText},     {1000, kDamagedTrailerText, kDamagedTrailerText},
+    {1000, kWrongPasswordText, kWrongPasswordText},
+};
 
 enum : int32_t {
     kScoreFileMagic = 0x42524956,   // BRIV

@@ -920,10 +920,9 @@ bool ReadPortee(PartHandle part, bool newLayout) {
         s.fingeringValid = 0;
         s.chordNamesValid = 0;
         RefreshDiagrammesChords(staff);
-        if (gRead.version >= kScoreFileVersion)
-            SetPorteeHeight(staff, GetPorteeExtraHeight(staff));
-        else
-            SetPorteeHeight(staff, height);
+        // Older files store the extra height; it is then kept in the range a 515 file's height is.
+        if (gRead.version < kScoreFileVersion) SetPorteeHeight(staff, height);
+        SetPorteeHeight(staff, GetPorteeExtraHeight(staff));
     }
     RestoreHandleLock(reinterpret_cast<Handle>(staff), lock);
     return ok;

@@ -28,7 +28,6 @@ constexpr const char* kModule = "bripobj";
 constexpr int16_t kErrStaffIndex = 26;
 constexpr int16_t kErrStaffKind = 28;
 constexpr int16_t kErrPartIndex = 125;
-constexpr int16_t kStaffNameText = 59;
 constexpr int16_t kMinLeftMargin = 16;
 constexpr int16_t kKeyMarginExtra = 26;
 constexpr int16_t kEmptyCoordinate = -32767;

@@ -5,6 +5,11 @@
 #include <cstdint>
 
 #include "score.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// A new staff's name, with its number at the %d ('STR#' 1000).
+enum : int16_t { kStaffNameText = 59 };
+inline constexpr OrvoStringNeed kBripobjStrings[] = {{1000, kStaffNameText, kStaffNameText}};
 
 // --- Documents and parts ---
 

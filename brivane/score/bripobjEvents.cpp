@@ -132,8 +132,9 @@ public:
     }
     Ticks MeasureStart(int32_t m) const { return tabled ? MeasureToTime(part, m) : static_cast<Ticks>(m) * DefaultLength(); }
     Ticks MeasureLength(int32_t m) const { return tabled ? GetMeasureLength(part, m) : DefaultLength(); }
-    // The bar line that ends the measure holding t; always after t.
-    Ticks NextBar(Ticks t) const { return std::max<Ticks>(MeasureStart(MeasureOf(t) + 1), t + 1); }
+    // The bar line that ends the measure holding tick t; always after t. MeasureOf(t - 1) is that
+    // measure, since MeasureOf counts a measure's last tick as the next one.
+    Ticks NextBar(Ticks t) const { return std::max<Ticks>(MeasureStart(MeasureOf(t - 1) + 1), t + 1); }
     bool OnBarLine(Ticks t) const { return MeasureStart(MeasureOf(t)) == t; }
 
     PorteeHandle staff = nullptr;

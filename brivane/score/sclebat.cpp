@@ -95,7 +95,6 @@ void RebuildDrumNotes(PorteeHandle staff) {
 namespace {
 
 constexpr const char* kModule = "sclebat";
-constexpr int16_t kDrumMenuText = 18;
 
 // Prepare is shared by the three kinds that are not clef staves.
 void DrumBackground(PorteeHandle staff, const Rect* area, const Rect* clip, int32_t time) {
@@ -251,12 +250,8 @@ namespace {
 
 // Asks text n of the list with the staff's name put in place of its %s.
 bool AskAboutStaff(PorteeHandle staff, int16_t n, int16_t helpTopic) {
-    const char* format = GetStrText(n);
     char text[320];
-    const char* at = format ? std::strstr(format, "%s") : nullptr;
-    if (!format) text[0] = 0;
-    else if (!at) std::snprintf(text, sizeof text, "%s", format);
-    else std::snprintf(text, sizeof text, "%.*s%s%s", static_cast<int>(at - format), format, (**staff).name, at + 2);
+    FormatResourceText(text, sizeof text, GetStrText(n), (**staff).name, nullptr, 0);
     return AlertYesNo(text, helpTopic);
 }
 
@@ -270,7 +265,7 @@ bool CheckDrumGridResolution(PorteeHandle staff, int16_t* division) {
     int32_t smallest = GridStep(part, 0, *division);
     for (int32_t m = 1; m < (**part).measureCount; m++) smallest = std::min(smallest, GridStep(part, m, *division));
     if (smallest > 5) return true;
-    if (!AskAboutStaff(staff, 28, 113)) return false;
+    if (!AskAboutStaff(staff, kDrumGridResolutionQuestion, 113)) return false;
     *division = 12;
     return true;
 }
@@ -291,5 +286,5 @@ bool HasOffGridNote(PorteeHandle staff, int16_t division) {
 
 bool CheckDrumGridFit(PorteeHandle staff, int16_t division) {
     if (!HasOffGridNote(staff, division)) return true;
-    return AskAboutStaff(staff, 27, 97);
+    return AskAboutStaff(staff, kDrumGridFitQuestion, 97);
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kGrafModule = "sclegraf";
 constexpr const char* kModule = "sclesol";
-constexpr int16_t kClefMenuText = 19;
 
 // Key-signature positions (diatonic indexes) per clef, in drawing order.
 struct KeyPositions {
@@ -100,9 +99,19 @@ int32_t SpellPitch(int32_t pitch, uint8_t accidental, int16_t key, uint8_t* show
     return diatonic;
 }
 
+// The accidental a step takes for a requested one: E and B have no sharp and C and F no flat of
+// their own letter, so those requests (and anything beyond a flat) let the key decide.
+uint8_t StepAccidental(int32_t diatonic, int16_t choice) {
+    const int32_t letter = diatonic % 7;
+    const int16_t asked = choice & 7;
+    if (asked == kAccidentalSharp && (letter == 2 || letter == 6)) return kAccidentalByKey;
+    if (asked == kAccidentalFlat && (letter == 0 || letter == 3)) return kAccidentalByKey;
+    return asked <= kAccidentalFlat ? static_cast<uint8_t>(asked) : static_cast<uint8_t>(kAccidentalByKey);
+}
+
 int32_t StepToPitch(int32_t diatonic, int16_t choice, int16_t key) {
     int32_t pitch = kWhitePitch[diatonic % 7] + 12 * (diatonic / 7);
-    switch (choice & 7) {
+    switch (StepAccidental(diatonic, choice)) {
         case kAccidentalSharp: pitch++; break;
         case kAccidentalFlat: pitch--; break;
         case kAccidentalNatural: break;
@@ -175,7 +184,7 @@ int16_t ClefYToNote(PorteeHandle staff, Point point, int16_t choice, NoteEvent* 
     int32_t diatonic = std::max<int32_t>(PitchToDiatonic(s.basePitch) + position, 0);
     int16_t key = s.part ? GetKeyAtTime(s.part, XToTime(s.part, point.h - s.area.left - (**s.part).leftMargin)) : 0;
     int32_t pitch = StepToPitch(diatonic, choice, key);
-    uint8_t accidental = (choice & 7) <= kAccidentalFlat ? static_cast<uint8_t>(choice & 7) : static_cast<uint8_t>(kAccidentalByKey);
+    uint8_t accidental = StepAccidental(diatonic, choice);
     event->pitch = static_cast<int8_t>(pitch);
     event->flags = static_cast<uint8_t>((event->flags & ~kEventAccidentalMask) | (accidental << kEventAccidentalShift));
     return static_cast<int16_t>(pitch);
@@ -320,7 +329,8 @@ void SetPorteeHeight(PorteeHandle staff, int16_t extra) {
     int16_t base = GetPorteeBaseHeight(staff);
     Portee& s = **staff;
     int32_t g = s.lineGap;
-    s.height = static_cast<int16_t>(base + extra);
+    // A stored extra height near the limit must not wrap to a negative height.
+    s.height = static_cast<int16_t>(std::clamp<int32_t>(base + extra, INT16_MIN, INT16_MAX));
     int32_t bottom;
     switch (s.kind) {
         case kPorteeDrum: bottom = 2 * g; break;

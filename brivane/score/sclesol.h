@@ -6,6 +6,24 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// Texts of the staff kinds ('STR#' 1000): their menu items, the tempo staff's name, and the drum
+// grid's questions (with the staff's name at their %s).
+enum : int16_t {
+    kDrumMenuText = 18,
+    kClefMenuText = 19,
+    kTempoStaffName = 20,
+    kDrumGridFitQuestion = 27,
+    kDrumGridResolutionQuestion = 28,
+    kLyricsMenuText = 128,
+    kFrameTextsMenuText = 129,
+};
+inline constexpr OrvoStringNeed kStaffKindStrings[] = {
+    {1000, kDrumMenuText, kTempoStaffName},
+    {1000, kDrumGridFitQuestion, kDrumGridResolutionQuestion},
+    {1000, kLyricsMenuText, kFrameTextsMenuText},
+};
 
 struct MenuInfo;
 

@@ -131,7 +131,7 @@ void ShowTempoPortee(Document* doc, bool show) {
     if (!staff) {
         staff = NewPorteeOfKind(part, kPorteeTempo);
         if (!staff) return;
-        CopyBoundedText((**staff).name, sizeof (**staff).name, GetStrText(20));
+        CopyBoundedText((**staff).name, sizeof (**staff).name, GetStrText(kTempoStaffName));
     }
     (**staff).shown = doc->tempoShown;
 }

@@ -46,8 +46,8 @@ void TextMeasureStart(PorteeHandle staff, int16_t measure, int32_t x, Point clip
 }
 
 void TextMenuItems(PorteeHandle staff, MenuInfo** menu) {
-    ScoreShell().appendPorteeMenuItem(menu, GetStrText(128), false);
-    ScoreShell().appendPorteeMenuItem(menu, GetStrText(129), (**staff).frameTexts != 0);
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(kLyricsMenuText), false);
+    ScoreShell().appendPorteeMenuItem(menu, GetStrText(kFrameTextsMenuText), (**staff).frameTexts != 0);
 }
 
 bool TextMenuCommand(PorteeHandle staff, int16_t item) {

@@ -15,10 +15,7 @@ namespace {
 constexpr const char* kModule = "scoda";
 constexpr int16_t kErrMarkType = 1;
 constexpr int16_t kErrMarkIndex = 2;
-constexpr int16_t kUnmatchedRepeatEndText = 130;
-constexpr int16_t kUnmatchedJumpText = 131;
 constexpr int16_t kUnmatchedHelpTopic = 61;
-constexpr int32_t kPlayOrderGrowth = 16;
 constexpr int32_t kLastBar = kMaxMeasures - 1;
 
 using Marks = RecordList<RepeatMark>;
@@ -356,7 +353,8 @@ void UnrollPlayOrder(PartHandle part) {
         }
     NextPlayedMeasure(part, &m, 0);
 
-    // Each step writes one entry, so the walk ends by kMaxPlayOrder steps whatever the counts.
+    // Each step writes one entry and the room stops growing once it reaches kMaxPlayOrder (it may
+    // pass it by less than one growth), so the walk ends whatever the counts.
     int32_t written = 0;
     while (m >= 0 && m < used) {
         if (written == room) {
@@ -364,7 +362,7 @@ void UnrollPlayOrder(PartHandle part) {
                 reinterpret_cast<int16_t*>(*order)[room - 1] = m;
                 break;
             }
-            int32_t grown = std::min(room + kPlayOrderGrowth, kMaxPlayOrder);
+            int32_t grown = room + kPlayOrderGrowth;
             ResizeHandle(order, static_cast<Size>(grown * sizeof(int16_t)));
             if (GetHandleSize(order) != static_cast<Size>(grown * sizeof(int16_t))) break;  // reported
             room = grown;

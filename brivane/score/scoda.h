@@ -8,6 +8,7 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
 
 struct RepeatMark {
     int16_t type;        // kMarkStart...kMarkVoltaEnd
@@ -33,8 +34,23 @@ enum : int16_t {
     kMarkVoltaEnd = 8,
 };
 
-// The play order never holds more entries, however the marks loop.
+// Texts: the questions about marks that lead nowhere ('STR#' 1000, with the mark's index and its
+// measure + 1), and the jump's label ('STR#' 1023, with the ordinal of its pass and its sign).
+enum : int16_t {
+    kUnmatchedRepeatEndText = 130,
+    kUnmatchedJumpText = 131,
+    kJumpLabelList = 1023,
+    kJumpLabelText = 1,
+};
+inline constexpr OrvoStringNeed kScodaStrings[] = {
+    {1000, kUnmatchedRepeatEndText, kUnmatchedJumpText},
+    {kJumpLabelList, kJumpLabelText, kJumpLabelText},
+};
+
+// The play order's room grows by kPlayOrderGrowth entries while it is below kMaxPlayOrder, so
+// however the marks loop it never holds kMaxPlayOrder + kPlayOrderGrowth entries.
 constexpr int32_t kMaxPlayOrder = 10000;
+constexpr int32_t kPlayOrderGrowth = 16;
 
 // --- The list ---
 
@@ -74,8 +90,8 @@ void DeleteRepeatMarksMeasures(PartHandle part, int16_t m, int16_t n);
 // Sorts and links the marks, then unrolls the play order. With ask, each repeat end or jump that
 // has no partner is put to the user, and No abandons before unrolling (false).
 bool LinkRepeatMarks(PartHandle part, bool ask);
-// The play order from the linked marks: measures of [0, usedMeasures) only, at most kMaxPlayOrder
-// of them. The walk ends at an end mark, at the end of the used measures, and where a mark leads
+// The play order from the linked marks: measures of [0, usedMeasures) only, as many as the room
+// rule above allows. The walk ends at an end mark, at the end of the used measures, and where a mark leads
 // nowhere (an unmatched repeat end or jump). Without marks the play order is freed.
 void UnrollPlayOrder(PartHandle part);
 // Applies the marks at measure *measure and position (0 start, 1 end) to the walk, in list order;

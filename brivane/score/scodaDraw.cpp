@@ -1,6 +1,7 @@
 // Drawing of the repeat marks on a staff.
 #include <cstdio>
 
+#include "briioelt.h"
 #include "host/fonts/FerminaGlyphs.h"
 #include "score.h"
 #include "scoda.h"
@@ -22,7 +23,7 @@ bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x
     int16_t entry = s.colours[4] ? 4 : 0;
     bool barMark = false, voltaDrawn = false;
     int16_t voltaX = x;
-    char label[32];
+    char label[96];
     for (int16_t i = FindRepeatMarkAtBar(part, 0, bar); i >= 0; i = FindRepeatMarkAtBar(part, static_cast<int16_t>(i + 1), bar)) {
         const RepeatMark* held = RecordAt<const RepeatMark>((**part).repeatMarks, (**part).repeatCount, i);
         if (!held) break;
@@ -51,7 +52,13 @@ bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x
         MoveTo(x, my);
         DrawChar(glyph);
         int16_t lx = x + CharWidth(glyph), ly = my;
-        if (mark.type == kMarkSign || mark.type == kMarkJump) {
+        if (mark.type == kMarkJump) {
+            // The pass on which it jumps (count passes go on first) and the sign it jumps to.
+            char pass[16];
+            FormatOrdinal(mark.count + 1, pass, sizeof pass, GetLanguage());
+            int32_t sign = mark.level;
+            FormatResourceText(label, sizeof label, GetStrListText(kJumpLabelList, kJumpLabelText), pass, &sign, 1);
+        } else if (mark.type == kMarkSign) {
             std::snprintf(label, sizeof label, " %d", mark.level);
         } else if (mark.type == kMarkRepeatEnd && mark.count >= 2) {
             std::snprintf(label, sizeof label, "x %d", mark.count + 1);

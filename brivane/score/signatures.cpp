@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t kWholeNote = 384;
 constexpr int16_t kKeyWidthBase = 35;
-constexpr int16_t kDrumStavesChangedText = 29;
 
 // Major tonic of each key, as a pitch class (C = 0).
 constexpr int16_t kKeyTonic[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 5, 10, 3, 8, 1, 6, 11};
@@ -183,19 +182,24 @@ void RemoveSignatureChange(PartHandle part, int16_t i) {
     if (part) RemoveCountedRecord(&(**part).signatures, &(**part).signatureCount, sizeof(SignatureChange), i);
 }
 
+void CleanSignatureChanges(PartHandle part) {
+    if (!part) return;
+    Changes changes = ChangesOf(part);
+    for (int32_t i = 0; i < changes.count; i++) {
+        SignatureChange& c = changes.list[i];
+        if (c.key != kNoKeyChange && !IsKey(c.key)) c.key = kNoKeyChange;
+        c.length = static_cast<int16_t>(std::max<int32_t>(TimeSignatureLength(c.numerator, c.denominator), 0));
+    }
+}
+
 void UpdateSignatureChanges(PartHandle part) {
     if (!part) return;
     Changes changes = ChangesOf(part);
     if ((**part).signatures) (**part).signatureCount = static_cast<int16_t>(changes.count);
     std::stable_sort(changes.list, changes.list + changes.count,
                      [](const SignatureChange& a, const SignatureChange& b) { return a.measure < b.measure; });
-    for (int32_t i = 0; i < changes.count; i++) {
-        SignatureChange& c = changes.list[i];
-        if (c.key != kNoKeyChange && !IsKey(c.key)) c.key = kNoKeyChange;
-        int32_t length = TimeSignatureLength(c.numerator, c.denominator);
-        c.length = static_cast<int16_t>(std::max<int32_t>(length, 0));
-        c.keyWidth = KeyWidth(part, c.key);
-    }
+    CleanSignatureChanges(part);
+    for (int32_t i = 0; i < changes.count; i++) changes.list[i].keyWidth = KeyWidth(part, changes.list[i].key);
     ComputeLeftMargin(part);
 }
 

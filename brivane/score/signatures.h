@@ -7,6 +7,11 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// The message after a time change moved the hits of drum staves ('STR#' 1000).
+enum : int16_t { kDrumStavesChangedText = 29 };
+inline constexpr OrvoStringNeed kSignatureStrings[] = {{1000, kDrumStavesChangedText, kDrumStavesChangedText}};
 
 struct SignatureChange {
     int16_t measure;
@@ -56,6 +61,9 @@ void RemoveSignatureChange(PartHandle part, int16_t i);
 // Sorts the list by measure and recomputes every change's keyWidth (over the shown staves) and
 // length; keys and times no signature can have are dropped from their change. Then the left margin.
 void UpdateSignatureChanges(PartHandle part);
+// Drops the keys no signature can have and sets each length from its time (0 for a time no
+// signature can have); the stored key widths stay as they are.
+void CleanSignatureChanges(PartHandle part);
 // Changes at measure m or later move n measures on; a deletion removes the changes of measures
 // m..m+n-1 and moves the later ones n back.
 void InsertMeasuresInSignatures(PartHandle part, int16_t m, int16_t n);

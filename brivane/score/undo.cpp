@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int16_t kUndoTextList = 1002;
 
 // The staff a staff copy was taken from: at its former place when it is still there, else wherever
 // it went. -1 when it is gone, since another staff may have taken its place or its index.

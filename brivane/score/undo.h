@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "toolbox/resources/ResourceContract.h"
 
 struct UndoState {
     uint8_t pending;
@@ -19,10 +20,17 @@ struct UndoState {
     uint32_t staffSerial;     // the staff a staff copy belongs to (Portee::serial)
 };
 
+// The Undo item's texts: entry action of 'STR#' kUndoTextList.
 enum : int16_t {
+    kUndoTextList = 1002,
     kUndoNothing = 1,
     kUndoKeyTimeChange = 21,
     kUndoRedo = 70,
+};
+inline constexpr OrvoStringNeed kUndoStrings[] = {
+    {kUndoTextList, kUndoNothing, kUndoNothing},
+    {kUndoTextList, kUndoKeyTimeChange, kUndoKeyTimeChange},
+    {kUndoTextList, kUndoRedo, kUndoRedo},
 };
 
 // Replaces the pending undo by a copy of the current part with the components of flags (score.h).

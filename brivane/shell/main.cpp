@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "apphooks.h"
+#include "host/midi.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
@@ -30,6 +31,8 @@ void MainProgram() {
     layers.afterScreenResize = PaintDesktop;
     OrvoSetMainWindowHooks(layers);
     PaintDesktop();
+    // The MIDI ports are there to connect a synthesizer to before anything plays.
+    host::PrepareMidiOutput();
     for (;;) {
         EventRecord event;
         if (!WaitNextEvent(everyEvent, &event, 30, nullptr) || event.what != kHighLevelEvent) continue;

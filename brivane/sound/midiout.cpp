@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int16_t kClosingLogText = 157;
 constexpr size_t kErrorTextMax = 200;
 
 // Handles are written on the main thread and read by the sending thread; the atomics keep a send

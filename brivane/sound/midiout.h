@@ -9,6 +9,12 @@
 
 #include <cstdint>
 
+#include "toolbox/resources/ResourceContract.h"
+
+// The log line when the MIDI outputs close ('STR#' 1000).
+enum : int16_t { kClosingLogText = 157 };
+inline constexpr OrvoStringNeed kMidiOutStrings[] = {{1000, kClosingLogText, kClosingLogText}};
+
 struct Instrument;
 struct SoundDriver;
 

@@ -28,8 +28,6 @@ constexpr const char* kModule = "sdomuse";
 enum : int16_t {
     kErrNoScoreWindow = 1,
     kErrUnmatchedResume = 2,
-    kStrBindFailed = 193,
-    kStrPrepareFailed = 194,
 };
 constexpr int32_t kShortestRange = 12;
 
@@ -43,24 +41,8 @@ PorteeHandle StaffAt(PartHandle part, int16_t i) { return (**part).staves[i]; }
 // An alert text from the resources names the staff at its first "%s"; nothing else in it is taken
 // as a format, so a text from outside can never read arguments that are not there.
 void AlertWithStaffName(int16_t item, PorteeHandle staff) {
-    char format[256];
-    std::snprintf(format, sizeof format, "%s", GetStrText(item));
     char text[512];
-    size_t out = 0;
-    bool named = false;
-    for (const char* p = format; *p && out + 1 < sizeof text; p++) {
-        if (p[0] == '%' && p[1] == 's' && !named) {
-            for (const char* n = (**staff).name; *n && out + 1 < sizeof text; n++) text[out++] = *n;
-            named = true;
-            p++;
-        } else if (p[0] == '%' && p[1] == '%') {
-            text[out++] = '%';
-            p++;
-        } else {
-            text[out++] = *p;
-        }
-    }
-    text[out] = '\0';
+    FormatResourceText(text, sizeof text, GetStrText(item), (**staff).name, nullptr, 0);
     AlertMessage("%s", text);
 }
 

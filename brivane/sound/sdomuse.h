@@ -7,6 +7,15 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// The alerts when a staff's instrument cannot be bound or prepared, with its name at the %s
+// ('STR#' 1000).
+enum : int16_t {
+    kStrBindFailed = 193,
+    kStrPrepareFailed = 194,
+};
+inline constexpr OrvoStringNeed kSdomuseStrings[] = {{1000, kStrBindFailed, kStrPrepareFailed}};
 
 // --- Starting and stopping ---
 

@@ -27,9 +27,7 @@ enum : int16_t {
     kErrStaffInstrumentFree = 17,
     kErrNameIndex = 18,
 };
-constexpr int16_t kInUseQuestion = 114;
 constexpr int16_t kInUseHelpTopic = 35;
-constexpr int16_t kFirstDrumNameNote = 26;  // item 1 of a kit's list names note 27
 
 char gNameBuffer[sizeof(Instrument::name)];
 
@@ -88,7 +86,8 @@ void ForEachUser(Part& p, Use use) {
     }
 }
 
-const int16_t kDrumNameLists[] = {1010, 1010, 1010, 1010, 1010, 1011, 1012, 1013};
+const int16_t kDrumNameLists[] = {kStandardDrumNames, kStandardDrumNames, kStandardDrumNames, kStandardDrumNames,
+                                   kStandardDrumNames, kBrushDrumNames,    kOrchestraDrumNames, kEffectDrumNames};
 
 }  // namespace
 
@@ -365,7 +364,7 @@ int32_t ComputeInstrumentSoundId(Instrument* in) {
 
 const char* GetDrumSoundName(int16_t program, int16_t note) {
     const int16_t kit = static_cast<int16_t>(program / 8);
-    const int16_t list = kit >= 0 && kit < static_cast<int16_t>(std::size(kDrumNameLists)) ? kDrumNameLists[kit] : 1010;
+    const int16_t list = kit >= 0 && kit < static_cast<int16_t>(std::size(kDrumNameLists)) ? kDrumNameLists[kit] : int16_t{kStandardDrumNames};
     return GetStrListText(list, static_cast<int16_t>(note - kFirstDrumNameNote));
 }
 

@@ -10,6 +10,26 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// Texts: the question before changing an instrument in use ('STR#' 1000), and the names of the
+// drum notes 27 to 87 of each kit (item note - 26 of the kit's list).
+enum : int16_t {
+    kInUseQuestion = 114,
+    kStandardDrumNames = 1010,
+    kBrushDrumNames = 1011,
+    kOrchestraDrumNames = 1012,
+    kEffectDrumNames = 1013,
+    kFirstDrumNameNote = 26,
+    kLastDrumNameNote = 87,
+};
+inline constexpr OrvoStringNeed kSinstrumStrings[] = {
+    {1000, kInUseQuestion, kInUseQuestion},
+    {kStandardDrumNames, 1, kLastDrumNameNote - kFirstDrumNameNote},
+    {kBrushDrumNames, 1, kLastDrumNameNote - kFirstDrumNameNote},
+    {kOrchestraDrumNames, 1, kLastDrumNameNote - kFirstDrumNameNote},
+    {kEffectDrumNames, 1, kLastDrumNameNote - kFirstDrumNameNote},
+};
 
 struct Document;
 struct SoundDriver;

@@ -199,6 +199,12 @@ bool HasSequencer() {
     return s.seq != nullptr;
 }
 
+bool SequencerLookedFor() {
+    Sequencer& s = Seq();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.tried;
+}
+
 int ClientId() {
     Sequencer& s = Seq();
     std::lock_guard<std::mutex> lock(s.mutex);

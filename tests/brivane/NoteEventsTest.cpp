@@ -219,6 +219,12 @@ TEST_F(NoteEventsTest, PadAndFill) {
     Set("C4/384");
     PadLastMeasure(staff);
     EXPECT_EQ(Staff(), Canon("C4/384"));
+    Set("C4/383");  // one tick short of the bar line: the filler stops there
+    PadLastMeasure(staff);
+    EXPECT_EQ(Staff(), Canon("C4/383 _/1"));
+    Set("C4/384 D4/385");
+    PadLastMeasure(staff);
+    EXPECT_EQ(Staff(), Canon("C4/384 D4/385 _/383"));
 
     Set("C4/96 D4/0 E4/96");
     EXPECT_EQ(FillWithRests(staff, 1, 96, 700), 4);

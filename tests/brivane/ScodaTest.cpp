@@ -69,7 +69,7 @@ Order operator+(Order a, const Order& b) {
 void ExpectWellFormed(PartHandle part, const std::string& what) {
     const Part& p = P(part);
     ASSERT_GE(p.playOrderCount, 0) << what;
-    ASSERT_LE(p.playOrderCount, kMaxPlayOrder) << what;
+    ASSERT_LT(p.playOrderCount, kMaxPlayOrder + kPlayOrderGrowth) << what;
     if (p.playOrder) {
         EXPECT_GE(GetHandleSize(p.playOrder), p.playOrderCount * 2) << what;
     }
@@ -208,15 +208,21 @@ TEST_F(ScodaTest, HostileMarksGiveAFiniteWellFormedOrder) {
         EXPECT_EQ(order, c.expected) << c.name << ": " << Describe(order);
     }
 
-    // Counts that would loop past the cap stop at kMaxPlayOrder entries.
+    // Counts that would loop forever stop where the room, grown by 16 from the used measures while
+    // below 10000, first reaches 10000.
     const std::vector<RepeatMark> loops[] = {
         {Mark(kMarkRepeatStart, 0), Mark(kMarkRepeatEnd, 1, 32767)},
         {Mark(kMarkSign, 1), Mark(kMarkJump, 3, 0)},  // jumps every time it is reached
     };
-    for (const auto& marks : loops) {
-        Order order = Unrolled(marks, 5);
-        EXPECT_EQ(order.size(), static_cast<size_t>(kMaxPlayOrder)) << Describe(order);
-    }
+    const struct {
+        int16_t used;
+        size_t entries;
+    } rooms[] = {{5, 10005}, {6, 10006}, {16, 10000}};
+    for (const auto& marks : loops)
+        for (const auto& r : rooms) {
+            Order order = Unrolled(marks, r.used);
+            EXPECT_EQ(order.size(), r.entries) << r.used;
+        }
 }
 
 // Random marks, places and counts, hostile ones included: linking always ends with a well-formed

@@ -9,7 +9,9 @@
 #include "tests/support/HandleLeakTest.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
+#include "toolbox/windows/Windows.h"
 
 using testsupport::FailingHeap;
 using testsupport::ScopedAlertRecorder;
@@ -35,6 +37,32 @@ TEST_F(ServicesTest, InternalErrorNamesModuleAndNumber) {
     EXPECT_EQ(a.param2, "");
     EXPECT_EQ(a.param3, "");
     EXPECT_EQ(alerts.flushCount(), 1);
+}
+
+TEST_F(ServicesTest, SystemWindowsByKindOrReferenceValue) {
+    const struct {
+        int16_t kind;
+        int32_t refCon;
+        bool system;
+    } cases[] = {{8, 0, false}, {2, 5, false}, {-1, 0, true}, {8, -1, true}, {-32768, INT32_MIN, true}};
+    for (const auto& c : cases) {
+        WindowRecord w{};
+        w.windowKind = c.kind;
+        w.refCon = c.refCon;
+        EXPECT_EQ(IsSystemWindow(&w.port), c.system) << c.kind << " " << c.refCon;
+    }
+    EXPECT_FALSE(IsSystemWindow(nullptr));
+}
+
+// The screen device is made once and kept, so this runs outside the leak check.
+TEST(ServicesScreen, WindowPixelDepthIsTheScreenDevices) {
+    GDHandle device = GetMainDevice();
+    ASSERT_NE(device, nullptr);
+    WindowRecord w{};
+    w.port.portRect = Rect{0, 0, 100, 100};
+    w.port.portBits.bounds = Rect{-40, -20, 60, 80};
+    EXPECT_EQ(GetWindowPixelDepth(&w.port), (**(**device).gdPMap).pixelSize);
+    EXPECT_EQ(GetWindowPixelDepth(nullptr), 1);
 }
 
 TEST_F(ServicesTest, MemErrorTexts) {

@@ -83,6 +83,25 @@ TEST_F(SinstrumTest, TableGrowsBySixteenWithoutMovingRecordsAndReusesFreedSlots)
     EXPECT_EQ(InstrumentSlot(P(part), 3)->soundId, 200);
 }
 
+// A new instrument and a free slot hold the same defaults; the volume controller is on at full.
+TEST_F(SinstrumTest, NewAndFreeSlotsHoldTheDefaults) {
+    const int16_t n = NewInstrument(part);
+    ASSERT_GE(n, 0);
+    for (const Instrument* in : {InstrumentSlot(P(part), n), InstrumentSlot(P(part), 5)}) {
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->soundId, 200);
+        EXPECT_EQ(in->soundIdFlag, 1);
+        EXPECT_EQ(in->velocityScale, 127);
+        EXPECT_EQ(in->volumeOn, 1);
+        EXPECT_EQ(in->volume, 127);
+        EXPECT_EQ(in->program, 0);
+        EXPECT_EQ(in->bankFlag, 0);
+        EXPECT_EQ(in->bank, 0);
+        EXPECT_EQ(in->samplesLoaded, 0);
+        EXPECT_EQ(in->panOn, 0);
+    }
+}
+
 TEST_F(SinstrumTest, FailedGrowthLeavesTheTableAsItWas) {
     AddInstruments(16);
     Instrument** table = P(part).instruments;

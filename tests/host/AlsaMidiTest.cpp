@@ -6,6 +6,7 @@
 
 #include "host/alsa/alsa.h"
 #include "host/headless/headless.h"
+#include "host/midi.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ TEST_P(AlsaMidiTest, PortsOpenTakeMessagesAndCloseWithoutAnAlert) {
     ASSERT_EQ(midi.open(1, &extra), host::kMidiNoError);
     EXPECT_EQ(midi.close(extra), host::kMidiNoError);
     EXPECT_TRUE(host::headless::Messages().empty());
+}
+
+// The program makes its ports at start-up when its output is the sequencer's, and only then.
+TEST_P(AlsaMidiTest, PortsAreMadeAtStartUpOnlyForTheSequencerOutput) {
+    ASSERT_TRUE(host::SelectMidi("headless"));
+    host::PrepareMidiOutput();
+    EXPECT_FALSE(host::alsa::SequencerLookedFor());
+    ASSERT_TRUE(host::SelectMidi("alsa"));
+    host::PrepareMidiOutput();
+    EXPECT_TRUE(host::alsa::SequencerLookedFor());
+    ASSERT_TRUE(host::SelectMidi(nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequencers, AlsaMidiTest, ::testing::Values("brivane-no-such-sequencer", "default"));

@@ -125,18 +125,20 @@ bool CreateParts(int drive, const std::vector<std::string>& parts) {
     return true;
 }
 
+// A folder inside the per-user settings folder, which stands for the Windows directory.
+std::string SettingsSubfolder(const char* name) {
+    std::string s = host::SettingsFolder();
+    return s.empty() ? s : s + name;
+}
+
 // The host folder a FindFolder type stands for; empty when there is none.
 std::string FolderOfType(OSType type, bool* mayCreate) {
     *mayCreate = false;
     switch (type) {
         case kOrvoSystemFolderType:
-        case kOrvoSystemFolderType2: {
-            *mayCreate = true;
-            std::string s = host::SettingsFolder();
-            return s.empty() ? s : s + "System/";
-        }
+        case kOrvoSystemFolderType2: *mayCreate = true; return SettingsSubfolder("System/");
         case kOrvoDesktopFolderType: return host::DesktopFolder();
-        case kOrvoPreferencesFolderType: *mayCreate = true; return host::SettingsFolder();
+        case kOrvoPreferencesFolderType: *mayCreate = true; return SettingsSubfolder("ORVOPREF/");
         case kOrvoWindowsFolderType: return host::SettingsFolder();
         case kOrvoTemporaryFolderType: {
             for (const char* var : {"TEMP", "TMPDIR"}) {

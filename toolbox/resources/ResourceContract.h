@@ -18,6 +18,14 @@ struct OrvoResourceNeed {
     int16_t minItems;
 };
 
+// Texts a piece of code fetches from a 'STR#' list: entries first to last, each there and not
+// empty in both languages.
+struct OrvoStringNeed {
+    int16_t list;
+    int16_t first;
+    int16_t last;
+};
+
 // The toolbox's own start-up: the arrow, and the I-beam, cross and watch that stand for the host's.
 inline constexpr OrvoResourceNeed kOrvoToolboxStartupNeeds[] = {
     {FourCC("CURS"), 0, 68, nullptr, 0},

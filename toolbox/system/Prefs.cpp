@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "host/ini.h"
+#include "toolbox/files/Files.h"
 #include "toolbox/system/Ini.h"
 #include "toolbox/system/SysError.h"
 #include "toolbox/time/Time.h"
@@ -94,8 +95,11 @@ bool OrvoEnsureIniFile() {
     // A file that is there but cannot be read whole is still the user's: never copied over.
     if (!path.empty() && host::ini::ReadFile(path, &contents, host::ini::kMaxFileBytes) != host::ini::ReadResult::Missing)
         return true;
-    // Names on disk are matched without regard to case, as the program's file names always were.
-    std::string source = host::ini::FindFile("", "worvo.ini");
+    // The shipped copy lies in the toolbox's current folder; names on disk are matched without
+    // regard to case, as the program's file names always were.
+    std::string current;
+    if (!OrvoToHostPath(OrvoCurrentFolder().c_str(), &current)) return false;
+    std::string source = host::ini::FindFile(current, "worvo.ini");
     if (source.empty()) return false;
     if (host::ini::ReadFile(source, &contents, host::ini::kMaxFileBytes) != host::ini::ReadResult::Ok) return false;
     return host::ini::ReplaceFile(path.empty() ? folder + "WORVO.INI" : path, contents);

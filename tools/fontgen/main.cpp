@@ -210,22 +210,49 @@ bool RenderOutline(FT_Face face, const char* name, double ppemX, double ppemY, i
     return true;
 }
 
-// The outline fitted to width pixels of ink (as close as the rasteriser allows).
+// The outline fitted to width pixels of ink (as close as the rasteriser allows), and no more than
+// maxHeight rows tall when maxHeight is above 0.
 bool RenderFitted(FT_Face face, const char* name, double ppem, int32_t originShift64, int32_t width,
-                  OrvoGlyphBitmap* out) {
+                  OrvoGlyphBitmap* out, int32_t maxHeight = 0) {
+    double ppemX = ppem;
     if (!RenderOutline(face, name, ppem, ppem, originShift64, out)) return false;
-    if (width <= 0 || out->width == width || out->width == 0) return true;
-    OrvoGlyphBitmap best = *out;
-    double natural = out->width;
-    for (int k = 0; k < 12; k++) {
-        double x = ppem * (width - 0.5 + k * 0.1) / natural;
-        OrvoGlyphBitmap g;
-        if (!RenderOutline(face, name, x, ppem, originShift64, &g)) return false;
-        if (std::abs(g.width - width) < std::abs(best.width - width)) best = g;
-        if (g.width == width) break;
+    if (width > 0 && out->width != width && out->width != 0) {
+        OrvoGlyphBitmap best = *out;
+        double natural = out->width;
+        for (int k = 0; k < 12; k++) {
+            double x = ppem * (width - 0.5 + k * 0.1) / natural;
+            OrvoGlyphBitmap g;
+            if (!RenderOutline(face, name, x, ppem, originShift64, &g)) return false;
+            if (std::abs(g.width - width) < std::abs(best.width - width)) {
+                best = g;
+                ppemX = x;
+            }
+            if (g.width == width) break;
+        }
+        *out = best;
     }
+    if (maxHeight <= 0 || out->height <= maxHeight) return true;
+    // Squeezed upright only, so the fitted width stays; moving the outline by half a row gives the
+    // other parity of height, so the tallest fit can be found for odd and even limits alike.
+    OrvoGlyphBitmap best;
+    bool found = false;
+    for (double y = ppem * 0.99; y > ppem * 0.6 && !(found && best.height == maxHeight); y *= 0.99)
+        for (int32_t shift : {originShift64, originShift64 - 32}) {
+            OrvoGlyphBitmap g;
+            if (!RenderOutline(face, name, ppemX, y, shift, &g)) return false;
+            if (g.height <= maxHeight && (!found || g.height > best.height)) {
+                best = g;
+                found = true;
+            }
+        }
+    if (!found) return Fail(std::string("cannot fit ") + name + " in a staff space");
     *out = best;
     return true;
+}
+
+// A head never stands taller than a staff space, so the heads of a chord in thirds stay apart.
+int32_t HeightLimit(const char* glyph, const FerminaSize& s) {
+    return std::strncmp(glyph, "noteheads.", 10) == 0 ? s.gap : 0;
 }
 
 // Moves a glyph so that its ink obeys the table's vertical rule and starts at column left.
@@ -335,13 +362,14 @@ bool MusicGlyph(const MusicFaces& faces, const FerminaGlyph& e, const FerminaSiz
         // then moved by whole rows.
         const int32_t shift = e.vertical == FerminaVertical::Origin ? e.row.in(s) * 64 + 32 : 32;
         const int32_t width = e.width.none() ? 0 : e.width.in(s);
-        if (!RenderFitted(face, e.glyph, ppem, shift, e.widthIsLimit ? 0 : width, out)) return false;
+        if (!RenderFitted(face, e.glyph, ppem, shift, e.widthIsLimit ? 0 : width, out, HeightLimit(e.glyph, s)))
+            return false;
         if (e.widthIsLimit && out->width > width && !RenderFitted(face, e.glyph, ppem, shift, width, out))
             return false;
         Place(out, e.vertical, e.row.in(s), e.left.in(s), false);
     } else if (e.shape == FerminaShape::Note) {
         OrvoGlyphBitmap head, flag;
-        if (!RenderFitted(face, e.glyph, ppem, 32, e.width.in(s), &head)) return false;
+        if (!RenderFitted(face, e.glyph, ppem, 32, e.width.in(s), &head, HeightLimit(e.glyph, s))) return false;
         Place(&head, FerminaVertical::Centre, -1, 0, false);
         Canvas c;
         c.add(head);

@@ -81,7 +81,7 @@ TEST_F(Briioelt, FoldersAndTheBracket) {
     GoToGMDigitFolder();  // missing: its record names the application folder
     EXPECT_EQ(Here() + "/", tmp.path());
     EXPECT_EQ(GoToPrefsFolder(), noErr);
-    EXPECT_EQ(Here(), tmp.path() + "settings/PelrPref");
+    EXPECT_EQ(Here(), tmp.path() + "settings/ORVOPREF/PelrPref");
     int16_t vRefNum = 0, dirID = 0;
     EXPECT_TRUE(GetCurrentFolder(&vRefNum, nullptr, &dirID));
     EXPECT_EQ(vRefNum, kAppVolume);

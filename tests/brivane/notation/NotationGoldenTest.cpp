@@ -42,7 +42,9 @@ protected:
     static void OpenResources() {
         host::headless::SetQuiet(true);
         OrvoResetResources();
-        for (const char* file : {ORVO_STAGE_DIR "/Worvo/WINIT.RSR", ORVO_STAGE_DIR "/Rsrc/Tavrel.rsr"}) {
+        // The French texts: the jump labels come from them.
+        for (const char* file : {ORVO_STAGE_DIR "/Worvo/WINIT.RSR", ORVO_STAGE_DIR "/Rsrc/Tavrel.rsr",
+                                 ORVO_STAGE_DIR "/Rsrc/TavrelFr.rsr"}) {
             FILE* f = std::fopen(file, "rb");
             ASSERT_NE(f, nullptr) << file;
             ASSERT_GT(OrvoOpenResStream(f, file), 0) << file;

@@ -50,6 +50,33 @@ TEST_F(NotationTest, TrebleGeometryAndStemHints) {
     EXPECT_EQ(shown & 0x7F, kAccidentalNatural);
 }
 
+// A click asks for a sharp or a flat on the step under it; E and B have no sharp of their own
+// letter and C and F no flat, so those requests let the key decide.
+TEST_F(NotationTest, ClickedAccidentalsTheStepCannotTakeFollowTheKey) {
+    const struct {
+        int16_t key;
+        int step;  // the natural pitch of the step clicked
+        uint8_t asked;
+        int pitch;
+        uint8_t stored;
+    } cases[] = {
+        {0, 64, kAccidentalSharp, 64, kAccidentalByKey},  {0, 71, kAccidentalSharp, 71, kAccidentalByKey},
+        {0, 72, kAccidentalFlat, 72, kAccidentalByKey},   {0, 65, kAccidentalFlat, 65, kAccidentalByKey},
+        {0, 67, kAccidentalSharp, 68, kAccidentalSharp},  {0, 62, kAccidentalFlat, 61, kAccidentalFlat},
+        {0, 64, kAccidentalNatural, 64, kAccidentalNatural}, {6, 64, kAccidentalSharp, 65, kAccidentalByKey},
+        {13, 72, kAccidentalFlat, 71, kAccidentalByKey},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetInitialKey(part, c.key));
+        Place(staff, 200);
+        uint8_t shown = 0;
+        NoteEvent ev{};
+        int16_t y = Y(staff, c.step, kAccidentalNatural, &shown);
+        EXPECT_EQ((**staff).kindProcs.yToNote(staff, Point{y, 300}, c.asked, &ev), c.pitch) << c.step << " key " << c.key;
+        EXPECT_EQ(ev.flags >> kEventAccidentalShift, c.stored) << c.step << " key " << c.key;
+    }
+}
+
 // For every clef, size and key, the y of each pitch of the key's scale clicked with the key's own
 // accidental gives the pitch back; and every natural clicked with a natural in C.
 TEST_F(NotationTest, PitchToLineRoundTrip) {

@@ -1,6 +1,7 @@
 // Score files written and read back, files of every older version built by hand, and damaged ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "accomp.h"
@@ -13,6 +14,7 @@
 #include "measures.h"
 #include "prompts.h"
 #include "scoda.h"
+#include "sclesol.h"
 #include "scorefile.h"
 #include "scorerecords.h"
 #include "scvtdgit.h"
@@ -324,6 +326,49 @@ TEST_F(ScoreFile, Version514FixtureKeepsWhatItCannotHold) {
     EXPECT_EQ(c.numerator, 0);
     EXPECT_EQ(c.denominator, 0);
     EXPECT_EQ(p.measureCount, 13);  // the widths came with 515
+}
+
+TEST_F(ScoreFile, StoredKeyWidthsAreKeptThroughAResave) {
+    FixtureFile fixture;
+    fixture.signatures = [](OrvoWriter& w) {
+        w.s16(2);
+        for (int16_t v : {2, 3, 77, 384, 4, 4, 5, 9, 5, 288, 3, 4}) w.s16(v);  // widths no staff gives
+    };
+    Document* doc = ReadOk(Build(fixture));
+    const Part& p = **doc->currentPart;
+    ASSERT_EQ(p.signatureCount, 2);
+    EXPECT_EQ(At<SignatureChange>(p.signatures, 0).keyWidth, 77);
+    EXPECT_EQ(At<SignatureChange>(p.signatures, 1).keyWidth, 5);
+    Document* again = ReadOk(Save(doc, false));
+    const Part& q = **again->currentPart;
+    ASSERT_EQ(q.signatureCount, 2);
+    EXPECT_EQ(At<SignatureChange>(q.signatures, 0).keyWidth, 77);
+    EXPECT_EQ(At<SignatureChange>(q.signatures, 1).keyWidth, 5);
+}
+
+TEST_F(ScoreFile, AnOldStoredHeightIsClampedAndSurvivesAResave) {
+    // Before 515 the stored height is the extra height above the kind's base.
+    const struct {
+        int16_t stored;
+        bool atLimit;  // the sum saturates at the largest height
+    } cases[] = {{20, false}, {0x7fff, true}, {0x7ff0, true}, {-30000, false}};
+    for (const auto& c : cases) {
+        FixtureFile fixture;
+        fixture.version = 514;
+        fixture.staves[0].height = c.stored;
+        Document* doc = ReadOk(Build(fixture));
+        PorteeHandle staff = (**doc->currentPart).staves[0];
+        int16_t height = (**staff).height;
+        EXPECT_GE(height, GetPorteeMinHeight(staff)) << c.stored;
+        if (c.atLimit) {
+            EXPECT_EQ(height, INT16_MAX) << c.stored;
+        } else {
+            EXPECT_EQ(height, std::max<int32_t>(GetPorteeBaseHeight(staff) + c.stored, GetPorteeMinHeight(staff)))
+                << c.stored;
+        }
+        Document* again = ReadOk(Save(doc, false));
+        EXPECT_EQ((**(**again->currentPart).staves[0]).height, height) << c.stored;
+    }
 }
 
 TEST_F(ScoreFile, Version513FixtureHasSectionsButTheOldStaffLayout) {

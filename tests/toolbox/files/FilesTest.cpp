@@ -165,9 +165,11 @@ TEST_F(Folders, FindFolder) {
     EXPECT_EQ(FindFolder(0, 5, true, &vRef, &dir), paramErr);
     EXPECT_EQ(Here(), here);
 
+    // The preferences folder lies inside the settings folder, made when asked.
+    EXPECT_EQ(FindFolder(0, kOrvoPreferencesFolderType, false, &vRef, &dir), fnfErr);
     EXPECT_EQ(FindFolder(0, kOrvoPreferencesFolderType, true, &vRef, &dir), noErr);
     EXPECT_EQ(vRef, 0);
-    EXPECT_EQ(Path(dir), "C:\\settings\\");
+    EXPECT_EQ(Path(dir), "C:\\settings\\ORVOPREF\\");
     EXPECT_EQ(Here(), here);
 
     // The system folder may be made, when asked.

@@ -297,6 +297,20 @@ TEST_F(FontGoldenTest, FerminaMeetsTheNotationsRules) {
             EXPECT_EQ(i.top + (i.height() - 1) / 2, -1) << s.points << " head " << int(head);
             EXPECT_NEAR(i.height(), g + 1, 1) << s.points;
         }
+        // Against the staff space: heads a space apart (a chord in thirds) never overlap, accidentals
+        // span about three spaces, the quarter rest about three, and the half and whole rests stay
+        // inside the space they hang in or stand on.
+        for (uint8_t head : {119, 246, 250}) EXPECT_LE(InkOf(head).height(), g) << s.points << " head " << int(head);
+        for (uint8_t acc : {35, 98, 110}) {
+            EXPECT_GE(InkOf(acc).height(), 2 * g) << s.points << " " << int(acc);
+            EXPECT_LE(InkOf(acc).height(), 3 * g + 2) << s.points << " " << int(acc);
+        }
+        EXPECT_GE(InkOf(206).height(), 2 * g) << s.points;
+        EXPECT_LE(InkOf(206).height(), 3 * g + 2) << s.points;
+        for (uint8_t rest : {183, 238}) {
+            EXPECT_GE(InkOf(rest).height(), 2) << s.points << " " << int(rest);
+            EXPECT_LE(InkOf(rest).height(), g - 1) << s.points << " " << int(rest);
+        }
         EXPECT_EQ(CharWidth(251), hw + 1) << s.points;
         EXPECT_EQ(CharWidth(246), CharWidth(251)) << s.points;
         for (uint8_t acc : {35, 98, 110}) EXPECT_LE(InkOf(acc).width(), hw) << s.points << " " << int(acc);

@@ -6,6 +6,15 @@
 
 #include "tests/support/ToolboxReset.h"
 #include "briioelt.h"
+#include "bripobj.h"
+#include "midiout.h"
+#include "sclesol.h"
+#include "scoda.h"
+#include "scorefile.h"
+#include "sdomuse.h"
+#include "signatures.h"
+#include "sinstrum.h"
+#include "undo.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -20,14 +29,16 @@
 
 namespace {
 
-struct NeedTable {
+template <typename Need>
+struct Needs {
     const char* owner;
-    const OrvoResourceNeed* needs;
+    const Need* needs;
     size_t count;
 };
+using NeedTable = Needs<OrvoResourceNeed>;
 
-template <size_t N>
-NeedTable Table(const char* owner, const OrvoResourceNeed (&needs)[N]) {
+template <typename Need, size_t N>
+Needs<Need> Table(const char* owner, const Need (&needs)[N]) {
     return {owner, needs, N};
 }
 
@@ -38,6 +49,12 @@ const NeedTable kTables[] = {
     Table("toolbox menus", kOrvoToolboxMenuNeeds),
     Table("windows", kOrvoWindowNeeds),
     Table("controls", kOrvoControlNeeds),
+};
+
+const Needs<OrvoStringNeed> kStringTables[] = {
+    Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
+    Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
+    Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
 };
 
 std::string TypeName(ResType t) {
@@ -159,6 +176,20 @@ TEST_P(ResourceContract, EveryFetchedResourceIsThere) {
             }
         }
     }
+}
+
+TEST_P(ResourceContract, EveryFetchedTextIsThereAndNotEmpty) {
+    OpenSystemFiles(GetParam());
+    for (const auto& table : kStringTables)
+        for (size_t i = 0; i < table.count; i++) {
+            const OrvoStringNeed& need = table.needs[i];
+            ASSERT_LE(need.first, need.last) << table.owner;
+            for (int16_t n = need.first; n <= need.last; n++) {
+                char text[256] = "unread";
+                GetIndString(text, need.list, n);
+                EXPECT_NE(text[0], 0) << table.owner << ": 'STR#' " << need.list << " entry " << n;
+            }
+        }
 }
 
 TEST_P(ResourceContract, CursorsAreConvertedOnceAndMarkedAsTheSystemOnes) {

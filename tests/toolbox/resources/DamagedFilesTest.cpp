@@ -119,6 +119,63 @@ TEST_F(DamagedFiles, AreRefusedAtOpen) {
     }
 }
 
+// Areas, offsets and lengths that end exactly at the end of what holds them are sound; one byte
+// further they are refused.
+TEST_F(DamagedFiles, BoundsExactlyAtTheEndAndOnePast) {
+    const std::vector<uint8_t> sample = Sample();
+    const Layout h = Header(sample);
+    const auto size = static_cast<uint32_t>(sample.size());
+    auto put24 = [](std::vector<uint8_t>& m, size_t at, uint32_t v) {
+        m[at] = static_cast<uint8_t>(v >> 16);
+        Put16(m, at + 1, static_cast<uint16_t>(v));
+    };
+    // The first reference's data offset (3 bytes after its attributes).
+    auto dataOffset = [&](uint32_t v) { return [=](std::vector<uint8_t>& f) { EditMap(f, [=](auto& m) { put24(m, kRefs + 5, v); }); }; };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> edit;
+        bool opens;
+        int16_t result;
+    } cases[] = {
+        {"data area to the end of the file", [&](auto& f) { Put32(f, 8, size - h.dataOffset); }, true, 0},
+        {"data area one past", [&](auto& f) { Put32(f, 8, size - h.dataOffset + 1); }, false, -2},
+        {"map one past the end", [&](auto& f) { Put32(f, 12, h.mapLength + 1); }, false, -4},
+        {"data offset at the last length word", dataOffset(h.dataLength - 4), true, 0},
+        {"data offset one past", dataOffset(h.dataLength - 3), false, -4},
+    };
+    for (const auto& c : cases) {
+        OrvoResetResources();
+        std::vector<uint8_t> f = sample;
+        c.edit(f);
+        tmp.write("edge.rsr", f);
+        if (c.opens) {
+            EXPECT_GT(OpenResFile("edge.rsr"), 0) << c.what;
+        } else {
+            EXPECT_EQ(OpenResFile("edge.rsr"), c.result) << c.what;
+        }
+    }
+
+    // The last resource's length reaches exactly to the end of the data area; one more byte is past.
+    const uint32_t last = h.dataOffset + h.dataLength - 4 - 5;
+    ASSERT_EQ(Header(std::vector<uint8_t>(sample.begin() + last, sample.begin() + last + 16)).dataOffset, 5u);
+    for (uint32_t length : {5u, 6u}) {
+        OrvoResetResources();
+        host::headless::ClearRecords();
+        std::vector<uint8_t> f = sample;
+        Put32(f, last, length);
+        tmp.write("edge.rsr", f);
+        ASSERT_GT(OpenResFile("edge.rsr"), 0);
+        Handle str = GetResource(FourCC("STR#"), 5);
+        if (length == 5) {
+            ASSERT_NE(str, nullptr);
+            EXPECT_EQ(GetHandleSize(str), 5);
+        } else {
+            EXPECT_EQ(str, nullptr);
+            EXPECT_EQ(SystemTexts(), std::vector<std::string>{"Erreur lecture datas ressource #2"});
+        }
+    }
+}
+
 TEST_F(DamagedFiles, ABadDataLengthGivesNoResource) {
     std::vector<uint8_t> f = Sample();
     Layout h = Header(f);

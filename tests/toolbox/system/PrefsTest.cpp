@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/toolbox/system/TempSettings.h"
+#include "toolbox/files/Files.h"
 #include "toolbox/system/Ini.h"
 #include "toolbox/system/Prefs.h"
 #include "toolbox/system/SysError.h"
@@ -216,29 +217,39 @@ TEST_F(PrefsTest, SettersWriteAndApply) {
     EXPECT_EQ(gRebuilds, 1);
 }
 
+// The toolbox's current folder (where the shipped INI is copied from) differs from the folder the
+// process runs in.
 class EnsureIniTest : public PrefsTest {
 protected:
     void SetUp() override {
         PrefsTest::SetUp();
         ASSERT_TRUE(getcwd(oldCwd, sizeof oldCwd));
         current = folder + "current/";
+        process = folder + "process/";
         std::filesystem::create_directory(current);
+        std::filesystem::create_directory(process);
         settings = folder + "settings/";
         std::filesystem::create_directory(settings);
         host::SetSettingsFolder(settings);
-        ASSERT_EQ(chdir(current.c_str()), 0);
+        ASSERT_EQ(chdir(process.c_str()), 0);
+        std::string path;
+        ASSERT_TRUE(OrvoFromHostPath(current, &path));
+        ASSERT_TRUE(OrvoEnterFolder(path.c_str()));
     }
     void TearDown() override {
         EXPECT_EQ(chdir(oldCwd), 0);
+        OrvoResetFolders();
         PrefsTest::TearDown();
     }
     char oldCwd[4096] = {};
     std::string current;
+    std::string process;
     std::string settings;
 };
 
 TEST_F(EnsureIniTest, CopiesFromCurrentFolderWhenMissing) {
-    EXPECT_FALSE(OrvoEnsureIniFile()) << "no INI and nothing to copy";
+    WriteFile(process + "worvo.ini", "[Audio]\r\nVolume=2\r\n");
+    EXPECT_FALSE(OrvoEnsureIniFile()) << "no INI and nothing to copy in the toolbox's folder";
     EXPECT_EQ(OrvoReadIniString("Audio", "Volume", "d"), "d");
     const std::string shipped = "[Audio]\r\nVolume=0\r\n; \xe9t\xe9\r\n";
     WriteFile(current + "Worvo.INI", shipped);

@@ -1,0 +1,646 @@
+# The application's texts in French; texts-us.r holds the same entries in the other language.
+# Entries no built code fetches yet stay empty until the code that shows them comes.
+
+# Messages and labels, by number from 1.
+'STR#' 1000 lang fr {
+    ""  # 1
+    ""  # 2
+    ""  # 3
+    ""  # 4
+    ""  # 5
+    ""  # 6
+    ""  # 7
+    ""  # 8
+    ""  # 9
+    ""  # 10
+    ""  # 11
+    ""  # 12
+    ""  # 13
+    ""  # 14
+    ""  # 15
+    ""  # 16
+    ""  # 17
+    "Grille de la batterie…"  # 18
+    "Propriétés de la portée…"  # 19
+    "Tempo"  # 20
+    ""  # 21
+    ""  # 22
+    ""  # 23
+    ""  # 24
+    ""  # 25
+    ""  # 26
+    "Certaines frappes de la portée « %s » ne tombent pas sur la nouvelle grille et seront déplacées. Continuer ?"  # 27
+    "La grille de la portée « %s » est trop fine pour cette mesure. Prendre une division de 12 ?"  # 28
+    "Le changement de mesure a déplacé les frappes des portées de batterie."  # 29
+    ""  # 30
+    ""  # 31
+    ""  # 32
+    ""  # 33
+    ""  # 34
+    ""  # 35
+    ""  # 36
+    ""  # 37
+    ""  # 38
+    ""  # 39
+    ""  # 40
+    ""  # 41
+    ""  # 42
+    ""  # 43
+    ""  # 44
+    ""  # 45
+    ""  # 46
+    ""  # 47
+    ""  # 48
+    ""  # 49
+    ""  # 50
+    ""  # 51
+    ""  # 52
+    ""  # 53
+    ""  # 54
+    ""  # 55
+    ""  # 56
+    ""  # 57
+    ""  # 58
+    "Portée %d"  # 59
+    ""  # 60
+    ""  # 61
+    ""  # 62
+    ""  # 63
+    ""  # 64
+    ""  # 65
+    ""  # 66
+    ""  # 67
+    ""  # 68
+    ""  # 69
+    ""  # 70
+    ""  # 71
+    "Lecture de la partition"  # 72
+    "Fichier : %s"  # 73
+    "Lecture de la portée %d"  # 74
+    "Lecture des pistes d'accompagnement"  # 75
+    "Lecture des instruments"  # 76
+    "Lecture de la grille d'accords"  # 77
+    "Enregistrement de la partition"  # 78
+    "Écriture de la portée %d"  # 79
+    "Écriture des reprises"  # 80
+    "Écriture des pistes d'accompagnement"  # 81
+    "Écriture des instruments"  # 82
+    "Écriture de la grille d'accords"  # 83
+    "Écriture des rythmes"  # 84
+    "Écriture des changements d'armure et de mesure"  # 85
+    ""  # 86
+    ""  # 87
+    ""  # 88
+    ""  # 89
+    ""  # 90
+    ""  # 91
+    ""  # 92
+    ""  # 93
+    ""  # 94
+    ""  # 95
+    ""  # 96
+    ""  # 97
+    ""  # 98
+    ""  # 99
+    ""  # 100
+    ""  # 101
+    ""  # 102
+    ""  # 103
+    ""  # 104
+    ""  # 105
+    ""  # 106
+    ""  # 107
+    ""  # 108
+    ""  # 109
+    ""  # 110
+    ""  # 111
+    ""  # 112
+    ""  # 113
+    "Cet instrument sert dans la partition. Le modifier quand même ?"  # 114
+    ""  # 115
+    ""  # 116
+    ""  # 117
+    ""  # 118
+    ""  # 119
+    ""  # 120
+    ""  # 121
+    ""  # 122
+    ""  # 123
+    ""  # 124
+    ""  # 125
+    ""  # 126
+    ""  # 127
+    "Paroles…"  # 128
+    "Encadrer les textes"  # 129
+    "La fin de reprise n° %d (mesure %d) n'a pas de début. Continuer ?"  # 130
+    "Le saut n° %d (mesure %d) ne trouve pas son signe. Continuer ?"  # 131
+    ""  # 132
+    ""  # 133
+    ""  # 134
+    ""  # 135
+    ""  # 136
+    ""  # 137
+    ""  # 138
+    ""  # 139
+    ""  # 140
+    ""  # 141
+    ""  # 142
+    ""  # 143
+    ""  # 144
+    ""  # 145
+    ""  # 146
+    ""  # 147
+    ""  # 148
+    ""  # 149
+    ""  # 150
+    ""  # 151
+    ""  # 152
+    ""  # 153
+    ""  # 154
+    ""  # 155
+    ""  # 156
+    "Fermeture des sorties MIDI"  # 157
+    ""  # 158
+    ""  # 159
+    ""  # 160
+    ""  # 161
+    ""  # 162
+    ""  # 163
+    ""  # 164
+    ""  # 165
+    ""  # 166
+    ""  # 167
+    ""  # 168
+    ""  # 169
+    ""  # 170
+    ""  # 171
+    ""  # 172
+    ""  # 173
+    ""  # 174
+    ""  # 175
+    ""  # 176
+    ""  # 177
+    ""  # 178
+    ""  # 179
+    ""  # 180
+    ""  # 181
+    ""  # 182
+    ""  # 183
+    ""  # 184
+    ""  # 185
+    ""  # 186
+    ""  # 187
+    ""  # 188
+    "Cette partition est protégée. Mot de passe :"  # 189
+    ""  # 190
+    ""  # 191
+    ""  # 192
+    "L'instrument de la portée « %s » ne peut pas être installé."  # 193
+    "Le pilote de la portée « %s » ne peut pas se préparer."  # 194
+    ""  # 195
+    ""  # 196
+    ""  # 197
+    ""  # 198
+    ""  # 199
+    ""  # 200
+    ""  # 201
+    ""  # 202
+    ""  # 203
+    ""  # 204
+    ""  # 205
+    ""  # 206
+    ""  # 207
+    ""  # 208
+    ""  # 209
+    ""  # 210
+    ""  # 211
+    ""  # 212
+    ""  # 213
+    ""  # 214
+    ""  # 215
+    ""  # 216
+    ""  # 217
+    ""  # 218
+    ""  # 219
+    ""  # 220
+    ""  # 221
+    ""  # 222
+    ""  # 223
+    ""  # 224
+    ""  # 225
+    ""  # 226
+    ""  # 227
+    ""  # 228
+    ""  # 229
+    ""  # 230
+    ""  # 231
+    ""  # 232
+    ""  # 233
+    ""  # 234
+    ""  # 235
+    ""  # 236
+    ""  # 237
+    ""  # 238
+    ""  # 239
+    ""  # 240
+    ""  # 241
+    ""  # 242
+    ""  # 243
+    ""  # 244
+    ""  # 245
+    ""  # 246
+    ""  # 247
+    ""  # 248
+    ""  # 249
+    ""  # 250
+    ""  # 251
+    ""  # 252
+    ""  # 253
+    ""  # 254
+    ""  # 255
+    ""  # 256
+    ""  # 257
+    ""  # 258
+    ""  # 259
+    ""  # 260
+    "Cette partition vient d'une version plus récente du logiciel."  # 261
+    ""  # 262
+    ""  # 263
+    ""  # 264
+    ""  # 265
+    ""  # 266
+    ""  # 267
+    ""  # 268
+    ""  # 269
+    ""  # 270
+    ""  # 271
+    ""  # 272
+    ""  # 273
+    ""  # 274
+    ""  # 275
+    "La fin du fichier est endommagée. Ouvrir la partition quand même ?"  # 276
+    ""  # 277
+    ""  # 278
+    ""  # 279
+    ""  # 280
+    ""  # 281
+    ""  # 282
+    ""  # 283
+    ""  # 284
+    ""  # 285
+    ""  # 286
+    ""  # 287
+    ""  # 288
+    ""  # 289
+    "Mot de passe incorrect."  # 290
+}
+
+# The Undo item, by the edit's code; 70 offers to redo.
+'STR#' 1002 lang fr {
+    "Impossible d'annuler"  # 1
+    "Annuler l'insertion de note"  # 2
+    "Annuler l'effacement de note"  # 3
+    "Annuler"  # 4
+    "Annuler"  # 5
+    "Annuler"  # 6
+    "Annuler"  # 7
+    "Annuler"  # 8
+    "Annuler"  # 9
+    "Annuler"  # 10
+    "Annuler"  # 11
+    "Annuler l'ajout de reprise"  # 12
+    "Annuler l'effacement de reprise"  # 13
+    "Annuler"  # 14
+    "Annuler"  # 15
+    "Annuler"  # 16
+    "Annuler"  # 17
+    "Annuler"  # 18
+    "Annuler les vélocités"  # 19
+    "Annuler"  # 20
+    "Annuler le changement d'armure"  # 21
+    "Annuler le déplacement de reprise"  # 22
+    "Annuler le déplacement de note"  # 23
+    "Annuler"  # 24
+    "Annuler"  # 25
+    "Annuler"  # 26
+    "Annuler"  # 27
+    "Annuler"  # 28
+    "Annuler"  # 29
+    "Annuler"  # 30
+    "Annuler les propriétés de note"  # 31
+    "Annuler la nouvelle portée"  # 32
+    "Annuler"  # 33
+    "Annuler l'affectation des sorties"  # 34
+    "Annuler"  # 35
+    "Annuler"  # 36
+    "Annuler le tempo"  # 37
+    "Annuler"  # 38
+    "Annuler l'effacement de texte"  # 39
+    "Annuler"  # 40
+    "Annuler"  # 41
+    "Annuler la suppression d'instruments"  # 42
+    "Annuler"  # 43
+    "Annuler"  # 44
+    "Annuler"  # 45
+    "Annuler"  # 46
+    "Annuler"  # 47
+    "Annuler l'effacement de changement d'armure"  # 48
+    "Annuler"  # 49
+    "Annuler"  # 50
+    "Annuler"  # 51
+    "Annuler"  # 52
+    "Annuler la suppression de mesures"  # 53
+    "Annuler"  # 54
+    "Annuler"  # 55
+    "Annuler"  # 56
+    "Annuler"  # 57
+    "Annuler"  # 58
+    "Annuler"  # 59
+    "Annuler"  # 60
+    "Annuler"  # 61
+    "Annuler"  # 62
+    "Annuler"  # 63
+    "Annuler"  # 64
+    "Annuler"  # 65
+    "Annuler"  # 66
+    "Annuler"  # 67
+    "Annuler"  # 68
+    "Annuler l'incorporation des échantillons"  # 69
+    "Refaire"  # 70
+    "Annuler les largeurs de mesures"  # 71
+    "Annuler"  # 72
+    "Annuler"  # 73
+    "Annuler"  # 74
+    "Annuler"  # 75
+    "Annuler l'effacement d'objet"  # 76
+    "Annuler"  # 77
+    "Annuler"  # 78
+    "Annuler l'espacement des portées"  # 79
+    "Annuler la suppression de portée"  # 80
+    "Annuler"  # 81
+}
+
+# Drum names of the standard kit, notes 27 to 87.
+'STR#' 1010 lang fr {
+    "Q aigu"  # note 27
+    "Slap"  # note 28
+    "Scratch avant"  # note 29
+    "Scratch arrière"  # note 30
+    "Baguettes"  # note 31
+    "Clic carré"  # note 32
+    "Clic de métronome"  # note 33
+    "Cloche de métronome"  # note 34
+    "Grosse caisse acoustique"  # note 35
+    "Grosse caisse 1"  # note 36
+    "Cercle"  # note 37
+    "Caisse claire acoustique"  # note 38
+    "Claquement de mains"  # note 39
+    "Caisse claire électrique"  # note 40
+    "Tom basse grave"  # note 41
+    "Charleston fermé"  # note 42
+    "Tom basse aigu"  # note 43
+    "Charleston au pied"  # note 44
+    "Tom grave"  # note 45
+    "Charleston ouvert"  # note 46
+    "Tom médium grave"  # note 47
+    "Tom médium aigu"  # note 48
+    "Cymbale crash 1"  # note 49
+    "Tom aigu"  # note 50
+    "Cymbale ride 1"  # note 51
+    "Cymbale chinoise"  # note 52
+    "Cloche de ride"  # note 53
+    "Tambourin"  # note 54
+    "Cymbale splash"  # note 55
+    "Cloche de vache"  # note 56
+    "Cymbale crash 2"  # note 57
+    "Vibraslap"  # note 58
+    "Cymbale ride 2"  # note 59
+    "Bongo aigu"  # note 60
+    "Bongo grave"  # note 61
+    "Conga aigu étouffé"  # note 62
+    "Conga aigu ouvert"  # note 63
+    "Conga grave"  # note 64
+    "Timbale aiguë"  # note 65
+    "Timbale grave"  # note 66
+    "Agogo aigu"  # note 67
+    "Agogo grave"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Sifflet court"  # note 71
+    "Sifflet long"  # note 72
+    "Guiro court"  # note 73
+    "Guiro long"  # note 74
+    "Claves"  # note 75
+    "Wood-block aigu"  # note 76
+    "Wood-block grave"  # note 77
+    "Cuica étouffée"  # note 78
+    "Cuica ouverte"  # note 79
+    "Triangle étouffé"  # note 80
+    "Triangle ouvert"  # note 81
+    "Shaker"  # note 82
+    "Grelots"  # note 83
+    "Arbre à cloches"  # note 84
+    "Castagnettes"  # note 85
+    "Surdo étouffé"  # note 86
+    "Surdo ouvert"  # note 87
+}
+
+# Drum names of the brush kit, notes 27 to 87.
+'STR#' 1011 lang fr {
+    "Q aigu"  # note 27
+    "Slap"  # note 28
+    "Scratch avant"  # note 29
+    "Scratch arrière"  # note 30
+    "Baguettes"  # note 31
+    "Clic carré"  # note 32
+    "Clic de métronome"  # note 33
+    "Cloche de métronome"  # note 34
+    "Grosse caisse acoustique"  # note 35
+    "Grosse caisse 1"  # note 36
+    "Cercle"  # note 37
+    "Balai frappé"  # note 38
+    "Balai claqué"  # note 39
+    "Balai frotté"  # note 40
+    "Tom basse grave"  # note 41
+    "Charleston fermé"  # note 42
+    "Tom basse aigu"  # note 43
+    "Charleston au pied"  # note 44
+    "Tom grave"  # note 45
+    "Charleston ouvert"  # note 46
+    "Tom médium grave"  # note 47
+    "Tom médium aigu"  # note 48
+    "Cymbale crash 1"  # note 49
+    "Tom aigu"  # note 50
+    "Cymbale ride 1"  # note 51
+    "Cymbale chinoise"  # note 52
+    "Cloche de ride"  # note 53
+    "Tambourin"  # note 54
+    "Cymbale splash"  # note 55
+    "Cloche de vache"  # note 56
+    "Cymbale crash 2"  # note 57
+    "Vibraslap"  # note 58
+    "Cymbale ride 2"  # note 59
+    "Bongo aigu"  # note 60
+    "Bongo grave"  # note 61
+    "Conga aigu étouffé"  # note 62
+    "Conga aigu ouvert"  # note 63
+    "Conga grave"  # note 64
+    "Timbale aiguë"  # note 65
+    "Timbale grave"  # note 66
+    "Agogo aigu"  # note 67
+    "Agogo grave"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Sifflet court"  # note 71
+    "Sifflet long"  # note 72
+    "Guiro court"  # note 73
+    "Guiro long"  # note 74
+    "Claves"  # note 75
+    "Wood-block aigu"  # note 76
+    "Wood-block grave"  # note 77
+    "Cuica étouffée"  # note 78
+    "Cuica ouverte"  # note 79
+    "Triangle étouffé"  # note 80
+    "Triangle ouvert"  # note 81
+    "Shaker"  # note 82
+    "Grelots"  # note 83
+    "Arbre à cloches"  # note 84
+    "Castagnettes"  # note 85
+    "Surdo étouffé"  # note 86
+    "Surdo ouvert"  # note 87
+}
+
+# Drum names of the orchestra kit, notes 27 to 87.
+'STR#' 1012 lang fr {
+    "Charleston fermé"  # note 27
+    "Charleston au pied"  # note 28
+    "Charleston ouvert"  # note 29
+    "Cymbale ride"  # note 30
+    "Baguettes"  # note 31
+    "Clic carré"  # note 32
+    "Clic de métronome"  # note 33
+    "Cloche de métronome"  # note 34
+    "Grosse caisse acoustique"  # note 35
+    "Grosse caisse 1"  # note 36
+    "Cercle"  # note 37
+    "Caisse claire de concert"  # note 38
+    "Castagnettes"  # note 39
+    "Caisse claire de concert"  # note 40
+    "Timbales Fa"  # note 41
+    "Timbales Fa#"  # note 42
+    "Timbales Sol"  # note 43
+    "Timbales Sol#"  # note 44
+    "Timbales La"  # note 45
+    "Timbales La#"  # note 46
+    "Timbales Si"  # note 47
+    "Timbales Do"  # note 48
+    "Timbales Do#"  # note 49
+    "Timbales Ré"  # note 50
+    "Timbales Ré#"  # note 51
+    "Timbales Mi"  # note 52
+    "Timbales Fa"  # note 53
+    "Tambourin"  # note 54
+    "Cymbale splash"  # note 55
+    "Cloche de vache"  # note 56
+    "Cymbale crash 2"  # note 57
+    "Vibraslap"  # note 58
+    "Cymbale ride 2"  # note 59
+    "Bongo aigu"  # note 60
+    "Bongo grave"  # note 61
+    "Conga aigu étouffé"  # note 62
+    "Conga aigu ouvert"  # note 63
+    "Conga grave"  # note 64
+    "Timbale aiguë"  # note 65
+    "Timbale grave"  # note 66
+    "Agogo aigu"  # note 67
+    "Agogo grave"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Sifflet court"  # note 71
+    "Sifflet long"  # note 72
+    "Guiro court"  # note 73
+    "Guiro long"  # note 74
+    "Claves"  # note 75
+    "Wood-block aigu"  # note 76
+    "Wood-block grave"  # note 77
+    "Cuica étouffée"  # note 78
+    "Cuica ouverte"  # note 79
+    "Triangle étouffé"  # note 80
+    "Triangle ouvert"  # note 81
+    "Shaker"  # note 82
+    "Grelots"  # note 83
+    "Arbre à cloches"  # note 84
+    "Castagnettes"  # note 85
+    "Surdo étouffé"  # note 86
+    "Surdo ouvert"  # note 87
+}
+
+# Drum names of the sound effects kit, notes 27 to 87.
+'STR#' 1013 lang fr {
+    "Q aigu"  # note 27
+    "Slap"  # note 28
+    "Scratch avant"  # note 29
+    "Scratch arrière"  # note 30
+    "Baguettes"  # note 31
+    "Clic carré"  # note 32
+    "Clic de métronome"  # note 33
+    "Cloche de métronome"  # note 34
+    "Grosse caisse acoustique"  # note 35
+    "Grosse caisse 1"  # note 36
+    "Cercle"  # note 37
+    "Caisse claire acoustique"  # note 38
+    "Q aigu"  # note 39
+    "Slap"  # note 40
+    "Scratch avant"  # note 41
+    "Scratch arrière"  # note 42
+    "Baguettes"  # note 43
+    "Clic carré"  # note 44
+    "Clic de métronome"  # note 45
+    "Cloche de métronome"  # note 46
+    "Bruit de frette"  # note 47
+    "Guitare grattée montante"  # note 48
+    "Guitare grattée descendante"  # note 49
+    "Slap de contrebasse"  # note 50
+    "Clé de flûte"  # note 51
+    "Rires"  # note 52
+    "Cris"  # note 53
+    "Coup de poing"  # note 54
+    "Battement de cœur"  # note 55
+    "Pas 1"  # note 56
+    "Pas 2"  # note 57
+    "Applaudissements"  # note 58
+    "Porte qui grince"  # note 59
+    "Porte"  # note 60
+    "Grattement"  # note 61
+    "Carillon éolien"  # note 62
+    "Moteur"  # note 63
+    "Freinage"  # note 64
+    "Voiture qui passe"  # note 65
+    "Accident"  # note 66
+    "Sirène"  # note 67
+    "Train"  # note 68
+    "Avion à réaction"  # note 69
+    "Hélicoptère"  # note 70
+    "Vaisseau spatial"  # note 71
+    "Coup de feu"  # note 72
+    "Mitrailleuse"  # note 73
+    "Pistolet laser"  # note 74
+    "Explosion"  # note 75
+    "Chien"  # note 76
+    "Galop"  # note 77
+    "Oiseaux"  # note 78
+    "Pluie"  # note 79
+    "Tonnerre"  # note 80
+    "Vent"  # note 81
+    "Bord de mer"  # note 82
+    "Ruisseau"  # note 83
+    "Bulles"  # note 84
+    "Castagnettes"  # note 85
+    "Surdo étouffé"  # note 86
+    "Surdo ouvert"  # note 87
+}
+
+# A jump's label: the pass on which it jumps, then its sign.
+'STR#' 1023 lang fr {
+    "%s fois : signe %d"  # 1
+}

@@ -1,0 +1,646 @@
+# The application's texts in English; texts-fr.r holds the same entries in the other language.
+# Entries no built code fetches yet stay empty until the code that shows them comes.
+
+# Messages and labels, by number from 1.
+'STR#' 1000 lang us {
+    ""  # 1
+    ""  # 2
+    ""  # 3
+    ""  # 4
+    ""  # 5
+    ""  # 6
+    ""  # 7
+    ""  # 8
+    ""  # 9
+    ""  # 10
+    ""  # 11
+    ""  # 12
+    ""  # 13
+    ""  # 14
+    ""  # 15
+    ""  # 16
+    ""  # 17
+    "Drum Grid…"  # 18
+    "Staff Properties…"  # 19
+    "Tempo"  # 20
+    ""  # 21
+    ""  # 22
+    ""  # 23
+    ""  # 24
+    ""  # 25
+    ""  # 26
+    "Some hits of the staff \"%s\" do not fall on the new grid and will be moved. Continue?"  # 27
+    "The grid of the staff \"%s\" is too fine for this time signature. Use a division of 12?"  # 28
+    "The time signature change moved the hits of the drum staves."  # 29
+    ""  # 30
+    ""  # 31
+    ""  # 32
+    ""  # 33
+    ""  # 34
+    ""  # 35
+    ""  # 36
+    ""  # 37
+    ""  # 38
+    ""  # 39
+    ""  # 40
+    ""  # 41
+    ""  # 42
+    ""  # 43
+    ""  # 44
+    ""  # 45
+    ""  # 46
+    ""  # 47
+    ""  # 48
+    ""  # 49
+    ""  # 50
+    ""  # 51
+    ""  # 52
+    ""  # 53
+    ""  # 54
+    ""  # 55
+    ""  # 56
+    ""  # 57
+    ""  # 58
+    "Staff %d"  # 59
+    ""  # 60
+    ""  # 61
+    ""  # 62
+    ""  # 63
+    ""  # 64
+    ""  # 65
+    ""  # 66
+    ""  # 67
+    ""  # 68
+    ""  # 69
+    ""  # 70
+    ""  # 71
+    "Reading the score"  # 72
+    "File: %s"  # 73
+    "Reading staff %d"  # 74
+    "Reading the accompaniment tracks"  # 75
+    "Reading the instruments"  # 76
+    "Reading the chord grid"  # 77
+    "Saving the score"  # 78
+    "Writing staff %d"  # 79
+    "Writing the repeat marks"  # 80
+    "Writing the accompaniment tracks"  # 81
+    "Writing the instruments"  # 82
+    "Writing the chord grid"  # 83
+    "Writing the rhythm patterns"  # 84
+    "Writing the key and time changes"  # 85
+    ""  # 86
+    ""  # 87
+    ""  # 88
+    ""  # 89
+    ""  # 90
+    ""  # 91
+    ""  # 92
+    ""  # 93
+    ""  # 94
+    ""  # 95
+    ""  # 96
+    ""  # 97
+    ""  # 98
+    ""  # 99
+    ""  # 100
+    ""  # 101
+    ""  # 102
+    ""  # 103
+    ""  # 104
+    ""  # 105
+    ""  # 106
+    ""  # 107
+    ""  # 108
+    ""  # 109
+    ""  # 110
+    ""  # 111
+    ""  # 112
+    ""  # 113
+    "This instrument is used in the score. Change it anyway?"  # 114
+    ""  # 115
+    ""  # 116
+    ""  # 117
+    ""  # 118
+    ""  # 119
+    ""  # 120
+    ""  # 121
+    ""  # 122
+    ""  # 123
+    ""  # 124
+    ""  # 125
+    ""  # 126
+    ""  # 127
+    "Lyrics…"  # 128
+    "Frame Texts"  # 129
+    "Repeat end no. %d (measure %d) has no start. Continue?"  # 130
+    "Jump no. %d (measure %d) has no matching sign. Continue?"  # 131
+    ""  # 132
+    ""  # 133
+    ""  # 134
+    ""  # 135
+    ""  # 136
+    ""  # 137
+    ""  # 138
+    ""  # 139
+    ""  # 140
+    ""  # 141
+    ""  # 142
+    ""  # 143
+    ""  # 144
+    ""  # 145
+    ""  # 146
+    ""  # 147
+    ""  # 148
+    ""  # 149
+    ""  # 150
+    ""  # 151
+    ""  # 152
+    ""  # 153
+    ""  # 154
+    ""  # 155
+    ""  # 156
+    "Closing the MIDI outputs"  # 157
+    ""  # 158
+    ""  # 159
+    ""  # 160
+    ""  # 161
+    ""  # 162
+    ""  # 163
+    ""  # 164
+    ""  # 165
+    ""  # 166
+    ""  # 167
+    ""  # 168
+    ""  # 169
+    ""  # 170
+    ""  # 171
+    ""  # 172
+    ""  # 173
+    ""  # 174
+    ""  # 175
+    ""  # 176
+    ""  # 177
+    ""  # 178
+    ""  # 179
+    ""  # 180
+    ""  # 181
+    ""  # 182
+    ""  # 183
+    ""  # 184
+    ""  # 185
+    ""  # 186
+    ""  # 187
+    ""  # 188
+    "This score is protected. Password:"  # 189
+    ""  # 190
+    ""  # 191
+    ""  # 192
+    "The instrument of the staff \"%s\" cannot be set up."  # 193
+    "The driver of the staff \"%s\" cannot be prepared."  # 194
+    ""  # 195
+    ""  # 196
+    ""  # 197
+    ""  # 198
+    ""  # 199
+    ""  # 200
+    ""  # 201
+    ""  # 202
+    ""  # 203
+    ""  # 204
+    ""  # 205
+    ""  # 206
+    ""  # 207
+    ""  # 208
+    ""  # 209
+    ""  # 210
+    ""  # 211
+    ""  # 212
+    ""  # 213
+    ""  # 214
+    ""  # 215
+    ""  # 216
+    ""  # 217
+    ""  # 218
+    ""  # 219
+    ""  # 220
+    ""  # 221
+    ""  # 222
+    ""  # 223
+    ""  # 224
+    ""  # 225
+    ""  # 226
+    ""  # 227
+    ""  # 228
+    ""  # 229
+    ""  # 230
+    ""  # 231
+    ""  # 232
+    ""  # 233
+    ""  # 234
+    ""  # 235
+    ""  # 236
+    ""  # 237
+    ""  # 238
+    ""  # 239
+    ""  # 240
+    ""  # 241
+    ""  # 242
+    ""  # 243
+    ""  # 244
+    ""  # 245
+    ""  # 246
+    ""  # 247
+    ""  # 248
+    ""  # 249
+    ""  # 250
+    ""  # 251
+    ""  # 252
+    ""  # 253
+    ""  # 254
+    ""  # 255
+    ""  # 256
+    ""  # 257
+    ""  # 258
+    ""  # 259
+    ""  # 260
+    "This score comes from a newer version of the program."  # 261
+    ""  # 262
+    ""  # 263
+    ""  # 264
+    ""  # 265
+    ""  # 266
+    ""  # 267
+    ""  # 268
+    ""  # 269
+    ""  # 270
+    ""  # 271
+    ""  # 272
+    ""  # 273
+    ""  # 274
+    ""  # 275
+    "The end of the file is damaged. Open the score anyway?"  # 276
+    ""  # 277
+    ""  # 278
+    ""  # 279
+    ""  # 280
+    ""  # 281
+    ""  # 282
+    ""  # 283
+    ""  # 284
+    ""  # 285
+    ""  # 286
+    ""  # 287
+    ""  # 288
+    ""  # 289
+    "Wrong password."  # 290
+}
+
+# The Undo item, by the edit's code; 70 offers to redo.
+'STR#' 1002 lang us {
+    "Can't Undo"  # 1
+    "Undo Insert Note"  # 2
+    "Undo Erase Note"  # 3
+    "Undo"  # 4
+    "Undo"  # 5
+    "Undo"  # 6
+    "Undo"  # 7
+    "Undo"  # 8
+    "Undo"  # 9
+    "Undo"  # 10
+    "Undo"  # 11
+    "Undo Add Repeat Mark"  # 12
+    "Undo Erase Repeat Mark"  # 13
+    "Undo"  # 14
+    "Undo"  # 15
+    "Undo"  # 16
+    "Undo"  # 17
+    "Undo"  # 18
+    "Undo Velocities"  # 19
+    "Undo"  # 20
+    "Undo Key/Time Change"  # 21
+    "Undo Move Repeat Mark"  # 22
+    "Undo Move Note"  # 23
+    "Undo"  # 24
+    "Undo"  # 25
+    "Undo"  # 26
+    "Undo"  # 27
+    "Undo"  # 28
+    "Undo"  # 29
+    "Undo"  # 30
+    "Undo Note Properties"  # 31
+    "Undo New Staff"  # 32
+    "Undo"  # 33
+    "Undo Output Assignment"  # 34
+    "Undo"  # 35
+    "Undo"  # 36
+    "Undo Tempo"  # 37
+    "Undo"  # 38
+    "Undo Erase Text"  # 39
+    "Undo"  # 40
+    "Undo"  # 41
+    "Undo Delete Instruments"  # 42
+    "Undo"  # 43
+    "Undo"  # 44
+    "Undo"  # 45
+    "Undo"  # 46
+    "Undo"  # 47
+    "Undo Erase Key/Time Change"  # 48
+    "Undo"  # 49
+    "Undo"  # 50
+    "Undo"  # 51
+    "Undo"  # 52
+    "Undo Delete Measures"  # 53
+    "Undo"  # 54
+    "Undo"  # 55
+    "Undo"  # 56
+    "Undo"  # 57
+    "Undo"  # 58
+    "Undo"  # 59
+    "Undo"  # 60
+    "Undo"  # 61
+    "Undo"  # 62
+    "Undo"  # 63
+    "Undo"  # 64
+    "Undo"  # 65
+    "Undo"  # 66
+    "Undo"  # 67
+    "Undo"  # 68
+    "Undo Embed Samples"  # 69
+    "Redo"  # 70
+    "Undo Measure Widths"  # 71
+    "Undo"  # 72
+    "Undo"  # 73
+    "Undo"  # 74
+    "Undo"  # 75
+    "Undo Erase Object"  # 76
+    "Undo"  # 77
+    "Undo"  # 78
+    "Undo Staff Spacing"  # 79
+    "Undo Delete Staff"  # 80
+    "Undo"  # 81
+}
+
+# Drum names of the standard kit, notes 27 to 87.
+'STR#' 1010 lang us {
+    "High Q"  # note 27
+    "Slap"  # note 28
+    "Scratch Push"  # note 29
+    "Scratch Pull"  # note 30
+    "Sticks"  # note 31
+    "Square Click"  # note 32
+    "Metronome Click"  # note 33
+    "Metronome Bell"  # note 34
+    "Acoustic Bass Drum"  # note 35
+    "Bass Drum 1"  # note 36
+    "Side Stick"  # note 37
+    "Acoustic Snare"  # note 38
+    "Hand Clap"  # note 39
+    "Electric Snare"  # note 40
+    "Low Floor Tom"  # note 41
+    "Closed Hi-Hat"  # note 42
+    "High Floor Tom"  # note 43
+    "Pedal Hi-Hat"  # note 44
+    "Low Tom"  # note 45
+    "Open Hi-Hat"  # note 46
+    "Low-Mid Tom"  # note 47
+    "Hi-Mid Tom"  # note 48
+    "Crash Cymbal 1"  # note 49
+    "High Tom"  # note 50
+    "Ride Cymbal 1"  # note 51
+    "Chinese Cymbal"  # note 52
+    "Ride Bell"  # note 53
+    "Tambourine"  # note 54
+    "Splash Cymbal"  # note 55
+    "Cowbell"  # note 56
+    "Crash Cymbal 2"  # note 57
+    "Vibraslap"  # note 58
+    "Ride Cymbal 2"  # note 59
+    "Hi Bongo"  # note 60
+    "Low Bongo"  # note 61
+    "Mute Hi Conga"  # note 62
+    "Open Hi Conga"  # note 63
+    "Low Conga"  # note 64
+    "High Timbale"  # note 65
+    "Low Timbale"  # note 66
+    "High Agogo"  # note 67
+    "Low Agogo"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Short Whistle"  # note 71
+    "Long Whistle"  # note 72
+    "Short Guiro"  # note 73
+    "Long Guiro"  # note 74
+    "Claves"  # note 75
+    "Hi Wood Block"  # note 76
+    "Low Wood Block"  # note 77
+    "Mute Cuica"  # note 78
+    "Open Cuica"  # note 79
+    "Mute Triangle"  # note 80
+    "Open Triangle"  # note 81
+    "Shaker"  # note 82
+    "Jingle Bell"  # note 83
+    "Belltree"  # note 84
+    "Castanets"  # note 85
+    "Mute Surdo"  # note 86
+    "Open Surdo"  # note 87
+}
+
+# Drum names of the brush kit, notes 27 to 87.
+'STR#' 1011 lang us {
+    "High Q"  # note 27
+    "Slap"  # note 28
+    "Scratch Push"  # note 29
+    "Scratch Pull"  # note 30
+    "Sticks"  # note 31
+    "Square Click"  # note 32
+    "Metronome Click"  # note 33
+    "Metronome Bell"  # note 34
+    "Acoustic Bass Drum"  # note 35
+    "Bass Drum 1"  # note 36
+    "Side Stick"  # note 37
+    "Brush Tap"  # note 38
+    "Brush Slap"  # note 39
+    "Brush Swirl"  # note 40
+    "Low Floor Tom"  # note 41
+    "Closed Hi-Hat"  # note 42
+    "High Floor Tom"  # note 43
+    "Pedal Hi-Hat"  # note 44
+    "Low Tom"  # note 45
+    "Open Hi-Hat"  # note 46
+    "Low-Mid Tom"  # note 47
+    "Hi-Mid Tom"  # note 48
+    "Crash Cymbal 1"  # note 49
+    "High Tom"  # note 50
+    "Ride Cymbal 1"  # note 51
+    "Chinese Cymbal"  # note 52
+    "Ride Bell"  # note 53
+    "Tambourine"  # note 54
+    "Splash Cymbal"  # note 55
+    "Cowbell"  # note 56
+    "Crash Cymbal 2"  # note 57
+    "Vibraslap"  # note 58
+    "Ride Cymbal 2"  # note 59
+    "Hi Bongo"  # note 60
+    "Low Bongo"  # note 61
+    "Mute Hi Conga"  # note 62
+    "Open Hi Conga"  # note 63
+    "Low Conga"  # note 64
+    "High Timbale"  # note 65
+    "Low Timbale"  # note 66
+    "High Agogo"  # note 67
+    "Low Agogo"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Short Whistle"  # note 71
+    "Long Whistle"  # note 72
+    "Short Guiro"  # note 73
+    "Long Guiro"  # note 74
+    "Claves"  # note 75
+    "Hi Wood Block"  # note 76
+    "Low Wood Block"  # note 77
+    "Mute Cuica"  # note 78
+    "Open Cuica"  # note 79
+    "Mute Triangle"  # note 80
+    "Open Triangle"  # note 81
+    "Shaker"  # note 82
+    "Jingle Bell"  # note 83
+    "Belltree"  # note 84
+    "Castanets"  # note 85
+    "Mute Surdo"  # note 86
+    "Open Surdo"  # note 87
+}
+
+# Drum names of the orchestra kit, notes 27 to 87.
+'STR#' 1012 lang us {
+    "Closed Hi-Hat"  # note 27
+    "Pedal Hi-Hat"  # note 28
+    "Open Hi-Hat"  # note 29
+    "Ride Cymbal"  # note 30
+    "Sticks"  # note 31
+    "Square Click"  # note 32
+    "Metronome Click"  # note 33
+    "Metronome Bell"  # note 34
+    "Acoustic Bass Drum"  # note 35
+    "Bass Drum 1"  # note 36
+    "Side Stick"  # note 37
+    "Concert Snare"  # note 38
+    "Castanets"  # note 39
+    "Concert Snare"  # note 40
+    "Timpani F"  # note 41
+    "Timpani F#"  # note 42
+    "Timpani G"  # note 43
+    "Timpani G#"  # note 44
+    "Timpani A"  # note 45
+    "Timpani A#"  # note 46
+    "Timpani B"  # note 47
+    "Timpani C"  # note 48
+    "Timpani C#"  # note 49
+    "Timpani D"  # note 50
+    "Timpani D#"  # note 51
+    "Timpani E"  # note 52
+    "Timpani F"  # note 53
+    "Tambourine"  # note 54
+    "Splash Cymbal"  # note 55
+    "Cowbell"  # note 56
+    "Crash Cymbal 2"  # note 57
+    "Vibraslap"  # note 58
+    "Ride Cymbal 2"  # note 59
+    "Hi Bongo"  # note 60
+    "Low Bongo"  # note 61
+    "Mute Hi Conga"  # note 62
+    "Open Hi Conga"  # note 63
+    "Low Conga"  # note 64
+    "High Timbale"  # note 65
+    "Low Timbale"  # note 66
+    "High Agogo"  # note 67
+    "Low Agogo"  # note 68
+    "Cabasa"  # note 69
+    "Maracas"  # note 70
+    "Short Whistle"  # note 71
+    "Long Whistle"  # note 72
+    "Short Guiro"  # note 73
+    "Long Guiro"  # note 74
+    "Claves"  # note 75
+    "Hi Wood Block"  # note 76
+    "Low Wood Block"  # note 77
+    "Mute Cuica"  # note 78
+    "Open Cuica"  # note 79
+    "Mute Triangle"  # note 80
+    "Open Triangle"  # note 81
+    "Shaker"  # note 82
+    "Jingle Bell"  # note 83
+    "Belltree"  # note 84
+    "Castanets"  # note 85
+    "Mute Surdo"  # note 86
+    "Open Surdo"  # note 87
+}
+
+# Drum names of the sound effects kit, notes 27 to 87.
+'STR#' 1013 lang us {
+    "High Q"  # note 27
+    "Slap"  # note 28
+    "Scratch Push"  # note 29
+    "Scratch Pull"  # note 30
+    "Sticks"  # note 31
+    "Square Click"  # note 32
+    "Metronome Click"  # note 33
+    "Metronome Bell"  # note 34
+    "Acoustic Bass Drum"  # note 35
+    "Bass Drum 1"  # note 36
+    "Side Stick"  # note 37
+    "Acoustic Snare"  # note 38
+    "High Q"  # note 39
+    "Slap"  # note 40
+    "Scratch Push"  # note 41
+    "Scratch Pull"  # note 42
+    "Sticks"  # note 43
+    "Square Click"  # note 44
+    "Metronome Click"  # note 45
+    "Metronome Bell"  # note 46
+    "Guitar Fret Noise"  # note 47
+    "Guitar Cutting Noise Up"  # note 48
+    "Guitar Cutting Noise Down"  # note 49
+    "Double Bass Slap"  # note 50
+    "Flute Key Click"  # note 51
+    "Laughing"  # note 52
+    "Screaming"  # note 53
+    "Punch"  # note 54
+    "Heart Beat"  # note 55
+    "Footsteps 1"  # note 56
+    "Footsteps 2"  # note 57
+    "Applause"  # note 58
+    "Door Creaking"  # note 59
+    "Door"  # note 60
+    "Scratch"  # note 61
+    "Wind Chimes"  # note 62
+    "Car Engine"  # note 63
+    "Car Stop"  # note 64
+    "Car Pass"  # note 65
+    "Car Crash"  # note 66
+    "Siren"  # note 67
+    "Train"  # note 68
+    "Jet Plane"  # note 69
+    "Helicopter"  # note 70
+    "Starship"  # note 71
+    "Gun Shot"  # note 72
+    "Machine Gun"  # note 73
+    "Laser Gun"  # note 74
+    "Explosion"  # note 75
+    "Dog"  # note 76
+    "Horse Gallop"  # note 77
+    "Birds"  # note 78
+    "Rain"  # note 79
+    "Thunder"  # note 80
+    "Wind"  # note 81
+    "Seashore"  # note 82
+    "Stream"  # note 83
+    "Bubbles"  # note 84
+    "Castanets"  # note 85
+    "Mute Surdo"  # note 86
+    "Open Surdo"  # note 87
+}
+
+# A jump's label: the pass on which it jumps, then its sign.
+'STR#' 1023 lang us {
+    "%s time: sign %d"  # 1
+}
