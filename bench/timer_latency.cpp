@@ -4,7 +4,8 @@
 //   - a bare clock_nanosleep loop on absolute 5 ms deadlines: what this machine can do at best;
 //   - a Time Manager task that re-primes itself for 5 ms, as the sequencer's does; its dispatcher
 //     runs on a 5 ms period, so each call is late only by the wake-up of its period.
-// Usage: timer_latency [seconds]   (60 by default)
+// Usage: timer_latency [seconds] [load]   (60 seconds by default). With load, a busy thread on every
+// core runs meanwhile, at the same priority, as a loaded machine has.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,13 +100,22 @@ void BareLoop(uint64_t seconds, Samples* s) {
 
 int main(int argc, char** argv) {
     const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 60;
-    if (seconds <= 0 || seconds > 3600) {
-        std::fprintf(stderr, "usage: %s [seconds, 1 to 3600]\n", argv[0]);
+    const bool load = argc > 2 && std::string(argv[2]) == "load";
+    if (seconds <= 0 || seconds > 3600 || (argc > 2 && !load)) {
+        std::fprintf(stderr, "usage: %s [seconds, 1 to 3600] [load]\n", argv[0]);
         return 2;
     }
     const size_t capacity = static_cast<size_t>(seconds) * 1000000000ull / kPeriodNanos + 16;
     Samples timerSamples(capacity), bareSamples(capacity), taskSamples(capacity);
-    std::printf("5 ms rhythms for %ld s on %u cores\n", seconds, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("5 ms rhythms for %ld s on %u cores%s\n", seconds, cores, load ? ", a busy thread on each" : "");
+    std::atomic<bool> busy{load};
+    std::vector<std::thread> burners;
+    for (unsigned i = 0; load && i < cores; i++)
+        burners.emplace_back([&busy] {
+            volatile uint64_t n = 0;
+            while (busy.load(std::memory_order_relaxed)) n = n + 1;
+        });
 
     host::TimerThread timer;
     gTimer = &timer;
@@ -122,6 +133,8 @@ int main(int argc, char** argv) {
     bare.join();
     timer.Stop();
     RmvTime(&gTask);
+    busy.store(false);
+    for (std::thread& t : burners) t.join();
 
     Report("host timer thread, 5 ms period", timerSamples);
     Report("bare clock_nanosleep loop", bareSamples);
