@@ -39,6 +39,13 @@ void OrvoPrimCopyRow(int32_t x1, int32_t y, int32_t x2, int32_t toX, int32_t toY
 void OrvoPrimCopyBuffer(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* source, int32_t sourceRowBytes,
                         uint8_t transparent);
 
+// Row helpers, 16 bytes at a time: src's bytes into dst except those equal to skip; src into dst
+// with a replaced by toA and, failing that, b by toB. dst and src may be the same row, not overlap
+// otherwise.
+void OrvoCopyBytesSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t skip);
+void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                         uint8_t toB);
+
 // The hilite index of the hilite mode: 10 when an inversion colour is configured, else the port's
 // foreground index.
 uint8_t OrvoHiliteIndex();
