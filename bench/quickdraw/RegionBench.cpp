@@ -1,8 +1,11 @@
-// The four region operations on regions of 10 to 3000 scattered rectangles, in nanoseconds per
-// word of the two regions, so that an operation linear in their sizes shows a flat column.
+// The four region operations on two regions of 10 to 3000 scattered rectangles between them, in
+// nanoseconds per word of the two regions, so that an operation linear in their sizes shows a flat
+// column. The union's size is shown too: a region holds at most 16383 words, and a result past that
+// would be the empty region, cut short.
 // Aim: each column flat within 2 times from the smallest regions to the largest.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -47,7 +50,7 @@ int32_t Words(RgnHandle r) { return (**r).rgnSize / 2; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     host::headless::SetQuiet(true);
     OrvoInitQuickDraw();
     struct Op {
@@ -55,14 +58,17 @@ int main() {
         void (*run)(RgnHandle, RgnHandle, RgnHandle);
     };
     const Op ops[] = {{"UnionRgn", UnionRgn}, {"SectRgn", SectRgn}, {"DiffRgn", DiffRgn}, {"XorRgn", XorRgn}};
-    std::printf("%8s %10s", "rects", "words");
+    std::printf("%8s %10s %10s", "rects", "words", "union");
     for (const Op& op : ops) std::printf(" %14s", op.name);
     std::printf("   (ns per word of the two regions)\n");
     std::vector<double> firsts(4, 0), worst(4, 0);
-    for (int count : {10, 100, 1000, 3000}) {
-        RgnHandle a = Scattered(count, 1), b = Scattered(count, 2), out = NewRgn();
+    std::vector<int> counts = {10, 100, 1000, 3000};
+    if (argc > 1) counts.assign(1, std::atoi(argv[1]));
+    for (int count : counts) {
+        RgnHandle a = Scattered(count / 2, 1), b = Scattered(count - count / 2, 2), out = NewRgn();
         const double words = Words(a) + Words(b);
-        std::printf("%8d %10.0f", count, words);
+        UnionRgn(a, b, out);
+        std::printf("%8d %10.0f %10d", count, words, Words(out));
         for (size_t i = 0; i < 4; i++) {
             const double perWord = bench::SecondsPerCall([&] { ops[i].run(a, b, out); }, 0.25, 1) * 1e9 / words;
             if (count == 10) firsts[i] = perWord;
@@ -74,7 +80,7 @@ int main() {
         DisposeRgn(b);
         DisposeRgn(out);
     }
-    std::printf("%19s", "largest / first");
+    std::printf("%30s", "largest / first");
     for (size_t i = 0; i < 4; i++) std::printf(" %13.2fx", worst[i]);
     std::printf("   %s\n", *std::max_element(worst.begin(), worst.end()) <= 2 ? "meets the aim" : "BELOW THE AIM");
     return 0;
