@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kL = -12, kT = -12, kW = 96, kH = 96;  // the model's window
 
+PixelSet Combine(const PixelSet& a, const PixelSet& b, const std::function<bool(bool, bool)>& op);
+
 class RegionTest : public QuickDrawTest {
 protected:
     void SetUp() override {
@@ -84,6 +86,18 @@ protected:
         } else {
             EXPECT_EQ(ScanWords(rgn), words);
         }
+    }
+
+    // The four operations on a and b into out, against the models of a and b.
+    static void ExpectOperations(RgnHandle a, RgnHandle b, const PixelSet& ma, const PixelSet& mb, RgnHandle out) {
+        SectRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && y; }), "sect");
+        UnionRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x || y; }), "union");
+        DiffRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && !y; }), "diff");
+        XorRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x != y; }), "xor");
     }
 
     std::vector<RgnHandle> owned;
@@ -176,14 +190,7 @@ TEST_F(RegionTest, OperationsMatchThePixelModel) {
         const PixelSet ma = Model(a), mb = Model(b);
         ASSERT_TRUE(OrvoValidRgn(a));
         RgnHandle out = Owned(NewRgn());
-        SectRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && y; }), "sect");
-        UnionRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x || y; }), "union");
-        DiffRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && !y; }), "diff");
-        XorRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x != y; }), "xor");
+        ExpectOperations(a, b, ma, mb, out);
         // The destination may be a source.
         RgnHandle self = Owned(NewRgn());
         CopyRgn(a, self);
@@ -260,14 +267,7 @@ TEST_F(RegionTest, WideRowsWithFewChangesMatchThePixelModel) {
             RgnHandle a = swapped ? scattered : comb, b = swapped ? comb : scattered;
             const PixelSet& ma = swapped ? ms : mc;
             const PixelSet& mb = swapped ? mc : ms;
-            SectRgn(a, b, out);
-            ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && y; }), "sect");
-            UnionRgn(a, b, out);
-            ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x || y; }), "union");
-            DiffRgn(a, b, out);
-            ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && !y; }), "diff");
-            XorRgn(a, b, out);
-            ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x != y; }), "xor");
+            ExpectOperations(a, b, ma, mb, out);
         }
     }
 }
