@@ -42,6 +42,17 @@ protected:
         SetPort(saved);
         return p;
     }
+    // A colour table of white, red, blue and black (the caller disposes of it).
+    static constexpr RGBColor kFourColours[4] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0, 0}};
+    static Handle FourColourTable(int32_t seed) {
+        Handle table = NewHandle(kColorTableHeader + 4 * sizeof(ColorSpec));
+        auto* t = reinterpret_cast<ColorTable*>(*table);
+        t->ctSeed = seed;
+        t->ctFlags = 0;
+        t->ctSize = 3;
+        for (int i = 0; i < 4; ++i) t->ctTable[i] = {static_cast<int16_t>(i), kFourColours[i]};
+        return table;
+    }
     std::vector<uint8_t> Row(GrafPtr p, int y, int n) {
         std::vector<uint8_t> out;
         for (int x = 0; x < n; ++x) out.push_back(Pixel(p, x, y));
@@ -127,13 +138,8 @@ TEST_F(CopyBitsTest, SameSizeEightBitCopiesByRows) {
     EXPECT_EQ(Row(d, 0, 8), (std::vector<uint8_t>{20, 20, 21, 22, 23, 24, 25, 26}));
 
     // An 8-bit pixel map of the colour table's four entries.
-    Handle table = NewHandle(kColorTableHeader + 4 * sizeof(ColorSpec));
-    auto* t = reinterpret_cast<ColorTable*>(*table);
-    t->ctSeed = 98;
-    t->ctFlags = 0;
-    t->ctSize = 3;
-    const RGBColor rgb[4] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0, 0}};
-    for (int i = 0; i < 4; ++i) t->ctTable[i] = {static_cast<int16_t>(i), rgb[i]};
+    Handle table = FourColourTable(98);
+    const RGBColor* rgb = kFourColours;
     uint8_t data[4] = {0, 1, 2, 3};
     PixMap pm{};
     pm.baseAddr = reinterpret_cast<Ptr>(data);
@@ -178,13 +184,8 @@ TEST_F(CopyBitsTest, ScalingAndClippingOfTheSource) {
 TEST_F(CopyBitsTest, PixMapDepthsAndRefusals) {
     GrafPtr d = Dest(4, 1);
     // A 2-bit pixel map with a four-colour table: pixels 0 1 2 3.
-    Handle table = NewHandle(kColorTableHeader + 4 * sizeof(ColorSpec));
-    auto* t = reinterpret_cast<ColorTable*>(*table);
-    t->ctSeed = 99;
-    t->ctFlags = 0;
-    t->ctSize = 3;
-    const RGBColor rgb[4] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0, 0}};
-    for (int i = 0; i < 4; ++i) t->ctTable[i] = {static_cast<int16_t>(i), rgb[i]};
+    Handle table = FourColourTable(99);
+    const RGBColor* rgb = kFourColours;
     uint8_t data[2] = {0x1B, 0};
     PixMap pm{};
     pm.baseAddr = reinterpret_cast<Ptr>(data);
