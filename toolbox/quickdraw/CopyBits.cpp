@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/fonts/GlyphImage.h"
@@ -279,7 +280,16 @@ bool CopyRows(const Source& s, const Rect& src, const Rect& dst, int16_t m) {
     const uint8_t* sourceEnd = p.base + static_cast<ptrdiff_t>(p.height) * p.rowBytes;
     const uint8_t* destEnd = to.base + static_cast<ptrdiff_t>(to.height) * to.rowBytes;
     const bool apart = !to.base || sourceEnd <= to.base || destEnd <= p.base;
-    if (identity && apart) {
+    // The colour map alone is a look-up a byte; the mode's change of two values goes 16 at a time,
+    // on the way to the destination when the copy goes through the pixel primitives.
+    const bool twoValues = !p.map && !plain;
+    const OrvoPrimitiveTable& prims = OrvoPrimitives();
+    // An xor pen looks each destination pixel up anyway: its copies keep to the image of bands.
+    const bool direct =
+        prims.fillRect == OrvoPrimFillRect && prims.copyBuffer == OrvoPrimCopyBuffer && (m & 3) != srcXor;
+    if (apart && (identity || (twoValues && direct))) {
+        std::optional<OrvoCopyReplacing> replacing;
+        if (!identity) replacing.emplace(black, ink, white, paper);
         OrvoDrawPixelRows(first, p.rowBytes, static_cast<int16_t>(w), static_cast<int16_t>(h), kOrvoGlyphClear, dst.left,
                           dst.top);
         return true;
@@ -289,8 +299,6 @@ bool CopyRows(const Source& s, const Rect& src, const Rect& dst, int16_t m) {
     const int32_t band = apart ? std::max<int32_t>(1, kBandBytes / w) : h;
     auto* image = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(static_cast<size_t>(band) * w)));
     if (!image) return false;
-    // The colour map alone is a look-up a byte; the mode's change of two values goes 16 at a time.
-    const bool twoValues = !p.map && !plain;
     for (int32_t top = 0; top < h; top += band) {
         const int32_t rows = std::min(band, h - top);
         for (int32_t y = 0; y < rows; y++) {
