@@ -32,17 +32,20 @@ int16_t* ScanWords(RgnHandle rgn) { return reinterpret_cast<int16_t*>(*rgn) + kH
 }  // namespace
 
 void OrvoXorMerge(const int16_t* a, size_t n, const int16_t* b, size_t m, std::vector<int16_t>& out) {
-    out.clear();
+    // Sized once and written through a pointer: every drawing call merges rows through here.
+    out.resize(n + m);
+    int16_t* const first = out.data();
+    int16_t* o = first;
     // Equal values cancel in pairs, within one list as well as across the two.
-    auto put = [&out](int16_t v) {
-        if (!out.empty() && out.back() == v) out.pop_back();
-        else out.push_back(v);
+    auto put = [&o, first](int16_t v) {
+        if (o != first && o[-1] == v) --o;
+        else *o++ = v;
     };
     size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (j >= m || (i < n && a[i] <= b[j])) put(a[i++]);
-        else put(b[j++]);
-    }
+    while (i < n && j < m) put(a[i] <= b[j] ? a[i++] : b[j++]);
+    while (i < n) put(a[i++]);
+    while (j < m) put(b[j++]);
+    out.resize(static_cast<size_t>(o - first));
 }
 
 namespace {
