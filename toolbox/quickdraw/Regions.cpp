@@ -184,6 +184,8 @@ void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b
 
 // Below this many boundaries in the two rows, a row is combined whole.
 constexpr size_t kWholeRowWidth = 96;
+// Sources of fewer scan-line words between them go through the row engine alone.
+constexpr int32_t kChangeEngineWords = 512;
 
 bool Apply(Op op, bool a, bool b) {
     switch (op) {
@@ -348,8 +350,12 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     rows.changeA.clear();
     rows.changeB.clear();
     // Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
-    // what regions have always been made of them.
-    const bool byChanges = PlainLines(a) && PlainLines(b);
+    // what regions have always been made of them. So do small ones, whose rows are too short for
+    // the bookkeeping of changes to pay.
+    int32_t wordsA = 0, wordsB = 0;
+    OrvoRgnScanLines(a, &wordsA);
+    OrvoRgnScanLines(b, &wordsB);
+    const bool byChanges = wordsA + wordsB >= kChangeEngineWords && PlainLines(a) && PlainLines(b);
     std::vector<int16_t>& intoA = byChanges ? rows.changeA : rows.a;
     std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
