@@ -3,15 +3,19 @@
 //   - the host's real timer thread with a 5 ms period (lateness against its own deadline);
 //   - a bare clock_nanosleep loop on absolute 5 ms deadlines: what this machine can do at best;
 //   - a Time Manager task that re-primes itself for 5 ms, as the sequencer's does; its dispatcher
-//     runs on a 5 ms period, so each call is late only by the wake-up of its period.
-// Usage: timer_latency [seconds]   (60 by default)
+//     runs on a 5 ms period, so each call is late only by the wake-up of its period, and the calls
+//     of missed periods are made at once (shown as missed).
+// Usage: timer_latency [seconds] [load]   (60 seconds by default). With load, a busy thread on every
+// core runs meanwhile, at the same priority, as a loaded machine has.
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,12 +70,18 @@ void TimerTickProc(uint32_t periods) {
 TMTask gTask;
 Samples* gTaskSamples = nullptr;
 uint64_t gTaskAnchor = 0;
-uint64_t gTaskCalls = 0;
+std::atomic<uint64_t> gTaskCalls{0};
 
+uint64_t gTaskLastCall = 0;
+
+// A call made right after another is the catch-up of a missed period inside the same dispatch: like
+// the bare loop's missed deadlines it counts as missed, not as a sample of its own.
 void TaskProc() {
     const uint64_t now = NowNanos();
-    ++gTaskCalls;
-    gTaskSamples->Add(now, gTaskAnchor + gTaskCalls * kPeriodNanos);
+    if (gTaskCalls.fetch_add(1) == 0) gTaskAnchor = now - kPeriodNanos;
+    if (gTaskLastCall && now - gTaskLastCall < kPeriodNanos / 10) ++gTaskSamples->missed;
+    else gTaskSamples->Add(now, gTaskAnchor + gTaskCalls.load() * kPeriodNanos);
+    gTaskLastCall = now;
     PrimeTime(&gTask, 5);
 }
 
@@ -98,14 +108,15 @@ void BareLoop(uint64_t seconds, Samples* s) {
 
 int main(int argc, char** argv) {
     const long seconds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 60;
-    if (seconds <= 0 || seconds > 3600) {
-        std::fprintf(stderr, "usage: %s [seconds, 1 to 3600]\n", argv[0]);
+    const bool load = argc > 2 && std::string(argv[2]) == "load";
+    if (seconds <= 0 || seconds > 3600 || (argc > 2 && !load)) {
+        std::fprintf(stderr, "usage: %s [seconds, 1 to 3600] [load]\n", argv[0]);
         return 2;
     }
     const size_t capacity = static_cast<size_t>(seconds) * 1000000000ull / kPeriodNanos + 16;
     Samples timerSamples(capacity), bareSamples(capacity), taskSamples(capacity);
-    std::printf("5 ms rhythms for %ld s on %u cores\n", seconds, std::thread::hardware_concurrency());
-
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::printf("5 ms rhythms for %ld s on %u cores%s\n", seconds, cores, load ? ", a busy thread on each" : "");
     host::TimerThread timer;
     gTimer = &timer;
     gTimerSamples = &timerSamples;
@@ -116,12 +127,23 @@ int main(int argc, char** argv) {
     }
     gTask.tmAddr = TaskProc;
     InsTime(&gTask);
-    gTaskAnchor = NowNanos();
     PrimeTime(&gTask, 5);
+    // The task's due times run from its first call, made before any load: the timer's periods start
+    // when its thread first runs, which under load may be well after InsTime.
+    while (gTaskCalls.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::atomic<bool> busy{load};
+    std::vector<std::thread> burners;
+    for (unsigned i = 0; load && i < cores; i++)
+        burners.emplace_back([&busy] {
+            volatile uint64_t n = 0;
+            while (busy.load(std::memory_order_relaxed)) n = n + 1;
+        });
     std::thread bare(BareLoop, static_cast<uint64_t>(seconds), &bareSamples);
     bare.join();
     timer.Stop();
     RmvTime(&gTask);
+    busy.store(false);
+    for (std::thread& t : burners) t.join();
 
     Report("host timer thread, 5 ms period", timerSamples);
     Report("bare clock_nanosleep loop", bareSamples);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "host/host.h"
 #include "host/sdl/sdl.h"
 #include "toolbox/events/Events.h"
@@ -50,12 +51,7 @@ bool CpuTicks(pid_t pid, uint64_t* ticks) {
 
 int Idle(int seconds, const char* program) {
     // The program's settings and single-copy lock in folders of the run's own.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("hostbench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "config");
-    std::filesystem::create_directories(folder / "runtime");
-    std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+    const std::filesystem::path folder = bench::UseOwnSettingsFolders("hostbench");
     const pid_t pid = fork();
     if (pid == 0) {
         execl(program, program, static_cast<char*>(nullptr));

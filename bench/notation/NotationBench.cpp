@@ -1,9 +1,9 @@
 // A full redraw of a 1024 x 768 screen of notation (six staves of sixteenth notes in chords and
 // beamed groups) beside a plain fill of the same screen, in milliseconds. Aim: under 10 ms.
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"
 #include "measures.h"
@@ -16,22 +16,6 @@
 #include "toolbox/resources/Resources.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Body>
-double Milliseconds(Body body) {
-    body();
-    int calls = 0;
-    auto start = Clock::now();
-    double seconds = 0;
-    do {
-        body();
-        calls++;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 0.5);
-    return seconds * 1000 / calls;
-}
 
 void Fill(PorteeHandle staff, int16_t base) {
     std::vector<NoteEvent> events;
@@ -51,13 +35,7 @@ void Fill(PorteeHandle staff, int16_t base) {
 
 int main() {
     host::headless::SetQuiet(true);
-    for (const char* file : {ORVO_STAGE_DIR "/Worvo/WINIT.RSR", ORVO_STAGE_DIR "/Rsrc/Tavrel.rsr"}) {
-        FILE* f = std::fopen(file, "rb");
-        if (!f || OrvoOpenResStream(f, file) <= 0) {
-            std::fprintf(stderr, "cannot open %s\n", file);
-            return 1;
-        }
-    }
+    if (!bench::OpenResourceFiles({ORVO_STAGE_DIR "/Worvo/WINIT.RSR", ORVO_STAGE_DIR "/Rsrc/Tavrel.rsr"})) return 1;
     OrvoInitQuickDraw();
     InitFonts();
     const int16_t w = 1024, h = 768;
@@ -83,12 +61,15 @@ int main() {
         top = static_cast<int16_t>(top + GetPorteeBaseHeight(s) + extra);
     }
     Rect whole = {0, 0, h, w};
-    double fill = Milliseconds([&] { EraseRect(&whole); });
-    double redraw = Milliseconds([&] {
-        EraseRect(&whole);
-        for (int16_t i = 0; i < (**part).staffCount; i++)
-            DrawPorteeRange((**part).staves[i], &whole, 0, XToTime(part, w), true);
-    });
+    double fill = bench::SecondsPerCall([&] { EraseRect(&whole); }, 0.5, 1) * 1000;
+    double redraw = bench::SecondsPerCall(
+                        [&] {
+                            EraseRect(&whole);
+                            for (int16_t i = 0; i < (**part).staffCount; i++)
+                                DrawPorteeRange((**part).staves[i], &whole, 0, XToTime(part, w), true);
+                        },
+                        0.5, 1) *
+                    1000;
     std::printf("%-40s %8.3f ms\n", "EraseRect of the whole screen", fill);
     std::printf("%-40s %8.3f ms  %s\n", "six staves of sixteenths redrawn", redraw,
                 redraw < 10 ? "meets the aim" : "ABOVE THE AIM");

@@ -1,32 +1,21 @@
 // Fill rates of QuickDraw on a 1024 x 768 port, in pixels per second, beside memset of the same
 // bytes in the same run (the limit). Aims: rectangle fills at half of memset's rate or better,
 // complex region fills within 4 times of it.
-#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "host/headless/headless.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs body until at least the given time has passed; the pixels it writes per call are given.
+// Runs body for a while; the pixels it writes per call are given.
 template <typename Body>
 double PixelsPerSecond(double pixelsPerCall, Body body) {
-    body();  // warm caches
-    int calls = 0;
-    auto start = Clock::now();
-    double seconds = 0;
-    do {
-        for (int i = 0; i < 8; ++i) body();
-        calls += 8;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 0.4);
-    return pixelsPerCall * calls / seconds;
+    return pixelsPerCall / bench::SecondsPerCall(body);
 }
 
 void Report(const char* what, double rate, double limit, double aim) {

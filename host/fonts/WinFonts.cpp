@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <strings.h>
 
 #include "host/fonts/FerminaGlyphs.h"
@@ -81,6 +82,7 @@ struct OpenFace {
     bool italic = false;  // the face slants itself
     bool symbol = false;
     bool fermina = false;
+    int pixelSize = 0;  // the size last set, so that setting it again costs nothing
 };
 std::map<std::string, OpenFace> gFaces;
 
@@ -117,7 +119,20 @@ const char* GenericName(int family) {
     }
 }
 
-OpenFace* Face(const FontRequest& req) {
+// Fontconfig's match is most of the cost of a string: each (face, style) asked for is matched once
+// and its answer kept, failures too, until CloseFaces.
+struct MatchKey {
+    std::string name;
+    int family;
+    bool bold;
+    bool italic;
+    bool operator<(const MatchKey& o) const {
+        return std::tie(name, family, bold, italic) < std::tie(o.name, o.family, o.bold, o.italic);
+    }
+};
+std::map<MatchKey, OpenFace*> gMatched;
+
+OpenFace* MatchFace(const FontRequest& req) {
     if (!Library()) return nullptr;
     std::string name = req.name;
     const Alias* alias = name.empty() ? nullptr : FindAlias(name);
@@ -148,6 +163,15 @@ OpenFace* Face(const FontRequest& req) {
     return &gFaces.emplace(key, f).first->second;
 }
 
+OpenFace* Face(const FontRequest& req) {
+    MatchKey key{req.name, req.family, req.bold, req.italic};
+    auto it = gMatched.find(key);
+    if (it != gMatched.end()) return it->second;
+    OpenFace* f = MatchFace(req);
+    gMatched.emplace(std::move(key), f);
+    return f;
+}
+
 // Code page 1252's 0x80-0x9F; the rest is Latin-1.
 constexpr uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
@@ -167,14 +191,19 @@ FT_UInt GlyphIndex(const OpenFace& f, uint8_t ch) {
 }
 
 bool SetSize(OpenFace& f, int pixelSize) {
-    return !FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(std::clamp(pixelSize, 1, 2000)));
+    pixelSize = std::clamp(pixelSize, 1, 2000);
+    if (f.pixelSize == pixelSize) return true;
+    f.pixelSize = 0;
+    if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(pixelSize))) return false;
+    f.pixelSize = pixelSize;
+    return true;
 }
 
 int Strength(int pixelSize) { return std::max(32, pixelSize * 64 / 24); }
 
-// The glyph's outline with the synthesised styles, rendered one bit per pixel when render is set;
-// its advance in pixels.
-bool LoadGlyph(OpenFace& f, const FontRequest& req, uint8_t ch, bool render, int* advance) {
+// The glyph's outline with the synthesised styles, rendered one bit per pixel; its advance in pixels
+// (set even when the rendering fails).
+bool LoadGlyph(OpenFace& f, const FontRequest& req, uint8_t ch, int* advance) {
     *advance = 0;
     FT_UInt index = GlyphIndex(f, ch);
     if (FT_Load_Glyph(f.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO)) return false;
@@ -191,8 +220,48 @@ bool LoadGlyph(OpenFace& f, const FontRequest& req, uint8_t ch, bool render, int
         }
     }
     *advance = static_cast<int>((slot->advance.x + extra + 32) >> 6);
-    if (render && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return false;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) return false;
     return true;
+}
+
+// A rendered glyph as DrawText lays it down, kept so that widths and drawing load each glyph once.
+struct CachedGlyph {
+    bool drawn = false;  // loaded and rendered; otherwise only the advance counts
+    int advance = 0;
+    int left = 0;
+    int top = 0;
+    unsigned rows = 0;
+    unsigned width = 0;
+    size_t pitch = 0;
+    std::vector<uint8_t> bits;
+};
+using GlyphKey = std::tuple<const OpenFace*, int, bool, bool, uint8_t>;
+std::map<GlyphKey, CachedGlyph> gGlyphs;
+// Text asks for a few faces and sizes; past this many glyphs the cache starts afresh.
+constexpr size_t kMaxCachedGlyphs = 8192;
+
+// The glyph of ch in the face at the request's size and style; the face's size must be set.
+const CachedGlyph& Glyph(OpenFace& f, const FontRequest& req, uint8_t ch) {
+    const GlyphKey key{&f, f.pixelSize, req.bold, req.italic, ch};
+    auto it = gGlyphs.find(key);
+    if (it != gGlyphs.end()) return it->second;
+    if (gGlyphs.size() >= kMaxCachedGlyphs) gGlyphs.clear();
+    CachedGlyph g;
+    g.drawn = LoadGlyph(f, req, ch, &g.advance);
+    if (g.drawn) {
+        const FT_GlyphSlot slot = f.face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.rows = bm.rows;
+        g.width = bm.width;
+        g.pitch = static_cast<size_t>(std::abs(bm.pitch));
+        if (g.pitch < (size_t{g.width} + 7) / 8) g.rows = g.width = 0;
+        g.bits.resize(g.pitch * g.rows);
+        for (unsigned row = 0; row < g.rows; row++)
+            std::memcpy(g.bits.data() + row * g.pitch, bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch, g.pitch);
+    }
+    return gGlyphs.emplace(key, std::move(g)).first->second;
 }
 
 }  // namespace
@@ -243,10 +312,8 @@ bool GetMetrics(const FontRequest& font, FontMetrics* out) {
 
 int CharWidth(const FontRequest& font, uint8_t ch) {
     OpenFace* f = Face(font);
-    int advance = 0;
     if (!f || !SetSize(*f, font.pixelSize)) return 0;
-    LoadGlyph(*f, font, ch, false, &advance);
-    return advance;
+    return Glyph(*f, font, ch).advance;
 }
 
 namespace {
@@ -263,9 +330,7 @@ int TextWidth(const FontRequest& font, const uint8_t* text, int count, const Tex
     if (!f || !SetSize(*f, font.pixelSize) || count <= 0) return 0;
     int width = 0, b = 0;
     for (int i = 0; i < count; i++) {
-        int advance = 0;
-        LoadGlyph(*f, font, text[i], false, &advance);
-        width += advance + layout.charExtra;
+        width += Glyph(*f, font, text[i]).advance + layout.charExtra;
         if (text[i] == ' ') width += BreakExtra(layout, b++);
     }
     return width;
@@ -279,22 +344,21 @@ bool DrawText(const FontRequest& font, const uint8_t* text, int count, const Tex
     const int start = x;
     int b = 0;
     for (int i = 0; i < count; i++) {
-        int advance = 0;
-        if (LoadGlyph(*f, font, text[i], true, &advance)) {
-            const FT_Bitmap& bm = f->face->glyph->bitmap;
-            const int left = x + f->face->glyph->bitmap_left, top = metrics.ascent - f->face->glyph->bitmap_top;
-            for (unsigned row = 0; row < bm.rows; row++) {
+        const CachedGlyph& g = Glyph(*f, font, text[i]);
+        if (g.drawn) {
+            const int left = x + g.left, top = metrics.ascent - g.top;
+            for (unsigned row = 0; row < g.rows; row++) {
                 const int y = top + static_cast<int>(row);
                 if (y < 0 || y >= height) continue;
-                const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                for (unsigned col = 0; col < bm.width; col++) {
+                const uint8_t* src = g.bits.data() + row * g.pitch;
+                for (unsigned col = 0; col < g.width; col++) {
                     const int px = left + static_cast<int>(col);
                     if (px < 0 || px >= width) continue;
                     if (src[col >> 3] & (0x80 >> (col & 7))) pixels[y * width + px] = 1;
                 }
             }
         }
-        x += advance + layout.charExtra;
+        x += g.advance + layout.charExtra;
         if (text[i] == ' ') x += BreakExtra(layout, b++);
     }
     if (font.underline) {
@@ -310,6 +374,8 @@ bool DrawText(const FontRequest& font, const uint8_t* text, int count, const Tex
 }
 
 void CloseFaces() {
+    gGlyphs.clear();
+    gMatched.clear();
     for (auto& [key, f] : gFaces) FT_Done_Face(f.face);
     gFaces.clear();
 }

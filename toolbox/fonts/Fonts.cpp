@@ -423,16 +423,21 @@ const uint8_t* OrvoRenderGlyph(int16_t ch, int16_t family, int16_t size, int16_t
 
 void OrvoDrawPixelBuffer(const uint8_t* buffer, int16_t width, int16_t height, uint8_t transparent, int16_t h,
                          int16_t v) {
-    if (!thePort || !buffer || width <= 0 || height <= 0) return;
+    OrvoDrawPixelRows(buffer, width, width, height, transparent, h, v);
+}
+
+void OrvoDrawPixelRows(const uint8_t* buffer, int32_t rowBytes, int16_t width, int16_t height, uint8_t transparent,
+                       int16_t h, int16_t v) {
+    if (!thePort || !buffer || width <= 0 || height <= 0 || rowBytes < width) return;
     const int32_t x = h - thePort->portBits.bounds.left, y = v - thePort->portBits.bounds.top;
     OrvoBeginDraw();
     if (OrvoPrimitives().fillRect == OrvoPrimFillRect) {
-        OrvoCopyPixelBuffer(x, y, x + width, y + height, buffer, width, transparent);
+        OrvoCopyPixelBuffer(x, y, x + width, y + height, buffer, rowBytes, transparent);
     } else {
         // The pen fill is someone else's (a region being recorded): runs of equal bytes through it.
         const int32_t saved = thePort->fgIndex;
         for (int32_t row = 0; row < height; row++) {
-            const uint8_t* p = buffer + static_cast<ptrdiff_t>(row) * width;
+            const uint8_t* p = buffer + static_cast<ptrdiff_t>(row) * rowBytes;
             for (int32_t i = 0; i < width;) {
                 int32_t j = i;
                 while (j < width && p[j] == p[i]) j++;

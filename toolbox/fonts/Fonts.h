@@ -67,6 +67,9 @@ void DrawString(const char* text);
 const uint8_t* OrvoRenderGlyph(int16_t ch, int16_t family, int16_t size, int16_t face, int16_t* width,
                                int16_t* height, int16_t* hOffset, int16_t* vOffset, int16_t* advance);
 // Draws width x height palette indexes at (h, v) of the port, bytes equal to transparent left out.
+// The rows form may take its rows from a larger image (rowBytes apart, at least width).
+void OrvoDrawPixelRows(const uint8_t* buffer, int32_t rowBytes, int16_t width, int16_t height, uint8_t transparent,
+                       int16_t h, int16_t v);
 void OrvoDrawPixelBuffer(const uint8_t* buffer, int16_t width, int16_t height, uint8_t transparent, int16_t h,
                          int16_t v);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/fonts/GlyphImage.h"
@@ -10,6 +11,7 @@
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Offscreen.h"
+#include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/Recorder.h"
 #include "toolbox/quickdraw/Screen.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr uint8_t kCubeBlack = 11;
 constexpr uint8_t kCubeWhite = 226;
 constexpr int32_t kScreenTableSeed = 4;
+// Rows of a mapped copy are drawn in bands of about this many bytes.
+constexpr int32_t kBandBytes = 32768;
 
 struct Source {
     enum Kind { Offscreen, Pixels, Bits } kind = Bits;
@@ -245,6 +249,73 @@ void DrawImage(uint8_t* image, const Rect& dst) {
     DisposePtr(reinterpret_cast<Ptr>(image));
 }
 
+// Same-depth 8-bit copies without scaling, row by row: straight from the source's rows where they
+// need no change and do not lie under the destination, otherwise through an image of the mapped
+// rows. Pixels are those of the general path. false when the copy is not of that kind.
+bool CopyRows(const Source& s, const Rect& src, const Rect& dst, int16_t m) {
+    const OrvoPixelSource& p = s.pixels;
+    const int32_t w = Width(dst), h = Height(dst);
+    if (p.depth != 8 || !p.base || w != Width(src) || h != Height(src)) return false;
+    if (src.left < 0 || src.top < 0 || src.right > p.width || src.bottom > p.height) return false;
+    if (w > 32767 || h > 32767) return false;
+    const size_t bytes = OrvoImageBytes(w, h);
+    if (!bytes) return false;
+    // What every source value becomes: its colour, then the mode's ink and paper for black and white.
+    const bool plain = s.kind == Source::Offscreen && m == srcCopy;
+    uint8_t black = s.black, white = s.white;
+    if (m & 4) std::swap(black, white);
+    const auto f = static_cast<uint8_t>(thePort->fgIndex), b = static_cast<uint8_t>(thePort->bkIndex);
+    const uint8_t ink = (m & 3) == srcBic ? b : f, paper = (m & 3) == srcCopy ? b : kOrvoGlyphClear;
+    uint8_t table[256];
+    bool identity = true;
+    for (int32_t v = 0; v < 256; v++) {
+        uint8_t x = p.map ? p.map[v] : static_cast<uint8_t>(v);
+        if (!plain) x = x == black ? ink : x == white ? paper : x;
+        table[v] = x;
+        identity = identity && x == v;
+    }
+    const uint8_t* first = p.base + static_cast<ptrdiff_t>(src.top) * p.rowBytes + src.left;
+    // A source under the destination (a port copied onto itself) is read whole before it is written.
+    const OrvoPixels& to = OrvoCurrentPixels();
+    const uint8_t* sourceEnd = p.base + static_cast<ptrdiff_t>(p.height) * p.rowBytes;
+    const uint8_t* destEnd = to.base + static_cast<ptrdiff_t>(to.height) * to.rowBytes;
+    const bool apart = !to.base || sourceEnd <= to.base || destEnd <= p.base;
+    // The colour map alone is a look-up a byte; the mode's change of two values goes 16 at a time,
+    // on the way to the destination when the copy goes through the pixel primitives.
+    const bool twoValues = !p.map && !plain;
+    const OrvoPrimitiveTable& prims = OrvoPrimitives();
+    // An xor pen looks each destination pixel up anyway: its copies keep to the image of bands.
+    const bool direct =
+        prims.fillRect == OrvoPrimFillRect && prims.copyBuffer == OrvoPrimCopyBuffer && (m & 3) != srcXor;
+    if (apart && (identity || (twoValues && direct))) {
+        std::optional<OrvoCopyReplacing> replacing;
+        if (!identity) replacing.emplace(black, ink, white, paper);
+        OrvoDrawPixelRows(first, p.rowBytes, static_cast<int16_t>(w), static_cast<int16_t>(h), kOrvoGlyphClear, dst.left,
+                          dst.top);
+        return true;
+    }
+    // The mapped rows go out a band at a time, small enough to stay in the cache; a source under the
+    // destination is mapped whole first.
+    const int32_t band = apart ? std::max<int32_t>(1, kBandBytes / w) : h;
+    auto* image = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(static_cast<size_t>(band) * w)));
+    if (!image) return false;
+    for (int32_t top = 0; top < h; top += band) {
+        const int32_t rows = std::min(band, h - top);
+        for (int32_t y = 0; y < rows; y++) {
+            const uint8_t* from = first + static_cast<ptrdiff_t>(top + y) * p.rowBytes;
+            uint8_t* row = image + static_cast<ptrdiff_t>(y) * w;
+            if (identity) std::memcpy(row, from, static_cast<size_t>(w));
+            else if (twoValues) OrvoReplaceTwoBytes(row, from, w, black, ink, white, paper);
+            else
+                for (int32_t x = 0; x < w; x++) row[x] = table[from[x]];
+        }
+        OrvoDrawPixelRows(image, w, static_cast<int16_t>(w), static_cast<int16_t>(rows), kOrvoGlyphClear, dst.left,
+                          static_cast<int16_t>(dst.top + top));
+    }
+    DisposePtr(reinterpret_cast<Ptr>(image));
+    return true;
+}
+
 }  // namespace
 
 void CopyBits(const BitMap* source, const BitMap*, const Rect* srcRect, const Rect* dstRect, int16_t mode,
@@ -258,6 +329,7 @@ void CopyBits(const BitMap* source, const BitMap*, const Rect* srcRect, const Re
     // Modes 8 and up (pattern, arithmetic, hilite) act as the source mode of their low three bits.
     const int16_t m = static_cast<int16_t>(mode & 7);
     CopyPen pen(m);
+    if (CopyRows(s, src, dst, m)) return;
     uint8_t* image = BuildImage(s, src, Width(dst), Height(dst), true);
     if (!image) return;
     const bool fast = s.kind == Source::Offscreen && m == srcCopy && Width(src) == Width(dst) && Height(src) == Height(dst);

@@ -29,6 +29,20 @@ bool ClipToBitmap(const OrvoPixels& px, int32_t& x1, int32_t& y1, int32_t& x2, i
 
 uint8_t* Row(const OrvoPixels& px, int32_t y) { return px.base + static_cast<ptrdiff_t>(y) * px.rowBytes; }
 
+// 16 bytes compared and blended at once: a lane of a comparison is all ones where it holds.
+typedef uint8_t Lanes __attribute__((vector_size(16)));
+constexpr int32_t kLanes = 16;
+
+Lanes Load(const uint8_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void Store(uint8_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+Lanes Splat(uint8_t b) { return Lanes{} + b; }
+Lanes Equal(Lanes a, Lanes b) { return reinterpret_cast<Lanes>(a == b); }
+Lanes Pick(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
+
 }  // namespace
 
 OrvoPrimitiveTable& OrvoPrimitives() { return gTable; }
@@ -37,6 +51,63 @@ void OrvoInstallPixelPrimitives() { gTable = kPixelPrimitives; }
 uint8_t OrvoHiliteIndex() {
     if (OrvoHiliteFlag()) return kInversionIndex;
     return static_cast<uint8_t>(thePort ? thePort->fgIndex : 0);
+}
+
+// 16 source bytes v into dst where they are not skip. Whole runs of copied or of skipped bytes are
+// the common case: a store or nothing, without reading the destination.
+void StoreUnlessSkipped(uint8_t* dst, Lanes v, Lanes skip) {
+    const Lanes keep = Equal(v, skip);
+    uint64_t halves[2];
+    std::memcpy(halves, &keep, sizeof halves);
+    if ((halves[0] | halves[1]) == 0) Store(dst, v);
+    else if ((halves[0] & halves[1]) != ~uint64_t{0}) Store(dst, Pick(keep, Load(dst), v));
+}
+
+struct Replacement {
+    bool on = false;
+    uint8_t a = 0, toA = 0, b = 0, toB = 0;
+    uint8_t operator()(uint8_t v) const { return !on ? v : v == a ? toA : v == b ? toB : v; }
+};
+Replacement gReplacement;
+
+OrvoCopyReplacing::OrvoCopyReplacing(uint8_t a, uint8_t toA, uint8_t b, uint8_t toB) {
+    gReplacement = Replacement{true, a, toA, b, toB};
+}
+OrvoCopyReplacing::~OrvoCopyReplacing() { gReplacement = Replacement{}; }
+
+void OrvoCopyBytesSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t skip) {
+    const Lanes s = Splat(skip);
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) StoreUnlessSkipped(dst + i, Load(src + i), s);
+    for (; i < count; i++)
+        if (src[i] != skip) dst[i] = src[i];
+}
+
+void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                              uint8_t toB, uint8_t skip) {
+    const Lanes va = Splat(a), vb = Splat(b), ta = Splat(toA), tb = Splat(toB), s = Splat(skip);
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const Lanes v = Load(src + i);
+        StoreUnlessSkipped(dst + i, Pick(Equal(v, va), ta, Pick(Equal(v, vb), tb, v)), s);
+    }
+    const Replacement r{true, a, toA, b, toB};
+    for (; i < count; i++)
+        if (const uint8_t v = r(src[i]); v != skip) dst[i] = v;
+}
+
+void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                         uint8_t toB) {
+    const Lanes va = Splat(a), vb = Splat(b), ta = Splat(toA), tb = Splat(toB);
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const Lanes v = Load(src + i);
+        Store(dst + i, Pick(Equal(v, va), ta, Pick(Equal(v, vb), tb, v)));
+    }
+    for (; i < count; i++) {
+        const uint8_t v = src[i];
+        dst[i] = v == a ? toA : v == b ? toB : v;
+    }
 }
 
 uint8_t OrvoPrimGetPixel(int32_t x, int32_t y) {
@@ -164,12 +235,18 @@ void OrvoPrimCopyBuffer(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ui
     OrvoAddDirtyRect(x1, y1, x2, y2);
     const bool xorMode = thePort && (thePort->pnMode & 3) == 2;
     const uint8_t* invert = OrvoInvertTable();
+    const Replacement& r = gReplacement;
     for (int32_t y = y1; y <= y2; ++y, source += sourceRowBytes) {
         uint8_t* p = Row(px, y) + x1;
+        if (!xorMode) {
+            if (r.on) OrvoCopyReplacedSkipping(p, source, x2 - x1 + 1, r.a, r.toA, r.b, r.toB, transparent);
+            else OrvoCopyBytesSkipping(p, source, x2 - x1 + 1, transparent);
+            continue;
+        }
+        // Without a branch: the inverted value is looked up whether or not it is kept.
         for (int32_t i = 0; i <= x2 - x1; ++i) {
-            uint8_t s = source[i];
-            if (s == transparent) continue;
-            p[i] = xorMode ? invert[p[i]] : s;
+            const uint8_t inverted = invert[p[i]];
+            p[i] = r(source[i]) == transparent ? p[i] : inverted;
         }
     }
 }

@@ -39,6 +39,26 @@ void OrvoPrimCopyRow(int32_t x1, int32_t y, int32_t x2, int32_t toX, int32_t toY
 void OrvoPrimCopyBuffer(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* source, int32_t sourceRowBytes,
                         uint8_t transparent);
 
+// While one lives, OrvoPrimCopyBuffer reads each source byte a as toA and, failing that, b as toB
+// before its transparency test: CopyBits' transfer modes applied on the way instead of in an image.
+class OrvoCopyReplacing {
+public:
+    OrvoCopyReplacing(uint8_t a, uint8_t toA, uint8_t b, uint8_t toB);
+    ~OrvoCopyReplacing();
+    OrvoCopyReplacing(const OrvoCopyReplacing&) = delete;
+    OrvoCopyReplacing& operator=(const OrvoCopyReplacing&) = delete;
+};
+
+// Row helpers, 16 bytes at a time: src's bytes into dst except those equal to skip; src into dst
+// with a replaced by toA and, failing that, b by toB. dst and src may be the same row, not overlap
+// otherwise.
+void OrvoCopyBytesSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t skip);
+void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                         uint8_t toB);
+// The two in one pass: src's bytes replaced as above, then copied unless equal to skip.
+void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                              uint8_t toB, uint8_t skip);
+
 // The hilite index of the hilite mode: 10 when an inversion colour is configured, else the port's
 // foreground index.
 uint8_t OrvoHiliteIndex();

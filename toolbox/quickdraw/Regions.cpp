@@ -32,17 +32,20 @@ int16_t* ScanWords(RgnHandle rgn) { return reinterpret_cast<int16_t*>(*rgn) + kH
 }  // namespace
 
 void OrvoXorMerge(const int16_t* a, size_t n, const int16_t* b, size_t m, std::vector<int16_t>& out) {
-    out.clear();
+    // Sized once and written through a pointer: every drawing call merges rows through here.
+    out.resize(n + m);
+    int16_t* const first = out.data();
+    int16_t* o = first;
     // Equal values cancel in pairs, within one list as well as across the two.
-    auto put = [&out](int16_t v) {
-        if (!out.empty() && out.back() == v) out.pop_back();
-        else out.push_back(v);
+    auto put = [&o, first](int16_t v) {
+        if (o != first && o[-1] == v) --o;
+        else *o++ = v;
     };
     size_t i = 0, j = 0;
-    while (i < n || j < m) {
-        if (j >= m || (i < n && a[i] <= b[j])) put(a[i++]);
-        else put(b[j++]);
-    }
+    while (i < n && j < m) put(a[i] <= b[j] ? a[i++] : b[j++]);
+    while (i < n) put(a[i++]);
+    while (j < m) put(b[j++]);
+    out.resize(static_cast<size_t>(o - first));
 }
 
 namespace {
@@ -123,6 +126,8 @@ enum class Op { Sect, Union, Diff, Xor };
 // The engine's working rows, kept between calls so that they grow once and stay.
 struct EngineRows {
     std::vector<int16_t> a, b, prev, cur, points, out, merged;
+    // The change engine's: what each source's scan lines toggle at a row, the candidate columns.
+    std::vector<int16_t> changeA, changeB, columns, scratch;
 };
 EngineRows gRows;
 
@@ -177,6 +182,143 @@ void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b
     }
 }
 
+// Below this many boundaries in the two rows, a row is combined whole.
+constexpr size_t kWholeRowWidth = 96;
+// Sources of fewer scan-line words between them go through the row engine alone.
+constexpr int32_t kChangeEngineWords = 512;
+
+bool Apply(Op op, bool a, bool b) {
+    switch (op) {
+    case Op::Sect: return a && b;
+    case Op::Union: return a || b;
+    case Op::Diff: return a && !b;
+    case Op::Xor: return a != b;
+    }
+    return false;
+}
+
+// The index of the first value above x in an ascending list, searched from `from` (whose values
+// before it are at most x) by doubling steps: columns come in ascending order and mostly close
+// together, so each search costs the log of the distance it moves, not of the row's width.
+size_t Gallop(const std::vector<int16_t>& v, size_t from, int16_t x) {
+    const size_t n = v.size();
+    if (from >= n || v[from] > x) return from;
+    size_t step = 1;
+    while (from + step < n && v[from + step] <= x) step *= 2;
+    return static_cast<size_t>(
+        std::upper_bound(v.begin() + static_cast<ptrdiff_t>(from + step / 2 + 1),
+                         v.begin() + static_cast<ptrdiff_t>(std::min(from + step, n)), x) -
+        v.begin());
+}
+
+// Toggles each of the ascending points in the ascending set: a few by search, many by one merge.
+void Toggle(std::vector<int16_t>& set, const std::vector<int16_t>& points, std::vector<int16_t>& scratch) {
+    if (points.empty()) return;
+    if (points.size() * 2 >= set.size()) {
+        OrvoXorMerge(set.data(), set.size(), points.data(), points.size(), scratch);
+        set.swap(scratch);
+        return;
+    }
+    size_t at = 0;
+    for (int16_t p : points) {
+        // Points lie above INT16_MIN (see PlainLines): the first value past p - 1 is p's place.
+        at = Gallop(set, at, static_cast<int16_t>(p - 1));
+        const auto it = set.begin() + static_cast<ptrdiff_t>(at);
+        if (at < set.size() && *it == p) {
+            set.erase(it);
+        } else {
+            set.insert(it, p);
+            at++;
+        }
+    }
+}
+
+// The boundaries of set lying in the spans of an ascending boundary list, appended to out.
+void BoundariesWithin(const std::vector<int16_t>& set, const std::vector<int16_t>& spans, std::vector<int16_t>& out) {
+    size_t at = 0;
+    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
+        // Spans start above INT16_MIN and end below 0x7FFF, so a search for the value before each
+        // side finds the first boundary at or past it.
+        const size_t from = Gallop(set, at, static_cast<int16_t>(spans[i] - 1));
+        at = Gallop(set, from, static_cast<int16_t>(spans[i + 1] - 1));
+        out.insert(out.end(), set.begin() + static_cast<ptrdiff_t>(from), set.begin() + static_cast<ptrdiff_t>(at));
+    }
+}
+
+// One row of the change engine: given what the two sources' scan lines at this row toggle, the
+// result's own scan line (its points, ascending). The work is in the changes, not in the rows'
+// widths: the result can change only where a source does, and there only at the changes and at the
+// other source's boundaries.
+void ChangeRow(Op op, EngineRows& rows) {
+    std::vector<int16_t>& points = rows.points;
+    points.clear();
+    const std::vector<int16_t>&da = rows.changeA, &db = rows.changeB;
+    if (da.empty() && db.empty()) return;
+    if (op == Op::Xor) {
+        OrvoXorMerge(da.data(), da.size(), db.data(), db.size(), points);
+    } else {
+        Toggle(rows.a, da, rows.scratch);
+        Toggle(rows.b, db, rows.scratch);
+        // Rows not much wider than their changes are cheaper combined whole, by straight merges;
+        // either way a row costs a bounded multiple of its changes.
+        if (rows.a.size() + rows.b.size() <= 8 * (da.size() + db.size()) + kWholeRowWidth) {
+            Combine(op, rows.a, rows.b, rows.cur);
+            OrvoXorSpans(rows.cur, rows.prev, points);
+            rows.prev.swap(rows.cur);
+            return;
+        }
+        std::vector<int16_t>& columns = rows.columns;
+        columns.assign(da.begin(), da.end());
+        columns.insert(columns.end(), db.begin(), db.end());
+        BoundariesWithin(rows.a, db, columns);
+        BoundariesWithin(rows.b, da, columns);
+        std::sort(columns.begin(), columns.end());
+        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+        // Sweeping the columns: whether each source changed here, from the changes passed so far.
+        size_t ia = 0, ib = 0, inA = 0, inB = 0;
+        bool changedA = false, changedB = false, was = false;
+        for (int16_t x : columns) {
+            while (ia < da.size() && da[ia] <= x) {
+                changedA = !changedA;
+                ia++;
+            }
+            while (ib < db.size() && db[ib] <= x) {
+                changedB = !changedB;
+                ib++;
+            }
+            inA = Gallop(rows.a, inA, x);
+            inB = Gallop(rows.b, inB, x);
+            const bool nowA = inA & 1, nowB = inB & 1;
+            const bool differs = Apply(op, nowA, nowB) != Apply(op, nowA != changedA, nowB != changedB);
+            if (differs != was) {
+                points.push_back(x);
+                was = differs;
+            }
+        }
+    }
+    Toggle(rows.prev, points, rows.scratch);
+}
+
+// Whether every scan line of rgn has an even number of strictly ascending points, none at the
+// lowest coordinate: then coverage
+// lists stay lists of spans and the change engine gives what the row engine gives.
+bool PlainLines(RgnHandle rgn) {
+    if (IsRect(rgn)) return true;
+    int32_t count = 0;
+    const int16_t* w = OrvoRgnScanLines(rgn, &count);
+    int32_t i = 0;
+    while (i < count && w[i] != kRgnEnd) {
+        const int32_t first = ++i;
+        while (i < count && w[i] != kRgnEnd) {
+            if (w[i] == INT16_MIN || (i > first && w[i - 1] >= w[i])) return false;
+            ++i;
+        }
+        if ((i - first) & 1) return false;
+        ++i;
+    }
+    return true;
+}
+
 void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     if (!a || !b || !dst) return;
     Rect ba = Box(a), bb = Box(b);
@@ -205,23 +347,41 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     rows.a.clear();
     rows.b.clear();
     rows.prev.clear();
+    rows.changeA.clear();
+    rows.changeB.clear();
+    // Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
+    // what regions have always been made of them. So do small ones, whose rows are too short for
+    // the bookkeeping of changes to pay.
+    int32_t wordsA = 0, wordsB = 0;
+    OrvoRgnScanLines(a, &wordsA);
+    OrvoRgnScanLines(b, &wordsB);
+    const bool byChanges = wordsA + wordsB >= kChangeEngineWords && PlainLines(a) && PlainLines(b);
+    std::vector<int16_t>& intoA = byChanges ? rows.changeA : rows.a;
+    std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
     ScanWriter writer(rows.out);
     int32_t y = first;
-    ca.RunTo(y, rows.a);
+    ca.RunTo(y, intoA);
     while (y <= last && !writer.overflow()) {
-        cb.RunTo(y, rows.b);
-        Combine(op, rows.a, rows.b, rows.cur);
-        OrvoXorSpans(rows.cur, rows.prev, rows.points);
-        if (!rows.points.empty()) {
-            writer.Emit(y, rows.points);
-            rows.prev.swap(rows.cur);
+        cb.RunTo(y, intoB);
+        if (byChanges) {
+            ChangeRow(op, rows);
+            rows.changeA.clear();
+            rows.changeB.clear();
+            if (!rows.points.empty()) writer.Emit(y, rows.points);
+        } else {
+            Combine(op, rows.a, rows.b, rows.cur);
+            OrvoXorSpans(rows.cur, rows.prev, rows.points);
+            if (!rows.points.empty()) {
+                writer.Emit(y, rows.points);
+                rows.prev.swap(rows.cur);
+            }
         }
         int32_t ya = ca.NextY(), yb = cb.NextY();
         if (ya == kRgnEnd && yb == kRgnEnd) break;
         // Rows never go back, even when a damaged source does.
         if (ya <= yb) {
-            ca.RunTo(ya, rows.a);
+            ca.RunTo(ya, intoA);
             y = std::max(y, ya);
         } else {
             y = std::max(y, yb);

@@ -12,6 +12,9 @@ namespace {
 
 constexpr int64_t kSecondsFrom1904To1970 = 2082844800;
 constexpr uint64_t kCalibrationMillis = 221;
+// The loop is counted for this long and the count scaled to the 221 ms the figure is defined over:
+// the figure is the same within a few percent, and start-up no longer waits a fifth of a second.
+constexpr uint64_t kMeasureMillis = 8;
 constexpr uint64_t kCalibrationDivisor = 60;
 constexpr uint64_t kMaxSpeed = 65535;
 
@@ -63,7 +66,8 @@ uint16_t OrvoCalibrateLoop(uint64_t (*millis)()) {
     if (!millis) millis = HostMillis;
     // Counting stops once the figure is at its ceiling: the result is the same, start-up is quicker on
     // fast machines and a clock that never moves cannot hang it.
-    constexpr uint64_t kMaxCount = (kMaxSpeed + 1) * kCalibrationDivisor;
+    constexpr uint64_t kMaxCount =
+        ((kMaxSpeed + 1) * kCalibrationDivisor * kMeasureMillis + kCalibrationMillis - 1) / kCalibrationMillis;
     uint64_t count = 0;
     uint64_t start = millis();
     uint64_t now = start;
@@ -73,8 +77,8 @@ uint16_t OrvoCalibrateLoop(uint64_t (*millis)()) {
     }
     start = now;
     count = 0;
-    while (millis() - start < kCalibrationMillis && count < kMaxCount) ++count;
-    uint64_t figure = count / kCalibrationDivisor;
+    while (millis() - start < kMeasureMillis && count < kMaxCount) ++count;
+    uint64_t figure = count * kCalibrationMillis / (kMeasureMillis * kCalibrationDivisor);
     if (figure > kMaxSpeed) figure = kMaxSpeed;
     gMachineSpeed.store(static_cast<uint16_t>(figure));
     return static_cast<uint16_t>(figure);

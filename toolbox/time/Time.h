@@ -27,7 +27,8 @@ struct DateTimeRec {
 void Secs2Date(uint32_t seconds, DateTimeRec* date);
 
 // Loop calibration, run once at start-up: iterations of a loop reading the millisecond clock for
-// 221 ms, divided by 60, at most 65535. millis replaces the host clock (tests); nullptr uses it.
+// 221 ms, divided by 60, at most 65535, counted over 8 ms and scaled. millis replaces the host clock
+// (tests); nullptr uses it.
 uint16_t OrvoCalibrateLoop(uint64_t (*millis)() = nullptr);
 // The figure of the last calibration; 0 before any.
 uint16_t OrvoMachineSpeed();

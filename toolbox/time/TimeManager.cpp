@@ -138,10 +138,12 @@ void CallDueTask(TMTaskPtr task, int32_t lateness) {
         gCurrentTask.store(task);
         if (task->tmAddr) task->tmAddr();
         if (gCurrentRemoved) return;
-        // Re-primed for less than its lateness: that call is already due too. Only a positive delay
-        // catches up, so a negative one cannot loop for ever.
+        // Re-primed for no more than its lateness: that call is already due too (a remaining time of
+        // 0 is due at dispatch). Leaving the equal case waiting put a task that missed one period a
+        // whole period behind for good. Only a positive delay catches up, so a negative one cannot
+        // loop for ever.
         const int64_t delay = task->tmCount;
-        if (delay <= 0 || delay >= -static_cast<int64_t>(task->tmReserved)) return;
+        if (delay <= 0 || delay > -static_cast<int64_t>(task->tmReserved)) return;
         task->tmReserved = ClampToInt32(task->tmReserved + delay);
         task->tmCount = 0;
     }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "QDTestSupport.h"
+#include "toolbox/fonts/GlyphImage.h"
 #include "toolbox/memory/ByteStream.h"
 
 namespace {
@@ -40,6 +41,17 @@ protected:
             for (int x = 0; x < w; ++x) Set(p, x, y, x % 3 == 0 ? kBlack8 : x % 3 == 1 ? kWhite8 : 77);
         SetPort(saved);
         return p;
+    }
+    // A colour table of white, red, blue and black (the caller disposes of it).
+    static constexpr RGBColor kFourColours[4] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0, 0}};
+    static Handle FourColourTable(int32_t seed) {
+        Handle table = NewHandle(kColorTableHeader + 4 * sizeof(ColorSpec));
+        auto* t = reinterpret_cast<ColorTable*>(*table);
+        t->ctSeed = seed;
+        t->ctFlags = 0;
+        t->ctSize = 3;
+        for (int i = 0; i < 4; ++i) t->ctTable[i] = {static_cast<int16_t>(i), kFourColours[i]};
+        return table;
     }
     std::vector<uint8_t> Row(GrafPtr p, int y, int n) {
         std::vector<uint8_t> out;
@@ -94,6 +106,55 @@ TEST_F(CopyBitsTest, TransferModesOnOneBitAndOffscreenSources) {
     EXPECT_EQ(Row(d, 0, 4), (std::vector<uint8_t>{b, f, T, S}));
 }
 
+// Same-size copies of 8-bit pixels go by rows: the clear index is still never drawn, the clip
+// still applies, a port copied onto itself reads its pixels before they are overwritten, and an
+// 8-bit pixel map still goes through its colour table.
+TEST_F(CopyBitsTest, SameSizeEightBitCopiesByRows) {
+    GrafPtr d = Dest(8, 2);
+    const uint8_t S = kSentinel, C = kOrvoGlyphClear;
+    GrafPtr src8 = Source8(8, 2);
+    Set(src8, 1, 0, C);
+    Set(src8, 5, 1, C);
+    Rect whole = R(0, 0, 2, 8);
+    CopyBits(&src8->portBits, &d->portBits, &whole, &whole, srcCopy, nullptr);
+    EXPECT_EQ(Row(d, 0, 8), (std::vector<uint8_t>{kBlack8, S, 77, kBlack8, kWhite8, 77, kBlack8, kWhite8}));
+    EXPECT_EQ(Row(d, 1, 8), (std::vector<uint8_t>{kBlack8, kWhite8, 77, kBlack8, kWhite8, S, kBlack8, kWhite8}));
+
+    // Clipped to columns 2 to 4 of the second row.
+    Fill(d, S);
+    Rect clip = R(1, 2, 2, 5);
+    ClipRect(&clip);
+    CopyBits(&src8->portBits, &d->portBits, &whole, &whole, srcOr, nullptr);
+    const uint8_t f = static_cast<uint8_t>(d->fgIndex);
+    EXPECT_EQ(Row(d, 0, 8), std::vector<uint8_t>(8, S));
+    EXPECT_EQ(Row(d, 1, 8), (std::vector<uint8_t>{S, S, 77, f, S, S, S, S}));
+    Rect open = R(-32767, -32767, 32767, 32767);
+    ClipRect(&open);
+
+    // Onto itself, one pixel to the right.
+    for (int x = 0; x < 8; ++x) Set(d, x, 0, static_cast<uint8_t>(20 + x));
+    Rect from = R(0, 0, 1, 7), to = R(0, 1, 1, 8);
+    CopyBits(&d->portBits, &d->portBits, &from, &to, srcCopy, nullptr);
+    EXPECT_EQ(Row(d, 0, 8), (std::vector<uint8_t>{20, 20, 21, 22, 23, 24, 25, 26}));
+
+    // An 8-bit pixel map of the colour table's four entries.
+    Handle table = FourColourTable(98);
+    const RGBColor* rgb = kFourColours;
+    uint8_t data[4] = {0, 1, 2, 3};
+    PixMap pm{};
+    pm.baseAddr = reinterpret_cast<Ptr>(data);
+    pm.rowBytes = static_cast<int16_t>(0x8000 | 4);
+    pm.bounds = R(0, 0, 1, 4);
+    pm.pixelSize = 8;
+    pm.pmTable = reinterpret_cast<CTabHandle>(table);
+    Fill(d, S);
+    Rect dst = R(0, 0, 1, 4);
+    CopyBits(reinterpret_cast<BitMap*>(&pm), nullptr, &pm.bounds, &dst, srcCopy, nullptr);
+    EXPECT_EQ(Row(d, 0, 4), (std::vector<uint8_t>{static_cast<uint8_t>(d->bkIndex), static_cast<uint8_t>(Color2Index(&rgb[1])),
+                                                static_cast<uint8_t>(Color2Index(&rgb[2])), f}));
+    DisposeHandle(table);
+}
+
 TEST_F(CopyBitsTest, ScalingAndClippingOfTheSource) {
     GrafPtr d = Dest(8, 4);
     uint8_t bits[4] = {0x80, 0, 0x40, 0};  // a 2 x 2 diagonal
@@ -123,13 +184,8 @@ TEST_F(CopyBitsTest, ScalingAndClippingOfTheSource) {
 TEST_F(CopyBitsTest, PixMapDepthsAndRefusals) {
     GrafPtr d = Dest(4, 1);
     // A 2-bit pixel map with a four-colour table: pixels 0 1 2 3.
-    Handle table = NewHandle(kColorTableHeader + 4 * sizeof(ColorSpec));
-    auto* t = reinterpret_cast<ColorTable*>(*table);
-    t->ctSeed = 99;
-    t->ctFlags = 0;
-    t->ctSize = 3;
-    const RGBColor rgb[4] = {{0xFFFF, 0xFFFF, 0xFFFF}, {0xFFFF, 0, 0}, {0, 0, 0xFFFF}, {0, 0, 0}};
-    for (int i = 0; i < 4; ++i) t->ctTable[i] = {static_cast<int16_t>(i), rgb[i]};
+    Handle table = FourColourTable(99);
+    const RGBColor* rgb = kFourColours;
     uint8_t data[2] = {0x1B, 0};
     PixMap pm{};
     pm.baseAddr = reinterpret_cast<Ptr>(data);

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kL = -12, kT = -12, kW = 96, kH = 96;  // the model's window
 
+PixelSet Combine(const PixelSet& a, const PixelSet& b, const std::function<bool(bool, bool)>& op);
+
 class RegionTest : public QuickDrawTest {
 protected:
     void SetUp() override {
@@ -73,7 +75,7 @@ protected:
     static void ExpectRegionIs(RgnHandle rgn, const PixelSet& want, const char* what) {
         SCOPED_TRACE(what);
         ASSERT_TRUE(OrvoValidRgn(rgn));
-        ASSERT_TRUE(Model(rgn) == want);
+        ASSERT_TRUE(PixelSet::FromRegion(rgn, want.left, want.top, want.width, want.height) == want);
         std::vector<int16_t> words = want.CanonicalWords();
         if (want.count() == 0) {
             EXPECT_EQ((*rgn)->rgnSize, 10);
@@ -84,6 +86,18 @@ protected:
         } else {
             EXPECT_EQ(ScanWords(rgn), words);
         }
+    }
+
+    // The four operations on a and b into out, against the models of a and b.
+    static void ExpectOperations(RgnHandle a, RgnHandle b, const PixelSet& ma, const PixelSet& mb, RgnHandle out) {
+        SectRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && y; }), "sect");
+        UnionRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x || y; }), "union");
+        DiffRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && !y; }), "diff");
+        XorRgn(a, b, out);
+        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x != y; }), "xor");
     }
 
     std::vector<RgnHandle> owned;
@@ -176,14 +190,7 @@ TEST_F(RegionTest, OperationsMatchThePixelModel) {
         const PixelSet ma = Model(a), mb = Model(b);
         ASSERT_TRUE(OrvoValidRgn(a));
         RgnHandle out = Owned(NewRgn());
-        SectRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && y; }), "sect");
-        UnionRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x || y; }), "union");
-        DiffRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x && !y; }), "diff");
-        XorRgn(a, b, out);
-        ExpectRegionIs(out, Combine(ma, mb, [](bool x, bool y) { return x != y; }), "xor");
+        ExpectOperations(a, b, ma, mb, out);
         // The destination may be a source.
         RgnHandle self = Owned(NewRgn());
         CopyRgn(a, self);
@@ -224,6 +231,43 @@ TEST_F(RegionTest, OperationsMatchThePixelModel) {
             bool got = RectInRgn(&r, a);
             EXPECT_TRUE(got || !exact) << l << "," << t;
             EXPECT_TRUE(!got || loose || (*a)->rgnSize == 10) << l << "," << t;
+        }
+    }
+}
+
+// Rows far wider than what changes from one to the next (a comb of stripes of many lengths under
+// scattered rectangles) take the operations' per-change path; the results are those of the model,
+// in the same canonical words.
+TEST_F(RegionTest, WideRowsWithFewChangesMatchThePixelModel) {
+    constexpr int kLeft = -4, kTop = -4, kWidth = 440, kHeight = 80;
+    Lcg g{77};
+    auto model = [&](RgnHandle r) { return PixelSet::FromRegion(r, kLeft, kTop, kWidth, kHeight); };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        RgnHandle comb = Owned(NewRgn()), scattered = Owned(NewRgn()), piece = NewRgn();
+        for (int x = 0; x < 400; x += g.next(3, 4)) {
+            const int top = g.next(0, 30);
+            SetRectRgn(piece, static_cast<int16_t>(x), static_cast<int16_t>(top), static_cast<int16_t>(x + g.next(1, 2)),
+                       static_cast<int16_t>(top + g.next(4, 36)));
+            UnionRgn(comb, piece, comb);
+        }
+        for (int i = 0; i < 40; ++i) {
+            const int l = g.next(0, 390), t = g.next(0, 60);
+            SetRectRgn(piece, static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(l + g.next(1, 30)),
+                       static_cast<int16_t>(t + g.next(1, 8)));
+            if (i % 5 == 4) XorRgn(scattered, piece, scattered);
+            else UnionRgn(scattered, piece, scattered);
+        }
+        DisposeRgn(piece);
+        const PixelSet mc = model(comb), ms = model(scattered);
+        ExpectRegionIs(comb, mc, "comb");
+        RgnHandle out = Owned(NewRgn());
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(swapped);
+            RgnHandle a = swapped ? scattered : comb, b = swapped ? comb : scattered;
+            const PixelSet& ma = swapped ? ms : mc;
+            const PixelSet& mb = swapped ? mc : ms;
+            ExpectOperations(a, b, ma, mb, out);
         }
     }
 }

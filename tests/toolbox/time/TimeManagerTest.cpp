@@ -105,6 +105,34 @@ TEST_F(TimeManagerTest, AFiveMillisecondTaskRunsOnTimeOnTheProgramsOwnTimer) {
     }
 }
 
+// A period missed whole (the timer thread woke a period late) costs one late call, made at once;
+// the task is then back on its rhythm rather than a period behind for the rest of the run.
+TEST_F(TimeManagerTest, AMissedPeriodCostsOneLateCallNotALastingOffset) {
+    host::headless::SetTimerPeriod(0);
+    gOnCall = [](TMTaskPtr t) { PrimeTime(t, 5); };
+    PrimeTime(&tasks[0], 5);
+    Advance(10);
+    ASSERT_EQ(gCalls.size(), 2u);
+    for (int missed : {1, 2, 3}) {
+        SCOPED_TRACE(missed);
+        const size_t before = gCalls.size();
+        const uint64_t start = host::MonotonicMillis();
+        OrvoBlockTasks();
+        Advance(5 * static_cast<uint64_t>(missed));
+        OrvoSetTasksAllowed(1);
+        Advance(5);  // the missed periods and this one, accounted in one dispatch
+        ASSERT_EQ(gCalls.size(), before + missed + 1);
+        for (int k = 0; k <= missed; ++k) {
+            EXPECT_EQ(gCalls[before + k].at, start + 5 * (missed + 1));
+            EXPECT_EQ(gCalls[before + k].lateness, -5 * (missed - k));
+        }
+        EXPECT_EQ(tasks[0].tmReserved, 0);
+        Advance(50);
+        ASSERT_EQ(gCalls.size(), before + missed + 11);
+        for (size_t k = before + missed + 1; k < gCalls.size(); ++k) EXPECT_EQ(gCalls[k].lateness, 0) << k;
+    }
+}
+
 TEST_F(TimeManagerTest, BlockedTaskIsCaughtUpWhenAllowedAgain) {
     host::headless::SetTimerPeriod(4);
     TMTask& t = tasks[0];
