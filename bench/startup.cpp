@@ -16,7 +16,7 @@
 #include "bench/BenchSupport.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/quickdraw/QuickDraw.h"
-#include "toolbox/system/Startup.h"
+#include "toolbox/startup/Startup.h"
 #include "toolbox/time/Time.h"
 
 namespace {
