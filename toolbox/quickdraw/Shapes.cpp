@@ -49,18 +49,32 @@ void WithVerbPen(OrvoVerb verb, Draw draw) {
     OrvoRestorePenState(&saved);
 }
 
-// Paints, with the pen of a verb, the region recorded from an outline.
+// Around what drawing can reach, the margin that work left undone keeps: building a region, the
+// rules at an edge's vertices reach a few pixels along the edges next to it.
+constexpr int32_t kReachMargin = 16;
+
+// Where a shape drawn now in the port with a pen of pen pixels must come out exact; nothing is
+// outside it that the port shows. Empty when the port shows nothing.
+Rect ReachWindow(int32_t pen) {
+    Rect box;
+    if (!OrvoReachableBox(pen + kReachMargin, &box)) return Rect{0, 0, 0, 0};
+    return box;
+}
+
+// Paints, with the pen of a verb, the region recorded from an outline, built only as far as the
+// port can show it (the verb pens are 1 x 1).
 template <typename Outline>
 void RegionVerb(OrvoVerb verb, Outline outline) {
     RgnHandle rgn = NewRgn();
     if (!rgn) return;
     PenState saved;
     GetPenState(&saved);
+    const Rect window = ReachWindow(1);
     {
         OrvoRecordingPause pause;
         OpenRgn();
-        outline();
-        CloseRgn(rgn);
+        outline(window);
+        OrvoCloseRgnWithin(rgn, window);
         OrvoSetVerbPen(verb);
         PaintRgn(rgn);
     }
@@ -141,15 +155,54 @@ void RecordRoundRect(uint16_t opcode, const Rect* r, int16_t ovalWidth, int16_t 
 
 void RoundRectVerb(OrvoVerb verb, const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] { FrameRoundRect(r, ovalWidth, ovalHeight); });
+    RegionVerb(verb, [&](const Rect&) { FrameRoundRect(r, ovalWidth, ovalHeight); });
 }
 
 // ---- Arcs ----------------------------------------------------------------------------------------
 
 bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
-void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) {
+// What an arc's polyline may leave undone: pieces wholly outside a window, drawn as a chord.
+// Outlining a region, pieces above the window still count (they toggle its top row); the piece
+// that ends the arc is always followed, since the edge after it is a radius that may cross the
+// window, and the rules at its vertex depend on that piece.
+struct ArcWindow {
+    Rect box;
+    bool region;
+};
+
+// The box of the arc's points from start over arc degrees, one pixel wider for the rounding.
+Rect ArcBox(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) {
+    int32_t left = std::min(p0.h, p1.h), right = std::max(p0.h, p1.h);
+    int32_t top = std::min(p0.v, p1.v), bottom = std::max(p0.v, p1.v);
+    int32_t lo = std::min(start, start + arc), hi = std::max(start, start + arc);
+    if (hi - lo >= 360) hi = lo + 359;
+    // Its extremes lie at the multiples of 90 degrees it passes.
+    int32_t k = lo / 90;
+    if (k * 90 < lo) ++k;
+    for (; k * 90 <= hi; ++k) {
+        const Point e = OrvoPointOnOval(r, k * 90);
+        left = std::min<int32_t>(left, e.h);
+        right = std::max<int32_t>(right, e.h);
+        top = std::min<int32_t>(top, e.v);
+        bottom = std::max<int32_t>(bottom, e.v);
+    }
+    auto plane = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); };
+    return Rect{plane(top - 1), plane(left - 1), plane(bottom + 1), plane(right + 1)};
+}
+
+bool LeftUndone(const ArcWindow* window, const Rect& piece) {
+    const Rect& w = window->box;
+    return piece.right < w.left || piece.left >= w.right || piece.top >= w.bottom ||
+           (!window->region && piece.bottom < w.top);
+}
+
+void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1, const ArcWindow* window, bool last) {
     if (std::abs(arc) > 1) {
+        if (window && !last && LeftUndone(window, ArcBox(r, start, arc, p0, p1))) {
+            LineTo(p1.h, p1.v);
+            return;
+        }
         if (std::abs(arc) < 90 && std::abs(p0.h - p1.h) + std::abs(p0.v - p1.v) < 8) {
             LineTo(p1.h, p1.v);
             return;
@@ -158,12 +211,20 @@ void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) 
         int32_t half = arc / 2;
         Point m = OrvoPointOnOval(r, start + half);
         if (!SamePoint(m, p0) && !SamePoint(m, p1)) {
-            ArcPolyline(r, start, half, p0, m);
-            ArcPolyline(r, start + half, arc - half, m, p1);
+            ArcPolyline(r, start, half, p0, m, window, false);
+            ArcPolyline(r, start + half, arc - half, m, p1, window, last);
             return;
         }
     }
     LineTo(p1.h, p1.v);
+}
+
+void FrameArcBody(const Rect* r, int16_t startAngle, int16_t arcAngle, const ArcWindow* window) {
+    int32_t start = startAngle, arc = arcAngle;
+    Point p0 = OrvoPointOnOval(r, start);
+    Point p1 = OrvoPointOnOval(r, start + arc);
+    MoveTo(p0.h, p0.v);
+    ArcPolyline(r, start, arc, p0, p1, window, true);
 }
 
 void RecordArc(uint16_t opcode, const Rect* r, int16_t startAngle, int16_t arcAngle) {
@@ -180,8 +241,9 @@ void RecordArc(uint16_t opcode, const Rect* r, int16_t startAngle, int16_t arcAn
 // The wedge: the arc, then back to the centre and out to the start.
 void ArcVerb(OrvoVerb verb, const Rect* r, int16_t startAngle, int16_t arcAngle) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] {
-        OrvoFrameArcBody(r, startAngle, arcAngle);
+    RegionVerb(verb, [&](const Rect& box) {
+        const ArcWindow window = {box, true};
+        FrameArcBody(r, startAngle, arcAngle, &window);
         Point p0 = OrvoPointOnOval(r, startAngle);
         Point p1 = OrvoPointOnOval(r, int32_t{startAngle} + arcAngle);
         Oval o = OvalOf(r);
@@ -195,7 +257,7 @@ void ArcVerb(OrvoVerb verb, const Rect* r, int16_t startAngle, int16_t arcAngle)
 
 void PolyVerb(OrvoVerb verb, PolyHandle poly) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] { FramePoly(poly); });
+    RegionVerb(verb, [&](const Rect&) { FramePoly(poly); });
 }
 
 }  // namespace
@@ -456,18 +518,17 @@ Point OrvoPointOnOval(const Rect* r, int32_t angle) {
 }
 
 void OrvoFrameArcBody(const Rect* r, int16_t startAngle, int16_t arcAngle) {
-    int32_t start = startAngle, arc = arcAngle;
-    Point p0 = OrvoPointOnOval(r, start);
-    Point p1 = OrvoPointOnOval(r, start + arc);
-    MoveTo(p0.h, p0.v);
-    ArcPolyline(r, start, arc, p0, p1);
+    FrameArcBody(r, startAngle, arcAngle, nullptr);
 }
 
 void FrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
     if (!thePort) return;
     RecordArc(kPicFrameArc, r, startAngle, arcAngle);
     if (!CanDraw()) return;
-    WithCurrentPen([&] { OrvoFrameArcBody(r, startAngle, arcAngle); });
+    // Outlining a region, every piece counts.
+    const bool outlining = thePort->rgnSave != nullptr;
+    const ArcWindow window = {ReachWindow(std::max(thePort->pnSize.h, thePort->pnSize.v)), false};
+    WithCurrentPen([&] { FrameArcBody(r, startAngle, arcAngle, outlining ? nullptr : &window); });
 }
 
 void PaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
