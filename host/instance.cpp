@@ -21,6 +21,7 @@
 
 #include "host/clock.h"
 #include "host/host.h"
+#include "host/signals.h"
 
 namespace host {
 namespace {
@@ -103,7 +104,8 @@ bool ReceiveAll(int fd, size_t maxBytes, uint32_t millis, std::vector<uint8_t>* 
     uint8_t buffer[1024];
     for (;;) {
         const uint64_t now = SteadyMillis();
-        if (now >= deadline) return false;
+        // Asked to end while waiting: the wait ends with it.
+        if (now >= deadline || EndSignalPending()) return false;
         pollfd p = {fd, POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(deadline - now));
         if (ready < 0 && errno == EINTR) continue;
@@ -301,7 +303,7 @@ bool SendToInstance(const std::string& folderGiven, const std::vector<uint8_t>& 
             if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) break;
         }
         close(fd);
-        if (SteadyMillis() >= deadline) return false;
+        if (SteadyMillis() >= deadline || EndSignalPending()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::vector<uint8_t> received;

@@ -2,7 +2,9 @@
 // the system asks it to.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +67,13 @@ TEST(Program, ACopyThatGetsNoAnswerTellsTheUserAndStartsNoSecondProgram) {
     const std::string err = temp.path() + "later.txt";
     EXPECT_EQ(WaitProgram(StartProgram({program, "/tmp/x.mus"}, env, temp.path(), err), 15000), 1) << ReadText(err);
     EXPECT_TRUE(Holds(err, "ne repond pas")) << ReadText(err);
+    // Asked to end while it waits for the answer, it ends at once.
+    const pid_t waiting = StartProgram({program, "/tmp/y.mus"}, env, temp.path(), temp.path() + "ended.txt");
+    usleep(300 * 1000);
+    const auto asked = std::chrono::steady_clock::now();
+    kill(waiting, SIGTERM);
+    WaitProgram(waiting, 15000);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
     // It never ran as a program: no settings, so no run and no crash counted.
     EXPECT_FALSE(std::filesystem::exists(temp.path() + "config/brivane/WORVO.INI"));
     host::ReleaseInstance();
