@@ -210,6 +210,15 @@ void Serve(int listener, int wake, InstanceHandler handler, size_t maxBytes) {
     for (Connection& c : connections) close(c.fd);
 }
 
+// A forked child has no serving thread, and must never stop its parent's.
+void ForgetServingInChild() {
+    gServer = nullptr;
+    for (int& fd : gWake) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
 void StopServing() {
     std::lock_guard<std::mutex> lock(gServerMutex);
     if (!gServer) return;
@@ -319,6 +328,8 @@ bool ServeInstance(InstanceHandler handler, size_t maxBytes, bool* started) {
     if (started) *started = false;
     if (gListenFd < 0 || !handler) return false;
     if (gServer) return true;
+    static const bool kForkHandled = pthread_atfork(nullptr, nullptr, ForgetServingInChild) == 0;
+    (void)kForkHandled;
     if (pipe2(gWake, O_CLOEXEC) != 0) {
         gWake[0] = gWake[1] = -1;
         return false;
