@@ -270,6 +270,13 @@ void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
     SetPnLoc(hb, vb);
 }
 
+void OrvoReachableRows(int32_t* top, int32_t* bottom, int32_t* foldRow) {
+    const Reach reach = thePort ? LineReach(thePort->rgnSave != nullptr) : Reach{0, 0, -1, -1, INT32_MIN};
+    *top = reach.top;
+    *bottom = reach.bottom;
+    *foldRow = reach.foldRow;
+}
+
 bool OrvoReachableBox(int32_t widen, Rect* box) {
     if (!thePort) return false;
     OrvoUpdateClipCache();

@@ -32,6 +32,9 @@ void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb);
 // The clip cache's box in the port's local coordinates, widened by widen on every side and kept
 // within the coordinate plane: what drawing in the port can still change. False when it is empty.
 bool OrvoReachableBox(int32_t widen, Rect* box);
+// The rows (local, inclusive) whose pen runs can still change anything, by the same rules; foldRow
+// is the row that runs above a bounded region's window act on, INT32_MIN when there is none.
+void OrvoReachableRows(int32_t* top, int32_t* bottom, int32_t* foldRow);
 
 enum class OrvoVerb { Fill, Erase, Frame, Text, Invert, Paint };
 // Sets the pen of a verb (size 1 x 1 first), with recording suspended. The invert pen takes the

@@ -96,11 +96,58 @@ Oval OvalOf(const Rect* r) {
 
 // ---- Rounded rectangles --------------------------------------------------------------------------
 
+// The pen runs of an outline stepped row by row, left out on rows that can change nothing: the
+// stepping itself is cheap, the runs are not. Building a bounded region, the runs above its window
+// act on its top row alone, so they are counted per column there and drawn as a few runs at the end.
+struct RowsInReach {
+    int32_t top = 0, bottom = -1, fold = INT32_MIN;
+    Rect window = {};
+    std::vector<uint8_t> folded;  // per column of the window: toggled an odd number of times
+
+    RowsInReach() {
+        OrvoReachableRows(&top, &bottom, &fold);
+        const bool thin = thePort && thePort->pnSize.h == 1 && thePort->pnSize.v == 1;
+        if (fold != INT32_MIN && thin && OrvoRegionBuildWindow(&window) && window.left <= window.right)
+            folded.assign(static_cast<size_t>(window.right - window.left + 1), 0);
+        else
+            fold = INT32_MIN;
+    }
+    void Span(int32_t h1, int32_t v, int32_t h2) {
+        if (v < fold) {
+            Toggle(std::min(h1, h2));
+            Toggle(std::max(h1, h2) + 1);
+        } else if (v >= top && v <= bottom) {
+            OrvoPenSpan(h1, v, h2);
+        }
+    }
+    void VRun(int32_t h, int32_t va, int32_t vb) const {
+        if (std::max(va, vb) >= top && std::min(va, vb) <= bottom) OrvoPenVRun(h, va, vb);
+    }
+    void Toggle(int32_t x) {
+        folded[static_cast<size_t>(std::clamp<int32_t>(x, window.left, window.right) - window.left)] ^= 1;
+    }
+    // The runs whose ends toggle what was counted.
+    void Flush() {
+        int32_t start = -1;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            if (!folded[i]) continue;
+            if (start < 0) {
+                start = static_cast<int32_t>(i);
+            } else {
+                OrvoPenSpan(window.left + start, fold, window.left + static_cast<int32_t>(i) - 1);
+                start = -1;
+            }
+        }
+        std::fill(folded.begin(), folded.end(), 0);
+    }
+};
+
 // A quarter circle of radius R around (cx, cy), to the side sx (-1 left, +1 right) and sy (-1 up,
 // +1 down). Row by row from the row farthest from the centre: where a row reaches new columns they
 // are painted as a run; where the outline runs straight down a column the pixel is a vertical run,
 // which adds nothing while a region is being built, so each column's boundary toggles once.
 void CornerArc(int32_t cx, int32_t cy, int32_t R, int32_t sx, int32_t sy) {
+    RowsInReach rows;
     const int64_t limit = int64_t{R} * R + R;
     int32_t reached = -1;
     int32_t x = 0;
@@ -110,12 +157,13 @@ void CornerArc(int32_t cx, int32_t cy, int32_t R, int32_t sx, int32_t sy) {
         const int32_t row = cy + sy * y;
         if (x > reached) {
             const int32_t a = cx + sx * (reached + 1), b = cx + sx * x;
-            OrvoPenSpan(std::min(a, b), row, std::max(a, b));
+            rows.Span(std::min(a, b), row, std::max(a, b));
             reached = x;
         } else {
-            OrvoPenVRun(cx + sx * x, row, row);
+            rows.VRun(cx + sx * x, row, row);
         }
     }
+    rows.Flush();
 }
 
 void RoundRectBody(const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
@@ -312,8 +360,11 @@ void OrvoGrayRect(const Rect* r) {
 
 // ---- Ovals ---------------------------------------------------------------------------------------
 
+
 void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     if (rx <= 0 || ry <= 0) return;
+    RowsInReach rows;
+    auto span = [&](int32_t h1, int32_t v, int32_t h2) { rows.Span(h1, v, h2); };
     // 64-bit throughout: rx * rx * ry passes 2^31 from radii of about 1290.
     const int64_t A = int64_t{rx} * rx, B = int64_t{ry} * ry;
     int64_t p = B + A / 4 - A * ry;
@@ -321,8 +372,8 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     int32_t n = ry, top = cy - ry, bottom = cy + ry, xl = cx, xr = cx, k = 0;
     while (sx < sy) {
         if (p > 0) {
-            OrvoPenSpan(xl, top, xr);
-            OrvoPenSpan(xl, bottom, xr);
+            span(xl, top, xr);
+            span(xl, bottom, xr);
             sy -= 2 * A;
             p -= sy;
             --n;
@@ -338,8 +389,8 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     p += ((A - B) * 3 / 2 - sx - sy) / 2;
     int32_t x1 = cx - k, x2 = cx + k, j = cy + n;
     for (int32_t i = cy - n; i <= cy - 1; ++i) {
-        OrvoPenSpan(x1, i, x2);
-        OrvoPenSpan(x1, j, x2);
+        span(x1, i, x2);
+        span(x1, j, x2);
         bool neg = p < 0;
         p = (neg ? p + sx + 2 * B : p) + 3 * A - sy;
         if (neg) {
@@ -350,11 +401,15 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         sy -= 2 * A;
         --j;
     }
-    OrvoPenSpan(x1, cy, x2);
+    span(x1, cy, x2);
+    rows.Flush();
 }
 
 void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     if (rx <= 0 || ry <= 0) return;
+    RowsInReach rows;
+    auto span = [&](int32_t h1, int32_t v, int32_t h2) { rows.Span(h1, v, h2); };
+    auto vrun = [&](int32_t h, int32_t va, int32_t vb) { rows.VRun(h, va, vb); };
     const int64_t A = int64_t{rx} * rx, B = int64_t{ry} * ry;
     int64_t p = (B + (A + 2) / 4 - A * ry) / 2;
     int64_t sy = 2 * A * ry, sx = 0;
@@ -363,13 +418,13 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         ++k;
         if (p > 0) {
             if (t == 0) {
-                OrvoPenSpan(xl, top, xr);
-                OrvoPenSpan(xl, bottom, xr);
+                span(xl, top, xr);
+                span(xl, bottom, xr);
             } else {
-                OrvoPenSpan(xl, top, cx - t);
-                OrvoPenSpan(cx + t, top, xr);
-                OrvoPenSpan(xl, bottom, cx - t);
-                OrvoPenSpan(cx + t, bottom, xr);
+                span(xl, top, cx - t);
+                span(cx + t, top, xr);
+                span(xl, bottom, cx - t);
+                span(cx + t, bottom, xr);
             }
             sy -= 2 * A;
             p -= sy;
@@ -384,23 +439,23 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         ++xr;
     }
     if (t == 0) {
-        OrvoPenSpan(xl + 1, top, xr - 1);
-        OrvoPenSpan(xl + 1, bottom, xr - 1);
+        span(xl + 1, top, xr - 1);
+        span(xl + 1, bottom, xr - 1);
     }
     p += ((A - B) * 3 / 2 - sy - sx) / 2;
     int32_t L = cx - k, R = cx + k, m = n, u = cy - n, w = cy + n;
     // The sides: each column's pixels are painted when the outline leaves it, as the first pixel of
     // the column and, below it, a vertical run of the rows passed.
     auto paintColumns = [&](bool passed) {
-        OrvoPenSpan(L, cy - m, L);
-        OrvoPenSpan(R, cy - m, R);
-        OrvoPenSpan(L, cy + m, L);
-        OrvoPenSpan(R, cy + m, R);
+        span(L, cy - m, L);
+        span(R, cy - m, R);
+        span(L, cy + m, L);
+        span(R, cy + m, R);
         if (passed) {
-            OrvoPenVRun(L, cy - m + 1, u);
-            OrvoPenVRun(R, cy - m + 1, u);
-            OrvoPenVRun(L, cy + m - 1, w);
-            OrvoPenVRun(R, cy + m - 1, w);
+            vrun(L, cy - m + 1, u);
+            vrun(R, cy - m + 1, u);
+            vrun(L, cy + m - 1, w);
+            vrun(R, cy + m - 1, w);
         }
     };
     while (n >= 0) {
@@ -420,6 +475,7 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         --w;
     }
     if (m != n) paintColumns(true);
+    rows.Flush();
 }
 
 void FrameOval(const Rect* r) {
@@ -453,11 +509,12 @@ void InvertOval(const Rect* r) {
     if (!thePort) return;
     RgnHandle rgn = NewRgn();
     if (!rgn) return;
+    const Rect window = ReachWindow(1);
     {
         OrvoRecordingPause pause;
         OpenRgn();
         FrameOval(r);
-        CloseRgn(rgn);
+        OrvoCloseRgnWithin(rgn, window);
     }
     InvertRgn(rgn);
     DisposeRgn(rgn);

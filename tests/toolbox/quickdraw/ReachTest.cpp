@@ -28,6 +28,10 @@ std::vector<Shape> Shapes() {
         {"fill arc", [&] { const Rect r = R(15, 60, 305, 250); FillArc(&r, 350, 300, &kGrey); }},
         {"erase flat arc", [] { const Rect r = R(100, 3, 220, 317); PaintRect(&r); EraseArc(&r, 10, 170); }},
         {"frame arc", [] { const Rect r = R(8, 8, 312, 312); PenSize(3, 2); FrameArc(&r, 45, 270); }},
+        {"paint round rect", [] { const Rect r = R(6, 12, 310, 300); PaintRoundRect(&r, 200, 150); }},
+        {"frame round rect", [] { const Rect r = R(20, 4, 300, 316); PenSize(2, 3); FrameRoundRect(&r, 120, 260); }},
+        {"invert oval", [] { const Rect r = R(2, 30, 318, 290); InvertOval(&r); }},
+        {"frame oval", [] { const Rect r = R(12, 2, 306, 318); PenSize(3, 1); FrameOval(&r); }},
         {"lines", [] {
              PenSize(2, 3);
              MoveTo(1, 2);
@@ -134,10 +138,23 @@ TEST_F(ReachTest, ShapesFarBeyondThePortCostWhatThePortShows) {
         }
     }
     lines.push_back(0xFF);
+    // Ovals and rounded rects as large (frame and paint; then one pen and oval size for all).
+    std::vector<uint8_t> rounded = {0x07, 0x00, 0x02, 0x00, 0x02, 0x0B, 0x75, 0x30, 0x75, 0x30};
+    for (int i = 0; i < 100; i++) {
+        rounded.push_back(static_cast<uint8_t>(i % 2 ? 0x50 + i % 4 : 0x40 + i % 4));
+        const int16_t words[4] = {static_cast<int16_t>(-32000 + i * 7), static_cast<int16_t>(-32000 + i * 13),
+                                  static_cast<int16_t>(32000 - i * 11), static_cast<int16_t>(32000 - i * 5)};
+        for (int16_t w : words) {
+            rounded.push_back(static_cast<uint8_t>(static_cast<uint16_t>(w) >> 8));
+            rounded.push_back(static_cast<uint8_t>(w));
+        }
+    }
+    rounded.push_back(0xFF);
     // Far below a second each even in a sanitizer build; these took seconds to minutes.
     EXPECT_LT(DrawMillis(port, PictureV1(one)), 100.0);
     EXPECT_LT(DrawMillis(port, PictureV1(hundred)), 1000.0);
     EXPECT_LT(DrawMillis(port, PictureV1(lines)), 1000.0);
+    EXPECT_LT(DrawMillis(port, PictureV1(rounded)), 1000.0);
     // The part of the first wedge the port holds, the 40 rows above its centre, is painted.
     GrafPtr check = NewPort(48, 48);
     SetOrigin(0, -40);
