@@ -282,7 +282,9 @@ int ScanIntegers(const std::string& text, int64_t* out, int maxCount) {
 ReadResult ReadFile(const std::string& path, std::string* contents, size_t maxBytes) {
     contents->clear();
     if (path.empty()) return ReadResult::Failed;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or a device in the file's place would otherwise hold the
+    // open until a writer came, and is then refused as not a regular file.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Failed;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {

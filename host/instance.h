@@ -34,11 +34,17 @@ void ReleaseInstance();
 bool SendToInstance(const std::string& folder, const std::vector<uint8_t>& message, std::vector<uint8_t>* answer,
                     uint32_t connectMillis, uint32_t answerMillis);
 
-// The first copy, from its loop: the next waiting connection of this user whose message (at most
-// maxBytes) arrives whole within a short time. Connections of other users, over-long messages and
-// peers that stall are closed unanswered. False when none waits.
-bool NextInstanceMessage(std::vector<uint8_t>* message, int* connection, size_t maxBytes);
-// Answers a connection from NextInstanceMessage and closes it.
-void AnswerInstance(int connection, const std::vector<uint8_t>& answer);
+// What a handler makes of a whole message: answered (the answer is sent and the connection closed),
+// or not yet, when the message cannot be kept now; it is offered again shortly, and the peer waits.
+enum class InstanceReply { kAnswered, kLater };
+using InstanceHandler = InstanceReply (*)(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer);
+
+// The first copy: from now until ReleaseInstance the socket is served on a thread of its own, so
+// that neither the program's loop nor a box it shows ever holds a later copy up. Connections of
+// other users, messages over maxBytes and peers that stall are closed unanswered; a bounded number
+// of connections is read at once, the rest wait to be accepted. handler runs on that thread with
+// each whole message. False when this copy does not listen; a call while serving changes nothing,
+// and started tells whether this call began the serving.
+bool ServeInstance(InstanceHandler handler, size_t maxBytes, bool* started);
 
 }  // namespace host

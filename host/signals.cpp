@@ -27,4 +27,6 @@ void WatchEndSignals() {
 
 int TakeEndSignal() { return gEndSignal.exchange(0); }
 
+bool EndSignalPending() { return gEndSignal.load() != 0; }
+
 }  // namespace host

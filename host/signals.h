@@ -9,5 +9,7 @@ namespace host {
 void WatchEndSignals();
 // The last of them that arrived since the previous call, 0 for none.
 int TakeEndSignal();
+// Whether one has arrived and not been taken yet (waits that must not outlast it look here).
+bool EndSignalPending();
 
 }  // namespace host

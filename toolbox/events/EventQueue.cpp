@@ -38,11 +38,17 @@ void Unlink(EvQEl* element) {
     element->qType = 0;
 }
 
-// The first free element; when all are in use the oldest event gives up its element.
+// The first free element; when all are in use the oldest event gives up its element, passing over
+// high-level events while another remains: theirs is a request that owns handles.
 EvQEl* FreeElement() {
     for (EvQEl& e : gElements)
         if (e.qType != kInUse) return &e;
     EvQEl* oldest = gHead;
+    for (EvQEl* e = gHead; e; e = e->qLink)
+        if (e->evt.what <= 15) {
+            oldest = e;
+            break;
+        }
     Unlink(oldest);
     return oldest;
 }
@@ -161,6 +167,14 @@ OSErr PPostEvent(EventKind what, uintptr_t message, EvQElPtr* element) {
 }
 
 void SetEventMask(EventMask mask) { gSystemMask = mask; }
+
+int16_t OrvoEventQueueRoom() {
+    TaskBlock block;
+    int16_t free = 0;
+    for (const EvQEl& e : gElements)
+        if (e.qType != kInUse) free++;
+    return free;
+}
 
 void FlushEvents(EventMask eventMask, EventMask stopMask) {
     TaskBlock block;

@@ -94,9 +94,11 @@ Boolean EventAvail(EventMask mask, EventRecord* event);
 // until input comes rather than polling. No caller passes a mouse region; none is looked at.
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void* mouseRgn);
 // evtNotEnb, queueing nothing, when the kind is masked out by SetEventMask. A full queue drops its
-// oldest event.
+// oldest event, a high-level one only when nothing else is queued.
 OSErr PostEvent(EventKind what, uintptr_t message);
 OSErr PPostEvent(EventKind what, uintptr_t message, EvQElPtr* element);
+// The elements free now, of the 20.
+int16_t OrvoEventQueueRoom();
 // Removes the events of eventMask from the head on, up to the first event of stopMask.
 void FlushEvents(EventMask eventMask, EventMask stopMask);
 // The kinds that may be posted (initially everyEvent but keyUp).

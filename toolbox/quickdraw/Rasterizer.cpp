@@ -96,6 +96,35 @@ void PaintLocal(int32_t lo, int32_t hi, int32_t top, int32_t height) {
 
 void SetPnLoc(int32_t h, int32_t v) { thePort->pnLoc = {static_cast<int16_t>(v), static_cast<int16_t>(h)}; }
 
+// Where the steps of a line can change anything: rows and columns its pen runs may reach, and the
+// top row into which runs above it fold (a bounded region being built), else INT32_MIN.
+struct Reach {
+    int32_t left, top, right, bottom;  // inclusive
+    int32_t foldRow;
+};
+
+Reach LineReach(bool building) {
+    Reach all = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    if (building) {
+        Rect window;
+        if (!OrvoRegionBuildWindow(&window)) return all;
+        // The region is exact inside the window: runs to its sides are clipped away, runs below
+        // it touch nothing, and runs above it only toggle its top row.
+        return {window.left, INT32_MIN, window.right - 1, window.bottom - 1, window.top};
+    }
+    Rect box;
+    if (!OrvoReachableBox(0, &box)) return {0, 0, -1, -1, INT32_MIN};
+    // A run at (h, v) covers the pen's size to the right and below.
+    return {box.left - thePort->pnSize.h + 1, box.top - thePort->pnSize.v + 1, box.right - 1, box.bottom - 1,
+            INT32_MIN};
+}
+
+// The step's position along a 16.16 line: floor((start + k * step) / 65536), held at the end.
+int32_t StepAt(int64_t start, int64_t step, int64_t k, int32_t end, bool up) {
+    const auto v = static_cast<int32_t>((start + k * step) >> 16);
+    return up ? std::min(v, end) : std::max(v, end);
+}
+
 }  // namespace
 
 void OrvoResetWriterBand() { gBand.valid = false; }
@@ -170,46 +199,96 @@ void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
         const int64_t dy = ye - ys;
         const int64_t dx = xe - xs;
         const bool building = thePort->rgnSave != nullptr;
+        const Reach reach = LineReach(building);
         if (dy < std::abs(dx) || (building && dy == std::abs(dx))) {
-            int64_t r = int64_t{xs} * 65536 + 32768;
-            int32_t x = xs;
-            if (dx > 0) {
-                const int64_t step = (dx * 65536) / dy;
-                for (int32_t y = ys; y <= ye; ++y) {
-                    r += step;
-                    auto u = static_cast<int32_t>(std::min<int64_t>(r >> 16, xe));
-                    OrvoPenSpan(x, y, u == x ? x : u - 1);
-                    x = u;
+            // Row by row; the x of row y is where the step before it left off.
+            const int64_t r0 = int64_t{xs} * 65536 + 32768;
+            const bool right = dx > 0;
+            const int64_t step = right ? (dx * 65536) / dy : -((-dx * 65536) / dy);
+            int32_t first = std::max(ys, reach.top);
+            const int32_t last = std::min(ye, reach.bottom);
+            if (reach.foldRow != INT32_MIN && ys < reach.foldRow && first <= last) {
+                // Rows above the fold toggle the ends of their runs into one row, and the runs of
+                // a shallow line meet end to end (every step but the last moves on by one column
+                // or more): together they toggle what one run from the start to row m's x does.
+                const int32_t m = std::min(reach.foldRow, ye);
+                const int32_t xm = StepAt(r0, step, m - ys, xe, right);
+                if (xm != xs) {
+                    if (right) OrvoPenSpan(xs, reach.foldRow, xm - 1);
+                    else OrvoPenSpan(xm + 1, reach.foldRow, xs);
                 }
-            } else {
-                const int64_t step = (-dx * 65536) / dy;
-                for (int32_t y = ys; y <= ye; ++y) {
-                    r -= step;
-                    auto u = static_cast<int32_t>(std::max<int64_t>(r >> 16, xe));
-                    if (u == x) OrvoPenSpan(x, y, x);
-                    else OrvoPenSpan(u + 1, y, x);
-                    x = u;
-                }
+                first = m;
+            }
+            for (int32_t y = first; y <= last; ++y) {
+                const int32_t x = StepAt(r0, step, y - ys, xe, right);
+                const int32_t u = StepAt(r0, step, int64_t{y} - ys + 1, xe, right);
+                if (u == x) OrvoPenSpan(x, y, x);
+                else if (right) OrvoPenSpan(x, y, u - 1);
+                else OrvoPenSpan(u + 1, y, x);
             }
         } else {
-            int64_t r = int64_t{ys} * 65536 + 32768;
+            // Column by column; the y of column k is where the step before it left off.
+            const int64_t r0 = int64_t{ys} * 65536 + 32768;
             const int64_t step = (dy * 65536) / std::abs(dx);
             const int32_t dir = dx > 0 ? 1 : -1;
-            int32_t y = ys;
-            for (int32_t x = xs;; x += dir) {
-                r += step;
-                auto t = static_cast<int32_t>(std::min<int64_t>(r >> 16, ye));
+            const int64_t n = std::abs(dx);
+            // The columns in reach, as step counts from the start.
+            int64_t kFirst = dir > 0 ? int64_t{reach.left} - xs : int64_t{xs} - reach.right;
+            int64_t kLast = dir > 0 ? int64_t{reach.right} - xs : int64_t{xs} - reach.left;
+            kFirst = std::max<int64_t>(kFirst, 0);
+            kLast = std::min<int64_t>(kLast, n);
+            if (building && reach.foldRow != INT32_MIN && kFirst <= kLast) {
+                // Columns whose one pixel lies above the fold toggle its row at x and x + 1, next
+                // to each other: together, one run over those columns.
+                // The first column at or below the fold (y only grows along the line).
+                int64_t kFold = kFirst, kEnd = kLast + 1;
+                while (kFold < kEnd) {
+                    const int64_t mid = kFold + (kEnd - kFold) / 2;
+                    if (StepAt(r0, step, mid, ye, true) < reach.foldRow) kFold = mid + 1;
+                    else kEnd = mid;
+                }
+                if (kFold > kFirst) {
+                    const int64_t a = xs + dir * kFirst, b = xs + dir * (kFold - 1);
+                    OrvoPenSpan(static_cast<int32_t>(std::min(a, b)), reach.foldRow, static_cast<int32_t>(std::max(a, b)));
+                }
+                kFirst = kFold;
+            }
+            for (int64_t k = kFirst; k <= kLast; ++k) {
+                const int32_t x = static_cast<int32_t>(xs + dir * k);
+                const int32_t y = StepAt(r0, step, k, ye, true);
+                const int32_t t = StepAt(r0, step, k + 1, ye, true);
+                // Below what can be reached, every later column is too.
+                if (y > reach.bottom) break;
                 // A region is built from one pixel of the edge in each column it crosses (rows by
                 // themselves would toggle a column once for every row the edge stays in it); the
                 // rest of the column is a vertical run, which adds nothing to the region.
                 if (building) OrvoPenSpan(x, y, x);
                 OrvoPenVRun(x, y, t == y ? y : t - 1);
-                y = t;
-                if (x == xe) break;
             }
         }
     }
     SetPnLoc(hb, vb);
+}
+
+void OrvoReachableRows(int32_t* top, int32_t* bottom, int32_t* foldRow) {
+    const Reach reach = thePort ? LineReach(thePort->rgnSave != nullptr) : Reach{0, 0, -1, -1, INT32_MIN};
+    *top = reach.top;
+    *bottom = reach.bottom;
+    *foldRow = reach.foldRow;
+}
+
+bool OrvoReachableBox(int32_t widen, Rect* box) {
+    if (!thePort) return false;
+    OrvoUpdateClipCache();
+    RgnHandle cache = OrvoClipCache();
+    if (!cache || !*cache) return false;
+    const Rect device = (*cache)->rgnBBox;
+    if (device.left >= device.right || device.top >= device.bottom) return false;
+    const Rect& b = thePort->portBits.bounds;
+    auto plane = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32767, 32767)); };
+    *box = Rect{plane(device.top + b.top - widen), plane(device.left + b.left - widen),
+                plane(device.bottom + b.top + widen), plane(device.right + b.left + widen)};
+    return true;
 }
 
 void OrvoSetVerbPen(OrvoVerb verb) {

@@ -25,7 +25,16 @@ void OrvoPaintRectBody(int32_t left, int32_t top, int32_t right, int32_t bottom)
 void OrvoFrameRectBody(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Shallow lines row by row, steep ones column by column, in 16.16 steps. While a region is being
 // built, every column the line crosses gets exactly one pixel, so the region's edges toggle once.
+// The steps that cannot reach what the line may change are left out (their pixels would all be
+// clipped; while a bounded region is built, those above its window are folded into its top row), so
+// the cost follows the pixels drawn, not the line's length.
 void OrvoDrawLine(int32_t ha, int32_t va, int32_t hb, int32_t vb);
+// The clip cache's box in the port's local coordinates, widened by widen on every side and kept
+// within the coordinate plane: what drawing in the port can still change. False when it is empty.
+bool OrvoReachableBox(int32_t widen, Rect* box);
+// The rows (local, inclusive) whose pen runs can still change anything, by the same rules; foldRow
+// is the row that runs above a bounded region's window act on, INT32_MIN when there is none.
+void OrvoReachableRows(int32_t* top, int32_t* bottom, int32_t* foldRow);
 
 enum class OrvoVerb { Fill, Erase, Frame, Text, Invert, Paint };
 // Sets the pen of a verb (size 1 x 1 first), with recording suspended. The invert pen takes the

@@ -26,6 +26,8 @@ struct Recording {
     Handle savedPicSave = nullptr;
     PicHandle picture = nullptr;
     bool collecting = false;
+    bool bounded = false;  // built for a window only
+    Rect window = {};
     std::vector<Edge> edges;
 };
 Recording gRec;
@@ -55,15 +57,24 @@ void Toggle(std::vector<int16_t>& points, int16_t x) {
     }
 }
 
+void ToggleRun(int32_t y, int32_t x1, int32_t x2) {
+    std::vector<int16_t>& row = gRows[y];
+    Toggle(row, static_cast<int16_t>(x1));
+    Toggle(row, static_cast<int16_t>(x2 + 1));
+}
+
 // Stands in the pen-fill slot while a region is built: every filled rect toggles its columns into
 // the scan line of each of its rows.
 void BuildFill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t, int32_t) {
     if (x1 > x2 || gOverflow) return;
-    for (int32_t y = y1; y <= y2 && !gOverflow; ++y) {
-        std::vector<int16_t>& row = gRows[y];
-        Toggle(row, static_cast<int16_t>(x1));
-        Toggle(row, static_cast<int16_t>(x2 + 1));
+    if (gRec.bounded && y1 < gRec.window.top) {
+        // A scan line acts on every row below it: rows above the window act on its top row alone,
+        // each undoing the one before.
+        const int32_t above = std::min(y2, gRec.window.top - 1) - y1 + 1;
+        if (above % 2 == 1) ToggleRun(gRec.window.top, x1, x2);
+        y1 = gRec.window.top;
     }
+    for (int32_t y = y1; y <= y2 && !gOverflow; ++y) ToggleRun(y, x1, x2);
 }
 
 int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
@@ -100,6 +111,21 @@ void DrawEdges() {
         if (d != 0 && e.hs == e.he) OrvoPenSpan(e.hs, (e.vs + e.ve) / 2, e.hs);
         else LineTo(static_cast<int16_t>(e.he), static_cast<int16_t>(e.ve));
     }
+}
+
+// Rows below a bounded build's window were cut, so what the rows above leave covered would run on
+// without end: the window's bottom row takes it all back.
+void CloseBelowWindow() {
+    std::vector<int16_t> covered;
+    for (const auto& [y, points] : gRows)
+        for (int16_t x : points) {
+            auto at = std::lower_bound(covered.begin(), covered.end(), x);
+            if (at != covered.end() && *at == x) covered.erase(at);
+            else covered.insert(at, x);
+        }
+    if (covered.empty()) return;
+    std::vector<int16_t>& last = gRows[gRec.window.bottom];
+    for (int16_t x : covered) Toggle(last, x);
 }
 
 // The scan lines of the rows built; false when they would not fit in a region.
@@ -148,7 +174,15 @@ void OpenRgn() {
     gRec.picture = OrvoGetPictureProcs().openPicture(&frame);
 }
 
-void CloseRgn(RgnHandle rgn) {
+void CloseRgn(RgnHandle rgn) { OrvoCloseRgnWithin(rgn, Rect{-32000, -32000, 32000, 32000}); }
+
+bool OrvoRegionBuildWindow(Rect* window) {
+    if (!gRec.bounded) return false;
+    if (window) *window = gRec.window;
+    return true;
+}
+
+void OrvoCloseRgnWithin(RgnHandle rgn, const Rect& window) {
     if (gRec.depth == 0 || --gRec.depth > 0) {
         SetEmptyRgn(rgn);
         return;
@@ -173,8 +207,12 @@ void CloseRgn(RgnHandle rgn) {
         builder.picSave = nullptr;
         builder.polySave = nullptr;
         builder.portBits.bounds = Rect{0, 0, 0, 0};
-        SetRectRgn(builder.visRgn, -32000, -32000, 32000, 32000);
-        OrvoSetClipCacheRect(-32000, -32000, 32000, 32000);
+        // Bounded: cut at the window's sides and bottom, while rows above it still reach its top.
+        gRec.window = window;
+        gRec.bounded = window.left > -32000 || window.top > -32000 || window.right < 32000 || window.bottom < 32000;
+        const int16_t top = gRec.bounded ? -32000 : window.top;
+        SetRectRgn(builder.visRgn, window.left, top, window.right, window.bottom);
+        OrvoSetClipCacheRect(window.left, top, window.right, window.bottom);
         builder.rgnSave = reinterpret_cast<Handle>(rgn);
         OrvoPrimitiveTable& prims = OrvoPrimitives();
         auto savedFill = prims.fillRect;
@@ -185,6 +223,8 @@ void CloseRgn(RgnHandle rgn) {
         gRec.collecting = false;
         procs.killPicture(picture);
         DrawEdges();
+        if (gRec.bounded) CloseBelowWindow();
+        gRec.bounded = false;
         builder.rgnSave = nullptr;
         prims.fillRect = savedFill;
 

@@ -49,18 +49,32 @@ void WithVerbPen(OrvoVerb verb, Draw draw) {
     OrvoRestorePenState(&saved);
 }
 
-// Paints, with the pen of a verb, the region recorded from an outline.
+// Around what drawing can reach, the margin that work left undone keeps: building a region, the
+// rules at an edge's vertices reach a few pixels along the edges next to it.
+constexpr int32_t kReachMargin = 16;
+
+// Where a shape drawn now in the port with a pen of pen pixels must come out exact; nothing is
+// outside it that the port shows. Empty when the port shows nothing.
+Rect ReachWindow(int32_t pen) {
+    Rect box;
+    if (!OrvoReachableBox(pen + kReachMargin, &box)) return Rect{0, 0, 0, 0};
+    return box;
+}
+
+// Paints, with the pen of a verb, the region recorded from an outline, built only as far as the
+// port can show it (the verb pens are 1 x 1).
 template <typename Outline>
 void RegionVerb(OrvoVerb verb, Outline outline) {
     RgnHandle rgn = NewRgn();
     if (!rgn) return;
     PenState saved;
     GetPenState(&saved);
+    const Rect window = ReachWindow(1);
     {
         OrvoRecordingPause pause;
         OpenRgn();
-        outline();
-        CloseRgn(rgn);
+        outline(window);
+        OrvoCloseRgnWithin(rgn, window);
         OrvoSetVerbPen(verb);
         PaintRgn(rgn);
     }
@@ -82,11 +96,58 @@ Oval OvalOf(const Rect* r) {
 
 // ---- Rounded rectangles --------------------------------------------------------------------------
 
+// The pen runs of an outline stepped row by row, left out on rows that can change nothing: the
+// stepping itself is cheap, the runs are not. Building a bounded region, the runs above its window
+// act on its top row alone, so they are counted per column there and drawn as a few runs at the end.
+struct RowsInReach {
+    int32_t top = 0, bottom = -1, fold = INT32_MIN;
+    Rect window = {};
+    std::vector<uint8_t> folded;  // per column of the window: toggled an odd number of times
+
+    RowsInReach() {
+        OrvoReachableRows(&top, &bottom, &fold);
+        const bool thin = thePort && thePort->pnSize.h == 1 && thePort->pnSize.v == 1;
+        if (fold != INT32_MIN && thin && OrvoRegionBuildWindow(&window) && window.left <= window.right)
+            folded.assign(static_cast<size_t>(window.right - window.left + 1), 0);
+        else
+            fold = INT32_MIN;
+    }
+    void Span(int32_t h1, int32_t v, int32_t h2) {
+        if (v < fold) {
+            Toggle(std::min(h1, h2));
+            Toggle(std::max(h1, h2) + 1);
+        } else if (v >= top && v <= bottom) {
+            OrvoPenSpan(h1, v, h2);
+        }
+    }
+    void VRun(int32_t h, int32_t va, int32_t vb) const {
+        if (std::max(va, vb) >= top && std::min(va, vb) <= bottom) OrvoPenVRun(h, va, vb);
+    }
+    void Toggle(int32_t x) {
+        folded[static_cast<size_t>(std::clamp<int32_t>(x, window.left, window.right) - window.left)] ^= 1;
+    }
+    // The runs whose ends toggle what was counted.
+    void Flush() {
+        int32_t start = -1;
+        for (size_t i = 0; i < folded.size(); ++i) {
+            if (!folded[i]) continue;
+            if (start < 0) {
+                start = static_cast<int32_t>(i);
+            } else {
+                OrvoPenSpan(window.left + start, fold, window.left + static_cast<int32_t>(i) - 1);
+                start = -1;
+            }
+        }
+        std::fill(folded.begin(), folded.end(), 0);
+    }
+};
+
 // A quarter circle of radius R around (cx, cy), to the side sx (-1 left, +1 right) and sy (-1 up,
 // +1 down). Row by row from the row farthest from the centre: where a row reaches new columns they
 // are painted as a run; where the outline runs straight down a column the pixel is a vertical run,
 // which adds nothing while a region is being built, so each column's boundary toggles once.
 void CornerArc(int32_t cx, int32_t cy, int32_t R, int32_t sx, int32_t sy) {
+    RowsInReach rows;
     const int64_t limit = int64_t{R} * R + R;
     int32_t reached = -1;
     int32_t x = 0;
@@ -96,12 +157,13 @@ void CornerArc(int32_t cx, int32_t cy, int32_t R, int32_t sx, int32_t sy) {
         const int32_t row = cy + sy * y;
         if (x > reached) {
             const int32_t a = cx + sx * (reached + 1), b = cx + sx * x;
-            OrvoPenSpan(std::min(a, b), row, std::max(a, b));
+            rows.Span(std::min(a, b), row, std::max(a, b));
             reached = x;
         } else {
-            OrvoPenVRun(cx + sx * x, row, row);
+            rows.VRun(cx + sx * x, row, row);
         }
     }
+    rows.Flush();
 }
 
 void RoundRectBody(const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
@@ -141,15 +203,54 @@ void RecordRoundRect(uint16_t opcode, const Rect* r, int16_t ovalWidth, int16_t 
 
 void RoundRectVerb(OrvoVerb verb, const Rect* r, int16_t ovalWidth, int16_t ovalHeight) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] { FrameRoundRect(r, ovalWidth, ovalHeight); });
+    RegionVerb(verb, [&](const Rect&) { FrameRoundRect(r, ovalWidth, ovalHeight); });
 }
 
 // ---- Arcs ----------------------------------------------------------------------------------------
 
 bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
-void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) {
+// What an arc's polyline may leave undone: pieces wholly outside a window, drawn as a chord.
+// Outlining a region, pieces above the window still count (they toggle its top row); the piece
+// that ends the arc is always followed, since the edge after it is a radius that may cross the
+// window, and the rules at its vertex depend on that piece.
+struct ArcWindow {
+    Rect box;
+    bool region;
+};
+
+// The box of the arc's points from start over arc degrees, one pixel wider for the rounding.
+Rect ArcBox(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) {
+    int32_t left = std::min(p0.h, p1.h), right = std::max(p0.h, p1.h);
+    int32_t top = std::min(p0.v, p1.v), bottom = std::max(p0.v, p1.v);
+    int32_t lo = std::min(start, start + arc), hi = std::max(start, start + arc);
+    if (hi - lo >= 360) hi = lo + 359;
+    // Its extremes lie at the multiples of 90 degrees it passes.
+    int32_t k = lo / 90;
+    if (k * 90 < lo) ++k;
+    for (; k * 90 <= hi; ++k) {
+        const Point e = OrvoPointOnOval(r, k * 90);
+        left = std::min<int32_t>(left, e.h);
+        right = std::max<int32_t>(right, e.h);
+        top = std::min<int32_t>(top, e.v);
+        bottom = std::max<int32_t>(bottom, e.v);
+    }
+    auto plane = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); };
+    return Rect{plane(top - 1), plane(left - 1), plane(bottom + 1), plane(right + 1)};
+}
+
+bool LeftUndone(const ArcWindow* window, const Rect& piece) {
+    const Rect& w = window->box;
+    return piece.right < w.left || piece.left >= w.right || piece.top >= w.bottom ||
+           (!window->region && piece.bottom < w.top);
+}
+
+void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1, const ArcWindow* window, bool last) {
     if (std::abs(arc) > 1) {
+        if (window && !last && LeftUndone(window, ArcBox(r, start, arc, p0, p1))) {
+            LineTo(p1.h, p1.v);
+            return;
+        }
         if (std::abs(arc) < 90 && std::abs(p0.h - p1.h) + std::abs(p0.v - p1.v) < 8) {
             LineTo(p1.h, p1.v);
             return;
@@ -158,12 +259,20 @@ void ArcPolyline(const Rect* r, int32_t start, int32_t arc, Point p0, Point p1) 
         int32_t half = arc / 2;
         Point m = OrvoPointOnOval(r, start + half);
         if (!SamePoint(m, p0) && !SamePoint(m, p1)) {
-            ArcPolyline(r, start, half, p0, m);
-            ArcPolyline(r, start + half, arc - half, m, p1);
+            ArcPolyline(r, start, half, p0, m, window, false);
+            ArcPolyline(r, start + half, arc - half, m, p1, window, last);
             return;
         }
     }
     LineTo(p1.h, p1.v);
+}
+
+void FrameArcBody(const Rect* r, int16_t startAngle, int16_t arcAngle, const ArcWindow* window) {
+    int32_t start = startAngle, arc = arcAngle;
+    Point p0 = OrvoPointOnOval(r, start);
+    Point p1 = OrvoPointOnOval(r, start + arc);
+    MoveTo(p0.h, p0.v);
+    ArcPolyline(r, start, arc, p0, p1, window, true);
 }
 
 void RecordArc(uint16_t opcode, const Rect* r, int16_t startAngle, int16_t arcAngle) {
@@ -180,8 +289,9 @@ void RecordArc(uint16_t opcode, const Rect* r, int16_t startAngle, int16_t arcAn
 // The wedge: the arc, then back to the centre and out to the start.
 void ArcVerb(OrvoVerb verb, const Rect* r, int16_t startAngle, int16_t arcAngle) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] {
-        OrvoFrameArcBody(r, startAngle, arcAngle);
+    RegionVerb(verb, [&](const Rect& box) {
+        const ArcWindow window = {box, true};
+        FrameArcBody(r, startAngle, arcAngle, &window);
         Point p0 = OrvoPointOnOval(r, startAngle);
         Point p1 = OrvoPointOnOval(r, int32_t{startAngle} + arcAngle);
         Oval o = OvalOf(r);
@@ -195,7 +305,7 @@ void ArcVerb(OrvoVerb verb, const Rect* r, int16_t startAngle, int16_t arcAngle)
 
 void PolyVerb(OrvoVerb verb, PolyHandle poly) {
     if (!CanDraw()) return;
-    RegionVerb(verb, [&] { FramePoly(poly); });
+    RegionVerb(verb, [&](const Rect&) { FramePoly(poly); });
 }
 
 }  // namespace
@@ -250,8 +360,11 @@ void OrvoGrayRect(const Rect* r) {
 
 // ---- Ovals ---------------------------------------------------------------------------------------
 
+
 void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     if (rx <= 0 || ry <= 0) return;
+    RowsInReach rows;
+    auto span = [&](int32_t h1, int32_t v, int32_t h2) { rows.Span(h1, v, h2); };
     // 64-bit throughout: rx * rx * ry passes 2^31 from radii of about 1290.
     const int64_t A = int64_t{rx} * rx, B = int64_t{ry} * ry;
     int64_t p = B + A / 4 - A * ry;
@@ -259,8 +372,8 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     int32_t n = ry, top = cy - ry, bottom = cy + ry, xl = cx, xr = cx, k = 0;
     while (sx < sy) {
         if (p > 0) {
-            OrvoPenSpan(xl, top, xr);
-            OrvoPenSpan(xl, bottom, xr);
+            span(xl, top, xr);
+            span(xl, bottom, xr);
             sy -= 2 * A;
             p -= sy;
             --n;
@@ -276,8 +389,8 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     p += ((A - B) * 3 / 2 - sx - sy) / 2;
     int32_t x1 = cx - k, x2 = cx + k, j = cy + n;
     for (int32_t i = cy - n; i <= cy - 1; ++i) {
-        OrvoPenSpan(x1, i, x2);
-        OrvoPenSpan(x1, j, x2);
+        span(x1, i, x2);
+        span(x1, j, x2);
         bool neg = p < 0;
         p = (neg ? p + sx + 2 * B : p) + 3 * A - sy;
         if (neg) {
@@ -288,11 +401,15 @@ void OrvoFillEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         sy -= 2 * A;
         --j;
     }
-    OrvoPenSpan(x1, cy, x2);
+    span(x1, cy, x2);
+    rows.Flush();
 }
 
 void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
     if (rx <= 0 || ry <= 0) return;
+    RowsInReach rows;
+    auto span = [&](int32_t h1, int32_t v, int32_t h2) { rows.Span(h1, v, h2); };
+    auto vrun = [&](int32_t h, int32_t va, int32_t vb) { rows.VRun(h, va, vb); };
     const int64_t A = int64_t{rx} * rx, B = int64_t{ry} * ry;
     int64_t p = (B + (A + 2) / 4 - A * ry) / 2;
     int64_t sy = 2 * A * ry, sx = 0;
@@ -301,13 +418,13 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         ++k;
         if (p > 0) {
             if (t == 0) {
-                OrvoPenSpan(xl, top, xr);
-                OrvoPenSpan(xl, bottom, xr);
+                span(xl, top, xr);
+                span(xl, bottom, xr);
             } else {
-                OrvoPenSpan(xl, top, cx - t);
-                OrvoPenSpan(cx + t, top, xr);
-                OrvoPenSpan(xl, bottom, cx - t);
-                OrvoPenSpan(cx + t, bottom, xr);
+                span(xl, top, cx - t);
+                span(cx + t, top, xr);
+                span(xl, bottom, cx - t);
+                span(cx + t, bottom, xr);
             }
             sy -= 2 * A;
             p -= sy;
@@ -322,23 +439,23 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         ++xr;
     }
     if (t == 0) {
-        OrvoPenSpan(xl + 1, top, xr - 1);
-        OrvoPenSpan(xl + 1, bottom, xr - 1);
+        span(xl + 1, top, xr - 1);
+        span(xl + 1, bottom, xr - 1);
     }
     p += ((A - B) * 3 / 2 - sy - sx) / 2;
     int32_t L = cx - k, R = cx + k, m = n, u = cy - n, w = cy + n;
     // The sides: each column's pixels are painted when the outline leaves it, as the first pixel of
     // the column and, below it, a vertical run of the rows passed.
     auto paintColumns = [&](bool passed) {
-        OrvoPenSpan(L, cy - m, L);
-        OrvoPenSpan(R, cy - m, R);
-        OrvoPenSpan(L, cy + m, L);
-        OrvoPenSpan(R, cy + m, R);
+        span(L, cy - m, L);
+        span(R, cy - m, R);
+        span(L, cy + m, L);
+        span(R, cy + m, R);
         if (passed) {
-            OrvoPenVRun(L, cy - m + 1, u);
-            OrvoPenVRun(R, cy - m + 1, u);
-            OrvoPenVRun(L, cy + m - 1, w);
-            OrvoPenVRun(R, cy + m - 1, w);
+            vrun(L, cy - m + 1, u);
+            vrun(R, cy - m + 1, u);
+            vrun(L, cy + m - 1, w);
+            vrun(R, cy + m - 1, w);
         }
     };
     while (n >= 0) {
@@ -358,6 +475,7 @@ void OrvoFrameEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry) {
         --w;
     }
     if (m != n) paintColumns(true);
+    rows.Flush();
 }
 
 void FrameOval(const Rect* r) {
@@ -391,11 +509,12 @@ void InvertOval(const Rect* r) {
     if (!thePort) return;
     RgnHandle rgn = NewRgn();
     if (!rgn) return;
+    const Rect window = ReachWindow(1);
     {
         OrvoRecordingPause pause;
         OpenRgn();
         FrameOval(r);
-        CloseRgn(rgn);
+        OrvoCloseRgnWithin(rgn, window);
     }
     InvertRgn(rgn);
     DisposeRgn(rgn);
@@ -456,18 +575,17 @@ Point OrvoPointOnOval(const Rect* r, int32_t angle) {
 }
 
 void OrvoFrameArcBody(const Rect* r, int16_t startAngle, int16_t arcAngle) {
-    int32_t start = startAngle, arc = arcAngle;
-    Point p0 = OrvoPointOnOval(r, start);
-    Point p1 = OrvoPointOnOval(r, start + arc);
-    MoveTo(p0.h, p0.v);
-    ArcPolyline(r, start, arc, p0, p1);
+    FrameArcBody(r, startAngle, arcAngle, nullptr);
 }
 
 void FrameArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {
     if (!thePort) return;
     RecordArc(kPicFrameArc, r, startAngle, arcAngle);
     if (!CanDraw()) return;
-    WithCurrentPen([&] { OrvoFrameArcBody(r, startAngle, arcAngle); });
+    // Outlining a region, every piece counts.
+    const bool outlining = thePort->rgnSave != nullptr;
+    const ArcWindow window = {ReachWindow(std::max(thePort->pnSize.h, thePort->pnSize.v)), false};
+    WithCurrentPen([&] { FrameArcBody(r, startAngle, arcAngle, outlining ? nullptr : &window); });
 }
 
 void PaintArc(const Rect* r, int16_t startAngle, int16_t arcAngle) {

@@ -109,9 +109,16 @@ int WinMain(int argc, char** argv, void (*mainProgram)()) {
     host::InstanceRole role = folder.empty() ? host::InstanceRole::kAlone : host::ClaimInstance(folder);
     if (role == host::InstanceRole::kOther) {
         if (OrvoSendHandOver(folder, gStartRequest)) return 0;
-        // No copy answered: one that was ending may have let the lock go. Otherwise this copy goes
-        // on by itself and serves its own request, which is never dropped.
+        // Asked to end while it waited for the answer: it ends now.
+        if (host::EndSignalPending()) return kFailureExitCode;
+        // No copy answered: one that was ending may have let the lock go. A copy that still holds
+        // it is alive but not answering; a second program beside it would share its settings and
+        // its requests, so this one tells the user and ends.
         role = host::ClaimInstance(folder);
+        if (role == host::InstanceRole::kOther) {
+            OrvoShowSystemError("Brivane est deja lance mais ne repond pas. Reessayez plus tard.");
+            return kFailureExitCode;
+        }
     }
     if (role == host::InstanceRole::kFirst) OrvoAddExitRoutine(host::ReleaseInstance, "single instance");
 

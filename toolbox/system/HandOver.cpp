@@ -1,7 +1,11 @@
 #include "toolbox/system/HandOver.h"
 
+#include <atomic>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
+#include "host/clock.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/instance.h"
@@ -19,6 +23,19 @@ constexpr size_t kMessageMax = 4 + 2 + 2 + kOrvoHandPathMax + 1;
 // A running copy still starting may take a while to listen and then to answer.
 constexpr uint32_t kConnectMillis = 2000;
 constexpr uint32_t kAnswerMillis = 5000;
+// Requests kept for the event queue; a later copy waits for its answer while this many are kept.
+constexpr size_t kKeptMax = 256;
+// A request enters the event queue only while it leaves this many elements for the user's input,
+// and one at a time, so that a burst of hand-overs never pushes a click or a key out.
+constexpr int16_t kRoomForInput = 10;
+// Malformed messages this soon after the box for one are folded into that box.
+constexpr uint64_t kBadMessageQuietMillis = 2000;
+
+// Filled by the serving thread, emptied by the loop.
+std::mutex gKeptMutex;
+std::deque<OrvoCommandRequest> gKept;
+std::atomic<uint32_t> gMalformed{0};
+uint64_t gQuietUntil = 0;
 
 bool IsSwitch(const char* arg) { return (arg[0] == '/' || arg[0] == '-') && std::strlen(arg) <= 2; }
 
@@ -43,6 +60,35 @@ void Act(const OrvoCommandRequest& request) {
         const std::string text = "Le fichier '" + request.path + "' est introuvable.";
         OrvoShowSystemError(text.c_str());
     }
+}
+
+// The serving thread: a request is answered "accepted" only once it is kept.
+host::InstanceReply Receive(const std::vector<uint8_t>& message, std::vector<uint8_t>* answer) {
+    OrvoCommandRequest request;
+    const bool ok = OrvoDecodeHandOver(message, &request);
+    if (ok) {
+        std::lock_guard<std::mutex> lock(gKeptMutex);
+        if (gKept.size() >= kKeptMax) return host::InstanceReply::kLater;
+        gKept.push_back(std::move(request));
+    } else {
+        gMalformed.fetch_add(1);
+    }
+    *answer = OrvoEncodeHandOverAnswer(ok);
+    return host::InstanceReply::kAnswered;
+}
+
+bool TakeKept(OrvoCommandRequest* request) {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    if (gKept.empty()) return false;
+    *request = std::move(gKept.front());
+    gKept.pop_front();
+    return true;
+}
+
+void ReportMalformed() {
+    if (gMalformed.exchange(0) == 0) return;
+    if (host::SteadyMillis() >= gQuietUntil) OrvoShowSystemError("Mauvais message Orvo");
+    gQuietUntil = host::SteadyMillis() + kBadMessageQuietMillis;
 }
 
 }  // namespace
@@ -177,17 +223,18 @@ bool OrvoDecodeHandOverAnswer(const std::vector<uint8_t>& bytes, bool* accepted)
 void OrvoHandCommandLine(const OrvoCommandRequest& request) { Act(request); }
 
 void OrvoServeHandOvers() {
-    std::vector<uint8_t> message;
-    int connection = -1;
-    while (host::NextInstanceMessage(&message, &connection, kMessageMax)) {
-        OrvoCommandRequest request;
-        const bool ok = OrvoDecodeHandOver(message, &request);
-        // Answered first, so that the other copy never waits on what this one does next.
-        host::AnswerInstance(connection, OrvoEncodeHandOverAnswer(ok));
-        if (!ok) {
-            OrvoShowSystemError("Mauvais message Orvo");
-            continue;
-        }
+    bool started = false;
+    if (!host::ServeInstance(Receive, kMessageMax, &started)) return;
+    if (started) {
+        // Whatever a former serving left belongs to no one now.
+        std::lock_guard<std::mutex> lock(gKeptMutex);
+        gKept.clear();
+        gMalformed.store(0);
+        gQuietUntil = 0;
+    }
+    ReportMalformed();
+    OrvoCommandRequest request;
+    while (!EventAvail(highLevelEventMask, nullptr) && OrvoEventQueueRoom() >= kRoomForInput && TakeKept(&request)) {
         host::CurrentPresenter().raiseWindow();
         Act(request);
     }

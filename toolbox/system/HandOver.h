@@ -66,9 +66,11 @@ bool OrvoDecodeHandOverAnswer(const std::vector<uint8_t>& bytes, bool* accepted)
 
 // This copy's own command line, taken as a later copy's would be: the request is posted.
 void OrvoHandCommandLine(const OrvoCommandRequest& request);
-// The running copy, from its loop: every message waiting from later copies is answered at once, then
-// acted on (the window comes to the front, a request is posted). A message that is not one shows
-// "Mauvais message Orvo".
+// The running copy, from its loop. The first call starts serving the socket on a thread of its own,
+// which answers each later copy as soon as its request is kept (boxes and the loop never hold it
+// up). Each call then acts on kept requests (the window comes to the front, a request is posted)
+// while the event queue has room for them beside the user's input, one queued request at a time. A
+// message that is not one shows "Mauvais message Orvo", once for a flood of them.
 void OrvoServeHandOvers();
 // A later copy: hands the request to the running copy in folder. True once that copy accepted it.
 bool OrvoSendHandOver(const std::string& folder, const OrvoCommandRequest& request);

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <future>
 
 #include "host/ini.h"
+#include "toolbox/system/Ini.h"
+#include "toolbox/system/Prefs.h"
 #include "tests/toolbox/system/TempSettings.h"
 
 using host::ini::GetInt;
@@ -182,6 +190,30 @@ TEST_F(IniFileTest, FindFileIgnoresCase) {
     EXPECT_EQ(host::ini::FindFile(folder, "worvo.ini"), folder + "WoRvO.iNi");
     EXPECT_EQ(host::ini::FindFile(folder, "WORVO.INI"), folder + "WoRvO.iNi");
     EXPECT_EQ(host::ini::FindFile(folder, "../x"), "");
+}
+
+TEST_F(IniFileTest, AFileThatIsNotARegularFileReadsAsDefaultsWithoutWaiting) {
+    // A FIFO in WORVO.INI's place: no writer ever comes, so any blocking open would hang here.
+    const std::string fifo = folder + "WORVO.INI";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto reads = std::async(std::launch::async, [&] {
+        const bool ensured = OrvoEnsureIniFile();
+        return ensured && OrvoIniFilePath() == fifo && GetString(fifo, "Audio", "Volume", "d") == "d" &&
+               GetInt(fifo, "Audio", "Volume", 7) == 7 && !WriteString(fifo, "Audio", "Volume", "0");
+    });
+    if (reads.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Releases the stuck reader so that the test can end.
+        do {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+        } while (reads.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+        FAIL() << "a settings file that is a FIFO held the reader";
+    }
+    EXPECT_TRUE(reads.get());
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "refused, never replaced";
+    EXPECT_EQ(EntriesInFolder(), 1);
 }
 
 }  // namespace

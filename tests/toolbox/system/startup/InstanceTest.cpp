@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -175,7 +176,8 @@ TEST_F(InstanceTest, AnotherUserIsNeverHeard) {
         std::snprintf(address.sun_path, sizeof address.sun_path, "%ssocket", gFolder.c_str());
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 4;
         const std::vector<uint8_t> message = OrvoEncodeHandOver({kOrvoHandOpen, "/etc/passwd"});
-        if (write(fd, message.data(), message.size()) != static_cast<ssize_t>(message.size())) return 5;
+        // The running copy may close the connection before the message is even sent.
+        if (send(fd, message.data(), message.size(), MSG_NOSIGNAL) < 0) return errno == EPIPE || errno == ECONNRESET ? 0 : 5;
         shutdown(fd, SHUT_WR);
         char answer[16];
         // Closed unread (a reset) or unanswered: nothing comes back.

@@ -2,11 +2,14 @@
 // the system asks it to.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "Processes.h"
+#include "host/instance.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -50,6 +53,30 @@ TEST(Program, RunsAsOneCopyAndEndsThroughItsExitRoutines) {
     EXPECT_NE(settings.find("Crash=0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Aire=0 0 650 480 1"), std::string::npos) << settings;
     EXPECT_FALSE(std::filesystem::exists(runtime + "brivane/socket"));
+    std::filesystem::remove_all(runtime);
+}
+
+TEST(Program, ACopyThatGetsNoAnswerTellsTheUserAndStartsNoSecondProgram) {
+    testsupport::TempFolder temp;
+    const std::string runtime = startup_test::MakePrivateFolder();
+    // This test holds the running copy's lock and socket, and never answers.
+    ASSERT_EQ(host::ClaimInstance(runtime + "brivane"), host::InstanceRole::kFirst);
+    const std::string program = std::string(ORVO_STAGE_DIR) + "/brivane";
+    const std::vector<std::string> env = {"BRIVANE_HEADLESS=1", "XDG_CONFIG_HOME=" + temp.path() + "config",
+                                          "XDG_RUNTIME_DIR=" + runtime, "WORVO="};
+    const std::string err = temp.path() + "later.txt";
+    EXPECT_EQ(WaitProgram(StartProgram({program, "/tmp/x.mus"}, env, temp.path(), err), 15000), 1) << ReadText(err);
+    EXPECT_TRUE(Holds(err, "ne repond pas")) << ReadText(err);
+    // Asked to end while it waits for the answer, it ends at once.
+    const pid_t waiting = StartProgram({program, "/tmp/y.mus"}, env, temp.path(), temp.path() + "ended.txt");
+    usleep(300 * 1000);
+    const auto asked = std::chrono::steady_clock::now();
+    kill(waiting, SIGTERM);
+    WaitProgram(waiting, 15000);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
+    // It never ran as a program: no settings, so no run and no crash counted.
+    EXPECT_FALSE(std::filesystem::exists(temp.path() + "config/brivane/WORVO.INI"));
+    host::ReleaseInstance();
     std::filesystem::remove_all(runtime);
 }
 

@@ -1,0 +1,168 @@
+// Drawing leaves undone only what the port cannot show: a shape drawn into a small port at an
+// origin matches, pixel for pixel, the same part of the shape drawn whole into a large one; and
+// coordinates far outside the port cost nothing.
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QDTestSupport.h"
+
+namespace {
+
+using qdtest::R;
+
+struct Shape {
+    const char* name;
+    std::function<void()> draw;
+};
+
+// Every shape fits inside a 320 x 320 port.
+std::vector<Shape> Shapes() {
+    static const Pattern kGrey = {{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    std::vector<Shape> shapes = {
+        {"paint arc", [] { const Rect r = R(10, 20, 300, 310); PaintArc(&r, 30, 100); }},
+        {"paint wide arc", [] { const Rect r = R(40, 5, 280, 315); PaintArc(&r, -80, 250); }},
+        {"invert arc", [] { const Rect r = R(0, 0, 320, 320); InvertArc(&r, 200, -135); }},
+        {"fill arc", [&] { const Rect r = R(15, 60, 305, 250); FillArc(&r, 350, 300, &kGrey); }},
+        {"erase flat arc", [] { const Rect r = R(100, 3, 220, 317); PaintRect(&r); EraseArc(&r, 10, 170); }},
+        {"frame arc", [] { const Rect r = R(8, 8, 312, 312); PenSize(3, 2); FrameArc(&r, 45, 270); }},
+        {"paint round rect", [] { const Rect r = R(6, 12, 310, 300); PaintRoundRect(&r, 200, 150); }},
+        {"frame round rect", [] { const Rect r = R(20, 4, 300, 316); PenSize(2, 3); FrameRoundRect(&r, 120, 260); }},
+        {"invert oval", [] { const Rect r = R(2, 30, 318, 290); InvertOval(&r); }},
+        {"frame oval", [] { const Rect r = R(12, 2, 306, 318); PenSize(3, 1); FrameOval(&r); }},
+        {"lines", [] {
+             PenSize(2, 3);
+             MoveTo(1, 2);
+             LineTo(318, 171);
+             LineTo(40, 316);
+             LineTo(301, 9);
+             LineTo(150, 300);
+             LineTo(152, 3);
+         }},
+        {"polygon", [] {
+             const Point points[] = {{300, 5}, {4, 160}, {310, 316}, {120, 20}, {121, 300}, {300, 5}};
+             const int16_t size = static_cast<int16_t>(10 + sizeof points);
+             auto poly = reinterpret_cast<PolyHandle>(NewHandle(size));
+             (*poly)->polySize = size;
+             (*poly)->polyBBox = R(4, 5, 311, 317);
+             std::memcpy(reinterpret_cast<char*>(*poly) + 10, points, sizeof points);
+             PaintPoly(poly);
+             DisposeHandle(reinterpret_cast<Handle>(poly));
+         }},
+    };
+    return shapes;
+}
+
+class ReachTest : public qdtest::QuickDrawTest {};
+
+TEST_F(ReachTest, ASmallPortShowsExactlyWhatTheWholeShapeHasThere) {
+    constexpr int kSmall = 48;
+    // Windows on the shapes' edges, corners, radii and centres.
+    const Point origins[] = {{0, 0}, {-20, -20}, {0, 140}, {140, 0}, {136, 136}, {272, 272}, {280, 10},
+                             {10, 280}, {200, 60}, {60, 230}, {150, 150}, {100, 250}};
+    for (const Shape& shape : Shapes()) {
+        GrafPtr whole = NewPort(320, 320);
+        shape.draw();
+        PenNormal();
+        for (const Point& at : origins) {
+            GrafPtr small = NewPort(kSmall, kSmall);
+            SetOrigin(at.h, at.v);
+            shape.draw();
+            PenNormal();
+            int differ = 0;
+            for (int y = 0; y < kSmall; ++y)
+                for (int x = 0; x < kSmall; ++x) {
+                    const int wx = x + at.h, wy = y + at.v;
+                    const uint8_t expected =
+                        (wx >= 0 && wy >= 0 && wx < 320 && wy < 320) ? Pixel(whole, wx, wy) : qdtest::WhiteIndex();
+                    differ += Pixel(small, x, y) != expected;
+                }
+            EXPECT_EQ(differ, 0) << shape.name << " at " << at.h << "," << at.v;
+        }
+    }
+}
+
+// A version-1 picture of 48 x 48 holding the given opcodes.
+std::vector<uint8_t> PictureV1(const std::vector<uint8_t>& ops) {
+    std::vector<uint8_t> p(12 + ops.size());
+    const uint8_t header[12] = {0, 0, 0, 0, 0, 0, 0, 48, 0, 48, 0x11, 0x01};
+    std::memcpy(p.data(), header, sizeof header);
+    if (!ops.empty()) std::memcpy(p.data() + 12, ops.data(), ops.size());
+    p[0] = static_cast<uint8_t>(p.size() >> 8);
+    p[1] = static_cast<uint8_t>(p.size());
+    return p;
+}
+
+void PutArc(std::vector<uint8_t>* ops, uint8_t opcode, const int16_t (&words)[6]) {
+    ops->push_back(opcode);
+    for (int16_t w : words) {
+        ops->push_back(static_cast<uint8_t>(static_cast<uint16_t>(w) >> 8));
+        ops->push_back(static_cast<uint8_t>(w));
+    }
+}
+
+double DrawMillis(GrafPtr port, const std::vector<uint8_t>& bytes) {
+    SetPort(port);
+    Handle h = NewHandle(static_cast<Size>(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    const Rect frame = R(0, 0, 48, 48);
+    const auto start = std::chrono::steady_clock::now();
+    DrawPicture(reinterpret_cast<PicHandle>(h), &frame);
+    const auto end = std::chrono::steady_clock::now();
+    DisposeHandle(h);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+TEST_F(ReachTest, ShapesFarBeyondThePortCostWhatThePortShows) {
+    GrafPtr port = NewPort(48, 48);
+    std::vector<uint8_t> one, hundred, lines;
+    PutArc(&one, 0x61, {-32000, -32000, 32000, 32000, 0, 90});
+    for (int i = 0; i < 100; i++) {
+        const int16_t words[6] = {static_cast<int16_t>(-32000 + i * 7), static_cast<int16_t>(-32000 + i * 13),
+                                  static_cast<int16_t>(32000 - i * 11), static_cast<int16_t>(32000 - i * 5),
+                                  static_cast<int16_t>(i * 37 % 360), static_cast<int16_t>(45 + i * 53 % 300)};
+        PutArc(&hundred, static_cast<uint8_t>(0x60 + i % 4), words);
+    }
+    hundred.push_back(0xFF);
+    // Long lines with a wide pen (pnSize, then line from and to).
+    lines = {0x07, 0x00, 0x03, 0x00, 0x02};
+    for (int i = 0; i < 100; i++) {
+        const int16_t a = static_cast<int16_t>(-32000 + i * 311), b = static_cast<int16_t>(32000 - i * 173);
+        const int16_t words[4] = {a, -32000, b, 32000};
+        lines.push_back(0x20);
+        for (int16_t w : words) {
+            lines.push_back(static_cast<uint8_t>(static_cast<uint16_t>(w) >> 8));
+            lines.push_back(static_cast<uint8_t>(w));
+        }
+    }
+    lines.push_back(0xFF);
+    // Ovals and rounded rects as large (frame and paint; then one pen and oval size for all).
+    std::vector<uint8_t> rounded = {0x07, 0x00, 0x02, 0x00, 0x02, 0x0B, 0x75, 0x30, 0x75, 0x30};
+    for (int i = 0; i < 100; i++) {
+        rounded.push_back(static_cast<uint8_t>(i % 2 ? 0x50 + i % 4 : 0x40 + i % 4));
+        const int16_t words[4] = {static_cast<int16_t>(-32000 + i * 7), static_cast<int16_t>(-32000 + i * 13),
+                                  static_cast<int16_t>(32000 - i * 11), static_cast<int16_t>(32000 - i * 5)};
+        for (int16_t w : words) {
+            rounded.push_back(static_cast<uint8_t>(static_cast<uint16_t>(w) >> 8));
+            rounded.push_back(static_cast<uint8_t>(w));
+        }
+    }
+    rounded.push_back(0xFF);
+    // Far below a second each even in a sanitizer build; these took seconds to minutes.
+    EXPECT_LT(DrawMillis(port, PictureV1(one)), 100.0);
+    EXPECT_LT(DrawMillis(port, PictureV1(hundred)), 1000.0);
+    EXPECT_LT(DrawMillis(port, PictureV1(lines)), 1000.0);
+    EXPECT_LT(DrawMillis(port, PictureV1(rounded)), 1000.0);
+    // The part of the first wedge the port holds, the 40 rows above its centre, is painted.
+    GrafPtr check = NewPort(48, 48);
+    SetOrigin(0, -40);
+    const Rect huge = R(-32000, -32000, 32000, 32000);
+    PaintArc(&huge, 0, 90);
+    SetOrigin(0, 0);
+    const int black = Count(check, qdtest::BlackIndex());
+    EXPECT_EQ(black, 40 * 48);
+}
+
+}  // namespace
