@@ -52,6 +52,9 @@ protected:
             },
             15000);
         if (!done) kill(pid, SIGKILL);
+        // The serving thread may have taken the child's message after the last pass ran: one more
+        // pass hands the main loop what it kept, as the running copy's next pass would.
+        OrvoServeHandOvers();
         return code;
     }
 
