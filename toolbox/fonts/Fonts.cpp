@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr ResType kFONT = FourCC("FONT");
 constexpr uint16_t kPicLongText = 0x28;
 constexpr int16_t kNoFamily = -1;
 
@@ -55,7 +54,7 @@ int16_t PortSize() { return thePort && thePort->txSize > 0 ? thePort->txSize : 1
 bool LoadStrike(int16_t id, OrvoFontStrike* out) {
     bool saved = OrvoGetResLoad();
     SetResLoad(true);
-    Handle h = GetResource(kFONT, id);
+    Handle h = GetResource(kOrvoFontType, id);
     SetResLoad(saved);
     if (!h || !*h) return false;
     return OrvoParseStrike(reinterpret_cast<const uint8_t*>(*h), static_cast<size_t>(GetHandleSize(h)), out);
@@ -84,12 +83,12 @@ const Descriptor* Choose(int16_t family, int16_t size) {
         int16_t best = 0, fallback = 0;
         int32_t bestDistance = INT32_MAX;
         bool familySeen = false, haveFallback = false;
-        const int16_t n = CountResources(kFONT);
+        const int16_t n = CountResources(kOrvoFontType);
         OrvoFontStrike candidate;
         for (int16_t i = 1; i <= n && bestDistance != 0; i++) {
             int16_t id = 0;
             char name[256];
-            OrvoGetIndResInfo(kFONT, i, &id, name);
+            OrvoGetIndResInfo(kOrvoFontType, i, &id, name);
             if (!familySeen && !haveFallback && id == 12 && LoadStrike(12, &candidate)) {
                 haveFallback = true;
                 fallback = 12;
@@ -268,7 +267,7 @@ void InitFonts() {
 }
 
 void OrvoReleaseFonts() {
-    OrvoReleaseResourcesOfType(kFONT);
+    OrvoReleaseResourcesOfType(kOrvoFontType);
     // The slots hold parsed copies, not the resources: while a drawing uses one they stay.
     if (gDrawing == 0) EmptySlots();
 }
