@@ -352,6 +352,17 @@ void GetFontInfo(FontInfo* info) {
     if (face & kOrvoOutline) info->descent = Clamp16(info->descent + 1);
 }
 
+int16_t OrvoItalicInkShift() {
+    if (!thePort || !(thePort->txFace & kOrvoItalic) || WinFont()) return 0;
+    const Descriptor* d = PortStrike();
+    if (!d) return 0;
+    // Every glyph of a strike has the same v offset and height, as the glyph builder sizes them.
+    const OrvoGlyphMetrics m = OrvoGetGlyphMetrics(FontOf(*d, nullptr), ' ');
+    int64_t h = m.height;
+    if (d->size != d->strikeSize) h = int64_t{d->size} * m.height / d->strikeSize + 1;
+    return Clamp16(OrvoItalicColumns(m.vOffset, static_cast<int32_t>(h)));
+}
+
 // ---- Drawing -------------------------------------------------------------------------------------
 
 void DrawText(const void* text, int16_t offset, int16_t count) {

@@ -70,6 +70,10 @@ const uint8_t* OrvoRenderGlyph(int16_t ch, int16_t family, int16_t size, int16_t
 void OrvoDrawPixelBuffer(const uint8_t* buffer, int16_t width, int16_t height, uint8_t transparent, int16_t h,
                          int16_t v);
 
+// How far right of the pen the port's text stands at its baseline: the italic columns of the
+// bitmap strike (Windows fonts slant about the pen); 0 for other faces.
+int16_t OrvoItalicInkShift();
+
 // The Windows-font layer: when isWinFont says so for the port's txFont, every call goes there.
 struct OrvoWinFontHooks {
     bool (*isWinFont)(int16_t txFont);
