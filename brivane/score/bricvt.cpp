@@ -27,8 +27,6 @@ int16_t Saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(
 
 PartHandle CurrentPart(const Document* doc) { return doc ? doc->currentPart : nullptr; }
 
-const NoteEvent* Events(PorteeHandle staff) { return reinterpret_cast<const NoteEvent*>(*(**staff).events); }
-
 bool Advances(const NoteEvent& e) { return !(e.flags & kEventChordLink); }
 
 bool InRect(Point pt, const Rect& r) { return pt.h >= r.left && pt.h < r.right && pt.v >= r.top && pt.v < r.bottom; }
@@ -210,6 +208,10 @@ int32_t GetEventCount(PorteeHandle staff) {
     return staff ? CountedListLength((**staff).events, (**staff).eventCount, sizeof(NoteEvent)) : 0;
 }
 
+const NoteEvent* GetEvents(PorteeHandle staff) {
+    return staff ? RecordsOf<const NoteEvent>((**staff).events, (**staff).eventCount).list : nullptr;
+}
+
 NoteEvent* GetNoteEvent(PorteeHandle staff, int32_t n) {
     return staff ? RecordAt<NoteEvent>((**staff).events, (**staff).eventCount, n) : nullptr;
 }
@@ -247,7 +249,7 @@ int32_t NoteIndexToTime(PorteeHandle staff, int32_t n) {
         ReportInternalError(kModule, kErrEventIndex);
         return -1;
     }
-    return count ? EventStartTime(Events(staff), count, n) : 0;
+    return count ? EventStartTime(GetEvents(staff), count, n) : 0;
 }
 
 int16_t TimeToNoteIndex(PorteeHandle staff, int32_t t) {
@@ -257,7 +259,7 @@ int16_t TimeToNoteIndex(PorteeHandle staff, int32_t t) {
         return 0;
     }
     bool drum = (**staff).kind == kPorteeDrum;
-    return static_cast<int16_t>(FindEventAtTime(Events(staff), count, t, drum, &gFoundNoteTime));
+    return static_cast<int16_t>(FindEventAtTime(GetEvents(staff), count, t, drum, &gFoundNoteTime));
 }
 
 int32_t GetFoundNoteTime() { return gFoundNoteTime; }
@@ -271,7 +273,7 @@ int32_t NoteIndexToMeasure(PorteeHandle staff, int16_t n) {
 
 int16_t GetNoteY(PorteeHandle staff, int16_t n) {
     if (n < 0 || n >= GetEventCount(staff) || !(**staff).kindProcs.noteToY) return 0;
-    NoteEvent event = Events(staff)[n];  // the callback may move memory
+    NoteEvent event = GetEvents(staff)[n];  // the callback may move memory
     uint8_t shown = 0;
     return (**staff).kindProcs.noteToY(staff, 0, 0, &event, &shown);
 }
@@ -284,16 +286,16 @@ int16_t FindNoteNear(PorteeHandle staff, int32_t t, int16_t y) {
     int32_t count = GetEventCount(staff);
     if (!count) return 0;
     int32_t n = FindNoteBefore(staff, t);
-    while (n > 0 && Events(staff)[n].pitch == kFillerRestPitch) n--;
-    int64_t start = EventStartTime(Events(staff), count, n);
-    bool forward = t > start + Events(staff)[n].duration / 2 && n < count - 1;
+    while (n > 0 && GetEvents(staff)[n].pitch == kFillerRestPitch) n--;
+    int64_t start = EventStartTime(GetEvents(staff), count, n);
+    bool forward = t > start + GetEvents(staff)[n].duration / 2 && n < count - 1;
     if (forward) n++;
     // The chord of n: forward from its first member, or backward from its last.
     int32_t first = n, last = n;
     if (forward) {
-        while (last + 1 < count && !Advances(Events(staff)[last])) last++;
+        while (last + 1 < count && !Advances(GetEvents(staff)[last])) last++;
     } else {
-        while (first > 0 && !Advances(Events(staff)[first - 1])) first--;
+        while (first > 0 && !Advances(GetEvents(staff)[first - 1])) first--;
     }
     if (first == last) return static_cast<int16_t>(n);
     int32_t best = forward ? first : last, bestDistance = INT32_MAX;
@@ -364,7 +366,7 @@ int16_t GetTempoPercentAt(PartHandle part, int32_t t) {
     int64_t time = 0;
     int16_t step = -1;
     for (int32_t i = 0; i < count && time <= t; i++) {
-        const NoteEvent& e = Events(tempo)[i];
+        const NoteEvent& e = GetEvents(tempo)[i];
         if (e.pitch >= 0) step = e.pitch;
         if (Advances(e)) time += e.duration;
     }

@@ -95,5 +95,7 @@ int32_t EventStartTime(const NoteEvent* events, int32_t count, int32_t n);
 int32_t FindEventAtTime(const NoteEvent* events, int32_t count, int32_t t, bool drum, int32_t* found);
 // The events a staff's handle really holds, whatever its count says.
 int32_t GetEventCount(PorteeHandle staff);
+// The first of those, or null when it holds none; valid until the handle moves.
+const NoteEvent* GetEvents(PorteeHandle staff);
 // Event n of those, or null when the staff holds no such event.
 NoteEvent* GetNoteEvent(PorteeHandle staff, int32_t n);

@@ -29,7 +29,6 @@ constexpr int16_t kErrMergeEnd = 17;
 constexpr int64_t kMaxDuration = UINT16_MAX;
 constexpr int32_t kMaxChordDurations = 10;
 constexpr int32_t kDrumHitDuration = 6;
-constexpr int32_t kLastMeasure = kMaxMeasures - 1;  // a note may not end beyond it
 constexpr int32_t kNoPlace = -9998;  // PointToNoteTime below this: no place for a note
 constexpr uint8_t kStemHint = 0x80;  // in the accidental byte answered by noteToY
 // Times beyond this are refused, so that every sum of times and durations stays far from overflow.

@@ -23,6 +23,7 @@ struct Measure {
 
 enum : int16_t {
     kMaxMeasures = 7999,
+    kLastMeasure = kMaxMeasures - 1,  // nothing of the music reaches beyond it
     kDefaultWidthFactor = 1000,
 };
 // Every measure's header, beyond the room of its signature change (pixels, as the table's widths).

@@ -98,7 +98,7 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
 
     int32_t xs = TimeToStartX(part, t1);
     int32_t count = GetEventCount(staff);
-    const NoteEvent* events = eventsHandle ? reinterpret_cast<const NoteEvent*>(*eventsHandle) : nullptr;
+    const NoteEvent* events = GetEvents(staff);
     int32_t index = count > 0 ? FindNoteBefore(staff, t1) : 0;
     // Back over every event tied into it, so a chain reaching into the range is drawn whole.
     while (index > 0 && (events[index - 1].flags & (kEventTie | kEventChordLink))) index--;
@@ -175,7 +175,7 @@ void DrawVelocityCurve(PartHandle part, PorteeHandle staff, const Rect* area, in
     ForeColor(redColor);
     PenSize(1, 2);
     int32_t xs = TimeToStartX(part, t1), h = band.bottom - band.top;
-    const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*(**staff).events);
+    const NoteEvent* events = GetEvents(staff);
     int32_t index = FindNoteBefore(staff, t1), start = NoteIndexToTime(staff, static_cast<int16_t>(index));
     int32_t velocity = 0;
     bool first = true;

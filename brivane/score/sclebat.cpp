@@ -43,7 +43,7 @@ int16_t GuessDrumGridDivision(PorteeHandle staff) {
     int32_t beat = BeatAt(part, 0), step = beat;
     int32_t count = GetEventCount(staff);
     for (int32_t i = 0; i < count; i++) {
-        const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*(**staff).events);
+        const NoteEvent* events = GetEvents(staff);
         if (events[i].pitch < 0) continue;
         int32_t t = EventStartTime(events, count, i);
         beat = BeatAt(part, TimeToMeasure(part, t - 1));  // the measure holding t
@@ -275,7 +275,7 @@ bool HasOffGridNote(PorteeHandle staff, int16_t division) {
     if (!part) return false;
     int32_t count = GetEventCount(staff);
     for (int32_t i = 0; i < count; i++) {
-        const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*(**staff).events);
+        const NoteEvent* events = GetEvents(staff);
         if (events[i].pitch < 0) continue;
         int32_t t = EventStartTime(events, count, i);
         int32_t step = std::max<int32_t>(GridStep(part, TimeToMeasure(part, t - 1), division), 1);

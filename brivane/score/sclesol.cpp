@@ -470,7 +470,7 @@ void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect) 
         return;
     }
     int32_t count = GetEventCount(staff);
-    const NoteEvent* events = reinterpret_cast<const NoteEvent*>(*s.events);
+    const NoteEvent* events = GetEvents(staff);
     int32_t top = INT32_MAX, bottom = INT32_MIN;
     bool tied = false;
     for (int32_t i = 0; i < count; i++) {

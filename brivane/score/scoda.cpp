@@ -16,7 +16,6 @@ constexpr const char* kModule = "scoda";
 constexpr int16_t kErrMarkType = 1;
 constexpr int16_t kErrMarkIndex = 2;
 constexpr int16_t kUnmatchedHelpTopic = 61;
-constexpr int32_t kLastBar = kMaxMeasures - 1;
 
 using Marks = RecordList<RepeatMark>;
 
@@ -164,7 +163,8 @@ bool LinkRepeatsAndJumps(const Marks& marks, bool ask) {
 
 // Moves the marks with their measures, then links them again.
 void ShiftMarks(PartHandle part, int32_t from, int32_t delta, int32_t deletedEnd) {
-    ShiftMeasureRecords<RepeatMark>(&(**part).repeatMarks, &(**part).repeatCount, from, delta, deletedEnd, kLastBar);
+    ShiftMeasureRecords<RepeatMark>(&(**part).repeatMarks, &(**part).repeatCount, from, delta, deletedEnd,
+                                    kLastMeasure);
     LinkRepeatMarks(part, true);
     UpdateLastMarkedBar(part);
     LinkRepeatMarks(part, false);
@@ -187,7 +187,7 @@ bool AddRepeatMark(PartHandle part, int16_t type, int32_t time) {
     if (position < 0) return false;
     int32_t bar = NearestBar(part, time);
     int32_t measure = position == 1 && bar > 0 ? bar - 1 : bar;
-    if (measure > kLastBar) return false;
+    if (measure > kLastMeasure) return false;
     int16_t level = GetFreeRepeatLevel(part, type);
     int16_t n = AppendRepeatMark(part);
     RepeatMark* added = MarksOf(part).at(n);

@@ -427,7 +427,7 @@ bool BindStaffDriver(PartHandle part, PorteeHandle staff) {
     if (!bound) {
         AlertWithStaffName(kStrBindFailed, staff);
     } else if (Portee& s = **staff; s.driver.instrument || s.kind == kPorteeTempo) {
-        const NoteEvent* events = s.events ? reinterpret_cast<const NoteEvent*>(*s.events) : nullptr;
+        const NoteEvent* events = GetEvents(staff);
         const int16_t count = static_cast<int16_t>(GetEventCount(staff));
         if (s.driver.prepare && !s.driver.prepare(s.index, &s.driver, events, count)) {
             AlertWithStaffName(kStrPrepareFailed, staff);

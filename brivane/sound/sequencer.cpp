@@ -83,11 +83,6 @@ int16_t StaffCountOf(PartHandle part) {
 
 PorteeHandle StaffOf(PartHandle part, int16_t i) { return (**part).staves[i]; }
 
-const NoteEvent* EventsOf(PorteeHandle staff) {
-    Handle events = (**staff).events;
-    return events ? reinterpret_cast<const NoteEvent*>(*events) : nullptr;
-}
-
 int16_t AllStavesOf(PartHandle part) { return part && (**part).staves ? std::max<int16_t>(0, (**part).staffCount) : 0; }
 
 // The run of a chord's events that share the first one's sounding length: the events one pending
@@ -124,7 +119,7 @@ void DispatchDueEvents() {
     for (int16_t n = 0; n < staves; n++) {
         PorteeHandle staff = StaffOf(part, n);
         const int32_t count = GetEventCount(staff);
-        const NoteEvent* events = EventsOf(staff);
+        const NoteEvent* events = GetEvents(staff);
         Portee& s = **staff;
         SoundDriver& d = s.driver;
         while (events && d.nextEventIndex >= 0 && d.nextEventIndex < count && tick >= d.nextEventTick) {
@@ -497,7 +492,7 @@ void SendDueNoteOffs(PorteeHandle staff) {
     Handle list = (**staff).events;
     const int8_t state = list ? SaveAndLockHandle(list) : 0;
     const int32_t count = GetEventCount(staff);
-    const NoteEvent* events = EventsOf(staff);
+    const NoteEvent* events = GetEvents(staff);
     Portee& s = **staff;
     const int32_t now = gSeq.now.load();
     int16_t g = 0;
@@ -523,7 +518,7 @@ void FlushStaffNoteOffs(PorteeHandle staff) {
     Handle list = (**staff).events;
     const int8_t state = list ? SaveAndLockHandle(list) : 0;
     const int32_t count = GetEventCount(staff);
-    const NoteEvent* events = EventsOf(staff);
+    const NoteEvent* events = GetEvents(staff);
     Portee& s = **staff;
     s.driver.pendingCount = std::clamp<int16_t>(s.driver.pendingCount, 0, kPendingNoteOffs);
     while (s.driver.pendingCount > 0) EndGroup(s, events, count, 0);
@@ -556,7 +551,7 @@ void ForEachPendingEvent(Visit visit) {
     const int32_t now = gSeq.now.load();
     for (int16_t n = 0; n < staves; n++) {
         PorteeHandle staff = StaffOf(part, n);
-        const NoteEvent* events = EventsOf(staff);
+        const NoteEvent* events = GetEvents(staff);
         const int32_t count = GetEventCount(staff);
         Portee& s = **staff;
         for (int16_t g = 0; g < s.driver.pendingCount; g++) {
@@ -590,7 +585,7 @@ int16_t GetStaffSoundLevel(PorteeHandle staff) {
     PartHandle part = gSeq.part.load();
     if (!part || !staff || (**staff).driver.pendingCount <= 0) return 0;
     const Instrument* in = GetAllocatedInstrument(part, (**staff).instrument);
-    const NoteEvent* events = EventsOf(staff);
+    const NoteEvent* events = GetEvents(staff);
     const int32_t count = GetEventCount(staff);
     const Portee& s = **staff;
     const int32_t now = gSeq.now.load();

@@ -402,6 +402,21 @@ TEST_F(SoundDriverTest, DeviceNamesComeFromTheHost) {
     EXPECT_EQ(FindConfiguredDevice(kDeviceWaveOut), -1);
 }
 
+// A setting names a device by its whole name, in any case: never by a part of it.
+TEST_F(SoundDriverTest, ASettingMatchesTheWholeDeviceNameInAnyCase) {
+    const struct {
+        const char* setting;
+        int16_t device;
+    } cases[] = {
+        {"Brivane MIDI 3", 2}, {"BRIVANE midi 3", 2}, {"Brivane MIDI 2", 1}, {"Brivane MIDI", -1},
+        {"Brivane MIDI 3 ", -1}, {"Brivane MIDI 33", -1}, {"", -1},
+    };
+    for (const auto& c : cases) {
+        SetConfiguredDeviceName(kDeviceMidiOut1 + 2, c.setting);
+        EXPECT_EQ(FindConfiguredDevice(kDeviceMidiOut1 + 2), c.device) << '"' << c.setting << '"';
+    }
+}
+
 TEST_F(SoundDriverTest, PlaysSilentlyThroughSequencerPortsWithoutASequencer) {
     host::alsa::SetSequencerName("brivane-no-such-sequencer");
     ASSERT_TRUE(host::SelectMidi("alsa"));

@@ -6,9 +6,6 @@
 
 namespace orvo_dialogs {
 
-constexpr int16_t kContentColour = kOrvoLightGrey;
-constexpr int16_t kFieldColour = 30;
-
 inline DialogPeek DPeek(DialogPtr dialog) { return reinterpret_cast<DialogPeek>(dialog); }
 inline bool IsDialog(WindowPtr window) {
     return window && reinterpret_cast<WindowPeek>(window)->windowKind == dialogKind;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr ResType kFONT = FourCC("FONT");
 constexpr uint16_t kPicLongText = 0x28;
 constexpr int16_t kNoFamily = -1;
 
@@ -55,7 +54,7 @@ int16_t PortSize() { return thePort && thePort->txSize > 0 ? thePort->txSize : 1
 bool LoadStrike(int16_t id, OrvoFontStrike* out) {
     bool saved = OrvoGetResLoad();
     SetResLoad(true);
-    Handle h = GetResource(kFONT, id);
+    Handle h = GetResource(kOrvoFontType, id);
     SetResLoad(saved);
     if (!h || !*h) return false;
     return OrvoParseStrike(reinterpret_cast<const uint8_t*>(*h), static_cast<size_t>(GetHandleSize(h)), out);
@@ -84,12 +83,12 @@ const Descriptor* Choose(int16_t family, int16_t size) {
         int16_t best = 0, fallback = 0;
         int32_t bestDistance = INT32_MAX;
         bool familySeen = false, haveFallback = false;
-        const int16_t n = CountResources(kFONT);
+        const int16_t n = CountResources(kOrvoFontType);
         OrvoFontStrike candidate;
         for (int16_t i = 1; i <= n && bestDistance != 0; i++) {
             int16_t id = 0;
             char name[256];
-            OrvoGetIndResInfo(kFONT, i, &id, name);
+            OrvoGetIndResInfo(kOrvoFontType, i, &id, name);
             if (!familySeen && !haveFallback && id == 12 && LoadStrike(12, &candidate)) {
                 haveFallback = true;
                 fallback = 12;
@@ -268,7 +267,7 @@ void InitFonts() {
 }
 
 void OrvoReleaseFonts() {
-    OrvoReleaseResourcesOfType(kFONT);
+    OrvoReleaseResourcesOfType(kOrvoFontType);
     // The slots hold parsed copies, not the resources: while a drawing uses one they stay.
     if (gDrawing == 0) EmptySlots();
 }
@@ -351,6 +350,17 @@ void GetFontInfo(FontInfo* info) {
     }
     if (face & kOrvoShadow) info->descent = Clamp16(info->descent + 2);
     if (face & kOrvoOutline) info->descent = Clamp16(info->descent + 1);
+}
+
+int16_t OrvoItalicInkShift() {
+    if (!thePort || !(thePort->txFace & kOrvoItalic) || WinFont()) return 0;
+    const Descriptor* d = PortStrike();
+    if (!d) return 0;
+    // Every glyph of a strike has the same v offset and height, as the glyph builder sizes them.
+    const OrvoGlyphMetrics m = OrvoGetGlyphMetrics(FontOf(*d, nullptr), ' ');
+    int64_t h = m.height;
+    if (d->size != d->strikeSize) h = int64_t{d->size} * m.height / d->strikeSize + 1;
+    return Clamp16(OrvoItalicColumns(m.vOffset, static_cast<int32_t>(h)));
 }
 
 // ---- Drawing -------------------------------------------------------------------------------------

@@ -73,6 +73,10 @@ void OrvoDrawPixelRows(const uint8_t* buffer, int32_t rowBytes, int16_t width, i
 void OrvoDrawPixelBuffer(const uint8_t* buffer, int16_t width, int16_t height, uint8_t transparent, int16_t h,
                          int16_t v);
 
+// How far right of the pen the port's text stands at its baseline: the italic columns of the
+// bitmap strike (Windows fonts slant about the pen); 0 for other faces.
+int16_t OrvoItalicInkShift();
+
 // The Windows-font layer: when isWinFont says so for the port's txFont, every call goes there.
 struct OrvoWinFontHooks {
     bool (*isWinFont)(int16_t txFont);

@@ -249,6 +249,8 @@ OrvoGlyphMetrics OrvoGetGlyphMetrics(const OrvoGlyphFont& font, uint8_t ch) {
     return m;
 }
 
+int32_t OrvoItalicColumns(int32_t vOffset, int32_t height) { return (vOffset + height) / 2 + 1; }
+
 std::vector<uint8_t> OrvoStyleGlyph(const std::vector<uint8_t>& image, uint8_t face, int32_t advance, uint8_t fg,
                                     uint8_t bk, int32_t* width, int32_t* height, int32_t* vOffset) {
     const int32_t B = (face & kOrvoBold) ? 1 : 0, I = (face & kOrvoItalic) ? 1 : 0,
@@ -258,7 +260,7 @@ std::vector<uint8_t> OrvoStyleGlyph(const std::vector<uint8_t>& image, uint8_t f
     int32_t a = advance;
     int32_t L = 0, R = B, X;
     if (I) {
-        L = (t + h) / 2 + 1;
+        L = OrvoItalicColumns(t, h);
         R = B - t / 2 + 1;
     }
     L += O;

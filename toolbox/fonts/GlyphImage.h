@@ -101,6 +101,10 @@ bool OrvoBuildGlyphImage(const OrvoGlyphFont& font, uint8_t ch, const Point* pen
 // Gives back the scratch buffer when it has grown past what text usually needs.
 void OrvoTrimGlyphScratch();
 
+// The columns italic adds left of a glyph whose image has that v offset and height; the h offset
+// stays, so the glyph's baseline stands that much right of the pen.
+int32_t OrvoItalicColumns(int32_t vOffset, int32_t height);
+
 // The style synthesis alone, on an image of 10 (clear) and anything else (ink): returns the styled
 // image and updates width, height and vOffset.
 std::vector<uint8_t> OrvoStyleGlyph(const std::vector<uint8_t>& image, uint8_t face, int32_t advance, uint8_t fg,

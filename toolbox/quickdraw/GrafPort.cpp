@@ -39,8 +39,6 @@ std::vector<ConvertedCursor> gCursors;
 GDHandle gDevice = nullptr;
 PixMapHandle gScreenPixMap = nullptr;
 
-constexpr Rect kWideOpen = {-32767, -32767, 32767, 32767};
-
 void RecordPoint(uint16_t opcode, Point p) { OrvoRecordWords(opcode, p.v, p.h); }
 
 void SetScreenPortDefaults(GrafPort* p) {
@@ -105,7 +103,7 @@ void OrvoResetScreenPort() {
     if (!gScreenPort.clipRgn) gScreenPort.clipRgn = NewRgn();
     SetScreenPortDefaults(&gScreenPort);
     RectRgn(gScreenPort.visRgn, &gScreenPort.portRect);
-    RectRgn(gScreenPort.clipRgn, &kWideOpen);
+    RectRgn(gScreenPort.clipRgn, &kOrvoWideOpen);
     if (thePort == &gScreenPort) {
         OrvoSelectPortBits(thePort);
         OrvoInvalClipCache();
@@ -128,7 +126,7 @@ void InitPort(GrafPtr port) {
     port->visRgn = vis;
     port->clipRgn = clip;
     RectRgn(vis, &gScreenPort.portRect);
-    RectRgn(clip, &kWideOpen);
+    RectRgn(clip, &kOrvoWideOpen);
     SetPort(port);
     // The port may have been current already, with other pixels.
     OrvoSelectPortBits(port);
@@ -191,7 +189,7 @@ void OrvoPlacePort(const Rect* r) {
     gPlacedRect = *r;
     MovePortTo(r->left, r->top);
     PortSize(static_cast<int16_t>(r->right - r->left), static_cast<int16_t>(r->bottom - r->top));
-    ClipRect(&kWideOpen);
+    ClipRect(&kOrvoWideOpen);
 }
 
 Rect OrvoPlacedRect() { return gPlacedRect; }

@@ -223,6 +223,9 @@ enum : int16_t {
     kOrvoHiliteMode = 0x8A,
 };
 
+// The clip of a fresh port: the whole coordinate plane, as wide as a region can say.
+inline constexpr Rect kOrvoWideOpen = {-32767, -32767, 32767, 32767};
+
 // The largest region block: rgnSize is a signed 16-bit count of bytes.
 constexpr int32_t kMaxRgnSize = 32766;
 constexpr int16_t kRgnEnd = 0x7FFF;

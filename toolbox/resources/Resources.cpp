@@ -21,7 +21,6 @@ using namespace orvo_res;
 namespace {
 
 constexpr ResType kDRVR = FourCC("DRVR");
-constexpr ResType kFONT = FourCC("FONT");
 constexpr ResType kSTRn = FourCC("STR#");
 
 struct ResEntry {
@@ -605,14 +604,14 @@ void InsertResMenu(MenuHandle menu, ResType type, int16_t afterItem) {
             return false;
         });
     }
-    if (type == kFONT && gHooks.addHostFonts) gHooks.addHostFonts(menu, afterItem);
+    if (type == kOrvoFontType && gHooks.addHostFonts) gHooks.addHostFonts(menu, afterItem);
 }
 
 void GetFNum(const char* name, int16_t* number) {
     if (!number) return;
     *number = 0;
     if (!name) return;
-    bool found = EachEntry(kFONT, [&](ResFile*, ResEntry* e) {
+    bool found = EachEntry(kOrvoFontType, [&](ResFile*, ResEntry* e) {
         if (!e->name || !NamesEqual(e->name, name)) return false;
         *number = static_cast<int16_t>(e->id >> 7);
         return true;
@@ -628,7 +627,7 @@ void GetFontName(int16_t number, char* name) {
     name[0] = 0;
     if (number < 0 || number > INT16_MAX / 128) return;
     auto id = static_cast<int16_t>(number * 128);
-    EachEntry(kFONT, [&](ResFile* f, ResEntry* e) {
+    EachEntry(kOrvoFontType, [&](ResFile* f, ResEntry* e) {
         if (e->id != id) return false;
         Load(f, e);
         CopyName(e->name, name);

@@ -12,6 +12,9 @@ enum : OSErr {
     resFNotFound = -193,
 };
 
+// Bitmap font strikes: the font menus list them, the font code reads them.
+inline constexpr ResType kOrvoFontType = FourCC("FONT");
+
 int16_t OpenResFile(const char* name);
 void CloseResFile(int16_t refNum);
 void UseResFile(int16_t refNum);

@@ -44,14 +44,19 @@ Rect MakeRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 }
 
 // The characters from start to end at the pen; line feeds left out, which would move the pen.
+// Italic glyphs stand right of their pen, so they start that much left to be seen where they are
+// measured, and the pen ends where the measure does.
 void DrawPiece(TEHandle te, int32_t start, int32_t end) {
     const uint8_t* text = Text(te);
+    const int16_t shift = OrvoItalicInkShift();
+    if (shift) Move(static_cast<int16_t>(-shift), 0);
     while (start < end) {
         int32_t stop = start;
         while (stop < end && text[stop] != '\n') stop++;
         if (stop > start) DrawText(text + start, 0, static_cast<int16_t>(stop - start));
         start = stop + 1;
     }
+    if (shift) Move(shift, 0);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ using orvo_windows::AsPtr;
 
 namespace {
 
-constexpr Rect kWideOpen = {-32767, -32767, 32767, 32767};
-constexpr int16_t kWhite = 30;
 constexpr int16_t kCommandKeyCode = 55;
 
 Rect gMenuBar = {0, 0, 0, 0};
@@ -228,8 +226,8 @@ WindowPtr NewWindow(void* storage, const Rect* bounds, const char* title, Boolea
     w->refCon = refCon;
     w->visible = visible;
     OrvoPlacePort(bounds);
-    w->contentColour = kWhite;
-    w->fieldColour = kWhite;
+    w->contentColour = whiteColor;
+    w->fieldColour = whiteColor;
     w->windowKind = userKind;
     w->procID = procID;
     w->tileIconID = -9999;
@@ -512,7 +510,7 @@ void OrvoRecalcWindowRegions() {
     OrvoBeginDraw();
     // The erasing and the desktop are limited by the regions themselves, not by ClipAbove's clip.
     GetClip(clip);
-    ClipRect(&kWideOpen);
+    ClipRect(&kOrvoWideOpen);
     CopyRgn(GrayRgn, remaining);
     for (WindowPeek w = WindowList; w; w = w->nextWindow) {
         if (!w->visible) {
@@ -547,7 +545,7 @@ void OrvoRecalcWindowRegions() {
     DiffRgn(remaining, OrvoShownDesktopRgn, spare);
     CopyRgn(remaining, OrvoShownDesktopRgn);
     if (!EmptyRgn(spare)) OrvoPaintDesktop(spare);
-    BackColor(kWhite);
+    BackColor(whiteColor);
     SetClip(clip);
     for (RgnHandle r : {remaining, visible, exposed, spare, clip}) DisposeRgn(r);
     OrvoEndDraw();

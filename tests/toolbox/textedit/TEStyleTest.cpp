@@ -368,6 +368,37 @@ TEST_F(StyledTest, MemoryRunningOutLeavesSoundStyles) {
     }
 }
 
+// Whatever its face, a run's ink stands where the runs before it measure: the first ink of its
+// bottom row is as far from its measured start as in plain text (italic leans about that row).
+TEST_F(StyledTest, EachRunIsDrawnWhereItIsMeasured) {
+    for (const uint8_t face : {uint8_t{0}, uint8_t{kOrvoBold}, uint8_t{kOrvoItalic}, uint8_t{kOrvoItalic | kOrvoBold}}) {
+        const Rect all = port->portRect;
+        EraseRect(&all);
+        TEHandle te = Styled("ab cd ef");
+        Set(te, 3, 5, doFace, Style(kFamily, 9, face));
+        TESetSelect(0, 0, te);
+        TEDeactivate(te);
+        TEUpdate(&all, te);
+        int bottom = -1;
+        for (int y = 0; y < all.bottom; y++)
+            for (int x = 0; x < all.right; x++)
+                if (Pixel(port, x, y) != qdtest::WhiteIndex()) bottom = y;
+        ASSERT_GE(bottom, 0) << "face " << int{face};
+        // From half a character before the start: the blank before each run keeps the ink of the
+        // run before it out.
+        auto firstInk = [&](int from) {
+            for (int x = std::max(from - kChar / 2, 0); x < all.right; x++)
+                if (Pixel(port, x, bottom) != qdtest::WhiteIndex()) return x;
+            return -1;
+        };
+        const int lead = firstInk(TEGetPoint(0, te).h) - TEGetPoint(0, te).h;
+        for (const int16_t run : {int16_t{3}, int16_t{6}})
+            EXPECT_EQ(firstInk(TEGetPoint(run, te).h) - TEGetPoint(run, te).h, lead)
+                << "face " << int{face} << ", run at " << run;
+        Dispose(te);
+    }
+}
+
 // Two fonts and sizes, bold and italic, on the screen against tests/golden/textedit-styled.png;
 // ORVO_UPDATE_GOLDEN=1 makes it again (look at it before committing it).
 TEST_F(TextEditGolden, AStyledFieldOfTwoFontsAndFaces) {
@@ -391,3 +422,4 @@ TEST_F(TextEditGolden, AStyledFieldOfTwoFontsAndFaces) {
 }
 
 }  // namespace
+
