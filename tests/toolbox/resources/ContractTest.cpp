@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "bridial.h"
 #include "briioelt.h"
+#include "drawhelpers.h"
+#include "potard.h"
+#include "prompts.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -37,6 +41,10 @@ const NeedTable kTables[] = {
     Table("toolbox menus", kOrvoToolboxMenuNeeds),
     Table("windows", kOrvoWindowNeeds),
     Table("controls", kOrvoControlNeeds),
+    Table("bridial", kBridialNeeds),
+    Table("prompts", kPromptNeeds),
+    Table("drawing helpers", kDrawHelperNeeds),
+    Table("potard", kPotardNeeds),
 };
 
 std::string TypeName(ResType t) {
