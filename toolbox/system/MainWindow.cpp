@@ -107,6 +107,7 @@ void AnswerEndRequests() {
 }  // namespace
 
 void OrvoSetAppHooks(const OrvoAppHooks& hooks) { gApp = hooks; }
+const OrvoAppHooks& OrvoGetAppHooks() { return gApp; }
 
 void OrvoSetMainWindowHooks(const OrvoMainWindowHooks& hooks) { gLayers = hooks; }
 const OrvoMainWindowHooks& OrvoGetMainWindowHooks() { return gLayers; }

@@ -17,6 +17,8 @@ struct OrvoAppHooks {
     Boolean (*confirmQuit)();
 };
 void OrvoSetAppHooks(const OrvoAppHooks& hooks);
+// The hooks set now, so that a modal loop can answer a close itself and put them back.
+const OrvoAppHooks& OrvoGetAppHooks();
 
 // Calls into the managers built above this one; a null slot does nothing.
 struct OrvoMainWindowHooks {

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "tests/support/ToolboxReset.h"
+#include "bridial.h"
 #include "briioelt.h"
 #include "bripobj.h"
+#include "drawhelpers.h"
 #include "midiout.h"
+#include "potard.h"
+#include "prompts.h"
 #include "sclesol.h"
 #include "scoda.h"
 #include "scorefile.h"
@@ -49,6 +53,10 @@ const NeedTable kTables[] = {
     Table("toolbox menus", kOrvoToolboxMenuNeeds),
     Table("windows", kOrvoWindowNeeds),
     Table("controls", kOrvoControlNeeds),
+    Table("bridial", kBridialNeeds),
+    Table("prompts", kPromptNeeds),
+    Table("drawing helpers", kDrawHelperNeeds),
+    Table("potard", kPotardNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {

@@ -1,0 +1,319 @@
+#include "drawhelpers.h"
+
+#include <cstring>
+
+#include "bridial.h"
+#include "services.h"
+#include "toolbox/fonts/Fonts.h"
+#include "toolbox/quickdraw/QuickDraw.h"
+#include "toolbox/resources/Resources.h"
+#include "toolbox/system/MainWindow.h"
+#include "toolbox/textedit/TextEdit.h"
+
+namespace {
+
+constexpr int16_t kFirstIcon = 100;
+constexpr int16_t kLastIcon = 238;
+constexpr int16_t kPopupArrowIcon = 120;
+constexpr int16_t kCell = 10;
+constexpr int16_t kColumns = 32;
+constexpr int16_t kRows = 8;
+
+PaletteHandle gPalette = nullptr;
+// Always 256 colours, so that no index can read past a short palette.
+RGBColor gColours[256];
+CIconHandle gIcons[kLastIcon - kFirstIcon + 1];
+
+void RestoreBack(const RGBColor& saved) { RGBBackColor(&saved); }
+
+}  // namespace
+
+bool LoadColorPalette() {
+    if (gPalette) return true;
+    gPalette = GetNewPalette(kProgramPaletteId);
+    if (!gPalette) {
+        AlertMessage("%s", GetStrListText(kDialogTextsId, kTextPaletteMissing));
+        return false;
+    }
+    std::memset(gColours, 0, sizeof gColours);
+    int16_t count = (**gPalette).pmEntries;
+    for (int16_t k = 0; k < count && k < 256; k++) gColours[k] = (**gPalette).pmInfo[k].ciRGB;
+    return true;
+}
+
+void ResetDrawHelpers() {
+    if (gPalette) DisposePalette(gPalette);
+    gPalette = nullptr;
+    std::memset(gColours, 0, sizeof gColours);
+    for (CIconHandle& icon : gIcons) {
+        if (icon) DisposeCIcon(icon);
+        icon = nullptr;
+    }
+}
+
+void GetPaletteRGB(int16_t index, RGBColor* rgb) {
+    if (!rgb) return;
+    *rgb = (index >= 0 && index < 256) ? gColours[index] : RGBColor{0, 0, 0};
+}
+
+void SetForePaletteColor(int16_t index) {
+    if (index == 0) return ForeColor(blackColor);
+    RGBColor c;
+    GetPaletteRGB(index, &c);
+    RGBForeColor(&c);
+}
+
+void SetBackPaletteColor(int16_t index) {
+    if (index == 0) return BackColor(blackColor);
+    RGBColor c;
+    GetPaletteRGB(index, &c);
+    RGBBackColor(&c);
+}
+
+int16_t FindPaletteIndex(const RGBColor* rgb) {
+    if (!rgb) return -1;
+    for (int16_t i = 0; i < 256; i++)
+        if (gColours[i].red == rgb->red && gColours[i].green == rgb->green && gColours[i].blue == rgb->blue) return i;
+    return -1;
+}
+
+void LoadColorIcons() {
+    for (int16_t id = kFirstIcon; id <= kLastIcon; id++) {
+        CIconHandle& slot = gIcons[id - kFirstIcon];
+        if (slot) continue;
+        slot = GetCIcon(id);
+        if (slot) {
+            Handle h = GetResource(FourCC("cicn"), id);
+            if (h) ReleaseResource(h);
+        }
+    }
+}
+
+void DrawColorIcon(const Rect* rect, int16_t id) {
+    if (!rect) return;
+    if (id >= kFirstIcon && id <= kLastIcon && gIcons[id - kFirstIcon]) return PlotCIcon(rect, gIcons[id - kFirstIcon]);
+    CIconHandle icon = GetCIcon(id);
+    if (!icon) return PaintRect(rect);
+    PlotCIcon(rect, icon);
+    DisposeCIcon(icon);
+    Handle h = GetResource(FourCC("cicn"), id);
+    if (h) ReleaseResource(h);
+}
+
+void DrawPopupArrow(const Rect* rect) {
+    if (!rect) return;
+    int16_t y = static_cast<int16_t>(rect->top + (rect->bottom - rect->top - 8) / 2);
+    Rect r = {y, static_cast<int16_t>(rect->right - 15), static_cast<int16_t>(y + 8), static_cast<int16_t>(rect->right - 4)};
+    DrawColorIcon(&r, kPopupArrowIcon);
+}
+
+void EraseRectWhite(const Rect* rect) {
+    RGBColor saved;
+    GetBackColor(&saved);
+    BackColor(whiteColor);
+    EraseRect(rect);
+    RestoreBack(saved);
+}
+
+void EraseRectGrey(const Rect* rect) {
+    RGBColor saved;
+    GetBackColor(&saved);
+    BackColor(kLightGreyColor);
+    EraseRect(rect);
+    RestoreBack(saved);
+}
+
+void SetLightGreyBackground() { BackColor(kLightGreyColor); }
+
+namespace {
+
+void TextOn(int32_t background, const char* text, int16_t length, const Rect* rect, int16_t justification) {
+    if (!text || !rect) return;
+    RGBColor saved;
+    GetBackColor(&saved);
+    BackColor(background);
+    TETextBox(text, length < 0 ? 0 : length, rect, justification);
+    RestoreBack(saved);
+}
+
+void DimWith(int32_t fore, int32_t back, const Rect* rect) {
+    PenState pen;
+    RGBColor foreSaved, backSaved;
+    GetPenState(&pen);
+    GetForeColor(&foreSaved);
+    GetBackColor(&backSaved);
+    PenPat(&gray);
+    PenMode(patOr);
+    ForeColor(fore);
+    if (back) BackColor(back);
+    PaintRect(rect);
+    SetPenState(&pen);
+    RGBForeColor(&foreSaved);
+    RGBBackColor(&backSaved);
+}
+
+}  // namespace
+
+void DrawTextInRect(const char* text, int16_t length, const Rect* rect, int16_t justification) {
+    TextOn(whiteColor, text, length, rect, justification);
+}
+
+void DrawTextInRectGrey(const char* text, int16_t length, const Rect* rect, int16_t justification) {
+    TextOn(kLightGreyColor, text, length, rect, justification);
+}
+
+void SetTextStyle(int16_t font, int16_t size, int16_t face) {
+    TextFont(font);
+    TextSize(size);
+    TextFace(face);
+}
+
+bool PollMouseLocal(Point* where) {
+    constexpr uint32_t kPollWaitMillis = 5;
+    OrvoPumpMessages(kPollWaitMillis);
+    const bool down = StillDown();
+    if (where) GetMouse(where);
+    return down;
+}
+
+void DimRect(const Rect* rect) { DimWith(whiteColor, 0, rect); }
+void DimRectGrey(const Rect* rect) { DimWith(kLightGreyColor, whiteColor, rect); }
+
+void DrawBevelBox(const Rect* rect, bool fill) {
+    if (!rect) return;
+    const int16_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
+    const int16_t w = static_cast<int16_t>(right - left - 1), h = static_cast<int16_t>(bottom - top - 1);
+    if (fill) {
+        Rect inside = *rect;
+        InsetRect(&inside, 2, 2);
+        SetBackPaletteColor(247);
+        EraseRect(&inside);
+        BackColor(whiteColor);
+    }
+    // Relative pen steps, so that each edge lands where the one before ended.
+    MoveTo(left, static_cast<int16_t>(bottom - 1));
+    SetForePaletteColor(255);
+    Line(0, static_cast<int16_t>(-h));
+    Line(w, 0);
+    SetForePaletteColor(251);
+    Move(0, 1);
+    Line(0, static_cast<int16_t>(h - 1));
+    Line(static_cast<int16_t>(-(w - 1)), 0);
+    SetForePaletteColor(246);
+    Move(0, -1);
+    Line(0, static_cast<int16_t>(-(h - 2)));
+    Line(static_cast<int16_t>(w - 2), 0);
+    SetForePaletteColor(249);
+    Move(0, 1);
+    Line(0, static_cast<int16_t>(h - 3));
+    Line(static_cast<int16_t>(-(w - 3)), 0);
+    ForeColor(blackColor);
+}
+
+void DrawColorBox(WindowPtr dialog, int16_t item, int16_t colour) {
+    Rect r;
+    if (!GetItemRect(dialog, item, &r)) return;
+    BackColor(whiteColor);
+    ForeColor(blackColor);
+    EraseRect(&r);
+    FrameRect(&r);
+    InsetRect(&r, 2, 2);
+    if (colour != 0) {
+        SetBackPaletteColor(colour);
+        EraseRect(&r);
+    } else {
+        const char* text = GetStrListText(kDialogTextsId, kTextNoColour);
+        DrawTextInRect(text, static_cast<int16_t>(std::strlen(text)), &r, 1);
+    }
+    PenNormal();
+    SetLightGreyBackground();
+    DrawPopupArrow(&r);
+}
+
+Rect PalettePickerRect(Point m, uint8_t index, const Rect* screen) {
+    Rect r = {m.v, m.h, static_cast<int16_t>(m.v + kRows * kCell), static_cast<int16_t>(m.h + kColumns * kCell)};
+    OffsetRect(&r, static_cast<int16_t>(-(index % kColumns) * kCell), static_cast<int16_t>(-(index / kColumns) * kCell));
+    if (!screen) return r;
+    if (r.right > screen->right) OffsetRect(&r, static_cast<int16_t>(screen->right - r.right), 0);
+    if (r.left < screen->left) OffsetRect(&r, static_cast<int16_t>(screen->left - r.left), 0);
+    if (r.bottom > screen->bottom) OffsetRect(&r, 0, static_cast<int16_t>(screen->bottom - r.bottom));
+    if (r.top < screen->top) OffsetRect(&r, 0, static_cast<int16_t>(screen->top - r.top));
+    return r;
+}
+
+int16_t PaletteCellAtPoint(const Rect* portRect, Point point) {
+    if (!portRect || !PtInRect(point, portRect) || point.h < 0 || point.v < 0) return -1;
+    int32_t i = point.h / kCell + (point.v / kCell) * kColumns;
+    return i >= 0 && i < 256 ? static_cast<int16_t>(i) : -1;
+}
+
+namespace {
+
+Rect CellRect(int16_t i) {
+    int16_t column = static_cast<int16_t>(i % kColumns), row = static_cast<int16_t>(i / kColumns);
+    return Rect{static_cast<int16_t>(row * kCell), static_cast<int16_t>(column * kCell),
+                static_cast<int16_t>(row * kCell + kCell), static_cast<int16_t>(column * kCell + kCell)};
+}
+
+}  // namespace
+
+bool PickPaletteColor(uint8_t* index) {
+    if (!index) return false;
+    Point m;
+    GetMouse(&m);
+    LocalToGlobal(&m);
+    Rect bounds = PalettePickerRect(m, *index, &screenBits.bounds);
+    GrafPtr saved;
+    GetPort(&saved);
+    WindowPtr window = NewCWindow(nullptr, &bounds, "", true, altDBoxProc, reinterpret_cast<WindowPtr>(intptr_t{-1}),
+                                  false, 0);
+    if (!window) return false;
+    SetPort(window);
+    for (int16_t i = 0; i < 256; i++) {
+        Rect r = CellRect(i);
+        InsetRect(&r, 1, 1);
+        if (i != 0) {
+            SetBackPaletteColor(i);
+            EraseRect(&r);
+        } else {
+            ForeColor(blackColor);
+            PenPat(&gray);
+            PaintRect(&r);
+            PenPat(&black);
+        }
+    }
+    ForeColor(blackColor);
+    Rect current = CellRect(*index);
+    FrameRect(&current);
+    BackColor(blackColor);
+    PenMode(patXor);
+    PenSize(1, 1);
+    int16_t hovered = -1;
+    const Rect port = window->portRect;
+    Point p;
+    while (PollMouseLocal(&p)) {
+        Rect frame = CellRect(hovered);
+        if (hovered >= 0) FrameRect(&frame);
+        int16_t now;
+        bool down;
+        do {
+            down = PollMouseLocal(&p);
+            now = PaletteCellAtPoint(&port, p);
+        } while (now == hovered && down);
+        if (hovered >= 0) FrameRect(&frame);
+        hovered = now;
+    }
+    DisposeWindow(window);
+    SetPort(saved);
+    if (hovered < 0) return false;
+    *index = static_cast<uint8_t>(hovered);
+    return true;
+}
+
+bool PickRGBColor(RGBColor* rgb) {
+    if (!rgb) return false;
+    auto start = static_cast<uint8_t>(FindPaletteIndex(rgb));
+    if (!PickPaletteColor(&start)) return false;
+    GetPaletteRGB(start, rgb);
+    return true;
+}
