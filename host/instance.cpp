@@ -323,9 +323,8 @@ bool SendToInstance(const std::string& folderGiven, const std::vector<uint8_t>& 
     return ok;
 }
 
-bool ServeInstance(InstanceHandler handler, size_t maxBytes, bool* started) {
+bool ServeInstance(InstanceHandler handler, size_t maxBytes, void (*beforeStart)()) {
     std::lock_guard<std::mutex> lock(gServerMutex);
-    if (started) *started = false;
     if (gListenFd < 0 || !handler) return false;
     if (gServer) return true;
     static const bool kForkHandled = pthread_atfork(nullptr, nullptr, ForgetServingInChild) == 0;
@@ -334,8 +333,8 @@ bool ServeInstance(InstanceHandler handler, size_t maxBytes, bool* started) {
         gWake[0] = gWake[1] = -1;
         return false;
     }
+    if (beforeStart) beforeStart();
     gServer = new std::thread(Serve, gListenFd, gWake[0], handler, maxBytes);
-    if (started) *started = true;
     return true;
 }
 

@@ -43,8 +43,9 @@ using InstanceHandler = InstanceReply (*)(const std::vector<uint8_t>& message, s
 // that neither the program's loop nor a box it shows ever holds a later copy up. Connections of
 // other users, messages over maxBytes and peers that stall are closed unanswered; a bounded number
 // of connections is read at once, the rest wait to be accepted. handler runs on that thread with
-// each whole message. False when this copy does not listen; a call while serving changes nothing,
-// and started tells whether this call began the serving.
-bool ServeInstance(InstanceHandler handler, size_t maxBytes, bool* started);
+// each whole message. False when this copy does not listen; a call while serving changes nothing.
+// beforeStart (may be null) runs just before the serving begins, so that what the handler fills can
+// be made ready before the first message can arrive.
+bool ServeInstance(InstanceHandler handler, size_t maxBytes, void (*beforeStart)());
 
 }  // namespace host

@@ -85,6 +85,15 @@ bool TakeKept(OrvoCommandRequest* request) {
     return true;
 }
 
+// Whatever a former serving left belongs to no one now. Cleared before the serving thread starts,
+// so that nothing it receives is cleared with it.
+void ForgetFormerServing() {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    gKept.clear();
+    gMalformed.store(0);
+    gQuietUntil = 0;
+}
+
 void ReportMalformed() {
     if (gMalformed.exchange(0) == 0) return;
     if (host::SteadyMillis() >= gQuietUntil) OrvoShowSystemError("Mauvais message Orvo");
@@ -223,15 +232,7 @@ bool OrvoDecodeHandOverAnswer(const std::vector<uint8_t>& bytes, bool* accepted)
 void OrvoHandCommandLine(const OrvoCommandRequest& request) { Act(request); }
 
 void OrvoServeHandOvers() {
-    bool started = false;
-    if (!host::ServeInstance(Receive, kMessageMax, &started)) return;
-    if (started) {
-        // Whatever a former serving left belongs to no one now.
-        std::lock_guard<std::mutex> lock(gKeptMutex);
-        gKept.clear();
-        gMalformed.store(0);
-        gQuietUntil = 0;
-    }
+    if (!host::ServeInstance(Receive, kMessageMax, ForgetFormerServing)) return;
     ReportMalformed();
     OrvoCommandRequest request;
     while (!EventAvail(highLevelEventMask, nullptr) && OrvoEventQueueRoom() >= kRoomForInput && TakeKept(&request)) {
