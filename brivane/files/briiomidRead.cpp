@@ -295,7 +295,9 @@ void ApplyTempoMap(Document* doc, PartHandle part) {
         AlertMessage("Impossible de creer la portee de Tempo.");
         return;
     }
+    const int32_t last = kMaxMeasures * std::max<int32_t>((**part).measureLength, 1);
     for (const TempoEntry& e : map) {
+        if (e.time >= last) break;  // beyond what a score holds, as for notes
         NoteEvent ev;
         const int32_t percent = std::clamp<int32_t>(e.tempo * 100 / (**part).tempo, 1, 1000);
         InitNoteEvent(&ev, TempoPercentToStep(static_cast<int16_t>(percent)), 48);

@@ -3,6 +3,7 @@
 // round trip between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
 
 namespace {
@@ -70,6 +72,27 @@ protected:
 };
 
 // --- Export ---
+
+TEST_F(MidiFileTest, VariableLengthQuantitiesHoldAtMostFourBytes) {
+    const std::pair<int32_t, Bytes> cases[] = {
+        {0, {0x00}},           {0x7F, {0x7F}},
+        {0x80, {0x81, 0x00}},  {0x3FFF, {0xFF, 0x7F}},
+        {0x200000, {0x81, 0x80, 0x80, 0x00}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {INT32_MAX, {0xFF, 0xFF, 0xFF, 0x7F}},  // the largest four bytes hold
+        {-1, {0x00}},                           // an internal error
+    };
+    for (const auto& [value, bytes] : cases) {
+        uint8_t buffer[8] = {};
+        const int16_t n = WriteVarLen(value, buffer);
+        EXPECT_EQ(Bytes(buffer, buffer + n), bytes) << value;
+        OrvoReader r(buffer, static_cast<size_t>(n));
+        uint32_t back = 1;
+        EXPECT_TRUE(ReadVarLen(r, &back));
+        EXPECT_EQ(back, static_cast<uint32_t>(std::clamp(value, 0, 0x0FFFFFFF)));
+    }
+    EXPECT_EQ(alerts.alerts().size(), 1u);
+}
 
 TEST_F(MidiFileTest, ExportWritesEveryEventKindAsAnIndependentReaderSeesIt) {
     REQUIRE_MIDICSV();
@@ -139,7 +162,17 @@ TEST_F(MidiFileTest, ExportedFileRendersWhereASynthesizerIsInstalled) {
     FILE* f = std::fopen(mid.c_str(), "wb");
     std::fwrite(file.data(), 1, file.size(), f);
     std::fclose(f);
-    EXPECT_EQ(std::system(("timidity -Ow -o '" + wav + "' '" + mid + "' >/dev/null 2>&1").c_str()), 0);
+    // Without the recommended sound font timidity's default configuration is missing; the free
+    // patches serve then.
+    FILE* patches = std::fopen("/etc/timidity/freepats.cfg", "r");
+    const std::string config = patches ? "-c /etc/timidity/freepats.cfg " : "";
+    if (patches) std::fclose(patches);
+    const std::string log = env.folder().path() + "render.log";
+    const int rc = std::system(("timidity " + config + "-Ow -o '" + wav + "' '" + mid + "' >'" + log + "' 2>&1").c_str());
+    const Bytes said = testsupport::ReadFile(log);
+    if (rc != 0 && std::string(said.begin(), said.end()).find("configuration file") != std::string::npos)
+        GTEST_SKIP() << "timidity has no instruments configured";
+    EXPECT_EQ(rc, 0) << std::string(said.begin(), said.end());
     EXPECT_GT(testsupport::ReadFile(wav).size(), 44u);
 }
 
