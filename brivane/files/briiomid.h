@@ -91,7 +91,8 @@ enum : int16_t {
 // The importer: the data file open for reading becomes the document's new current part (the part it
 // had is removed). False when the file is refused or a track failed.
 bool ReadMidiFile(Document* doc);
-// One track's events from bytes (its whole chunk) into the part; one of the kTrack codes.
+// One track's events from bytes (its whole chunk) into the part, inside ReadMidiFile (or an importer
+// that reads tracks the same way); one of the kTrack codes.
 int16_t ReadTrack(PartHandle part, OrvoReader& bytes, const MidiEventHook* hook);
 // A variable-length quantity of at most four bytes; false (value 0) when the data end first or a
 // fourth byte still asks for more.

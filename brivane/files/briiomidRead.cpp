@@ -383,6 +383,7 @@ bool ReadVarLen(OrvoReader& bytes, uint32_t* value) {
 }
 
 int16_t ReadTrack(PartHandle part, OrvoReader& bytes, const MidiEventHook* hook) {
+    if (!gImport || !part) return kTrackNoteList;  // only inside an import, which holds its state
     Import& im = *gImport;
     im.hook = hook;
     im.pending.clear();
