@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileBenchSupport.h"
 #include "briioelt.h"
 #include "bripobj.h"
 #include "host/headless/headless.h"
@@ -20,29 +21,13 @@
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 
+using namespace bench;
+
 namespace {
 
 constexpr int16_t kStaves = 32;
 constexpr int16_t kMeasures = 2000;
 constexpr int16_t kEventsPerStaff = 31250;
-
-double Seconds() {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
-
-Document* NewScore() {
-    Document* doc = AllocDocument();
-    doc->fileKind = 1;
-    PartHandle part = NewPart(doc);
-    SelectPart(doc, 0);
-    return part ? doc : nullptr;
-}
-
-void DisposeScore(Document* doc) {
-    while (doc->partCount > 0) RemovePart(doc, doc->parts[doc->partCount - 1]);
-    DisposePtr(reinterpret_cast<Ptr>(doc));
-}
 
 // 2,000 measures of 4/4 on every staff: 15 or 16 events a measure, chords and rests among them.
 Document* BuildLargeScore() {
@@ -77,12 +62,6 @@ Document* BuildLargeScore() {
     return doc;
 }
 
-std::string HostPath(const char* name) {
-    std::string host;
-    OrvoHostPathInFolder(name, &host);
-    return host;
-}
-
 std::vector<uint8_t> ReadWhole(const std::string& path) {
     std::vector<uint8_t> bytes;
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -105,19 +84,6 @@ double PlainWrite(const std::vector<uint8_t>& bytes, const std::string& path) {
     return Seconds() - start;
 }
 
-double PlainRead(std::vector<uint8_t>* into, const std::string& path) {
-    double start = Seconds();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    size_t got = 0;
-    while (f && got < into->size()) {
-        size_t n = std::fread(into->data() + got, 1, std::min<size_t>(16384, into->size() - got), f);
-        if (n == 0) break;
-        got += n;
-    }
-    if (f) std::fclose(f);
-    return Seconds() - start;
-}
-
 void Report(const char* what, double seconds, double bytes, double events) {
     std::printf("%-30s %8.2f ms  %8.1f MB/s", what, seconds * 1000, bytes / seconds / 1e6);
     if (events > 0) std::printf("  %6.2f M events/s", events / seconds / 1e6);
@@ -127,19 +93,11 @@ void Report(const char* what, double seconds, double bytes, double events) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5;
-    if (runs <= 0 || runs > 100) {
-        std::fprintf(stderr, "usage: %s [runs, 1 to 100]\n", argv[0]);
-        return 2;
-    }
-    host::headless::SetQuiet(true);
+    const long runs = RunsFromArguments(argc, argv);
+    if (runs == 0) return 2;
     char pattern[] = "/tmp/orvo-bench-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    std::string path;
-    if (!folder || !OrvoFromHostPath(folder, &path) || !OrvoEnterFolder(path.c_str())) {
-        std::fprintf(stderr, "no folder to work in\n");
-        return 1;
-    }
+    const char* folder = EnterWorkFolder(pattern);
+    if (!folder) return 1;
     Document* score = BuildLargeScore();
     if (!score || (**score->currentPart).staffCount != kStaves) {
         std::fprintf(stderr, "not enough memory for the score\n");

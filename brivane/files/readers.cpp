@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "briiomid.h"
 #include "briioelt.h"
 #include "scorefile.h"
 
@@ -11,9 +12,25 @@ namespace {
 bool DetectScore(const uint8_t* head, size_t length, const char*) { return IsScoreFileHead(head, length); }
 bool DetectExportScore(const uint8_t* head, size_t length, const char*) { return IsExportScoreFileHead(head, length); }
 
+// A MIDI file's format word follows its "MThd" and length; a karaoke file is known by its name.
+int32_t MidiFormatOfHead(const uint8_t* head, size_t length) {
+    if (!IsMidiFileHead(head, length)) return -1;
+    const size_t at = head[0] == 'M' ? 8 : 28;
+    return at + 2 <= length ? head[at] << 8 | head[at + 1] : 1;
+}
+bool DetectKaraoke(const uint8_t* head, size_t length, const char* name) {
+    return IsMidiFileHead(head, length) && IsKaraokeFile(name);
+}
+bool DetectMidi0(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) == 0; }
+bool DetectMidi1(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) > 0; }
+
 constexpr OutsideReader kReaders[] = {
     {"Score", kDocumentScore, DetectScore, ReadScoreFile},
     {"Export score", kDocumentExportScore, DetectExportScore, ReadScoreFile},
+    {"Karaoke", kDocumentKaraoke, DetectKaraoke, ReadMidiFile},
+    {"MIDI format 0", kDocumentMidi0, DetectMidi0, ReadMidiFile},
+    // Formats 1 and 2, and any format word the reader then refuses with its message.
+    {"MIDI format 1", kDocumentMidi1, DetectMidi1, ReadMidiFile},
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(Readers, EachKindIsDetectedByItsFirstBytes) {
         {Bytes("EXPO\x02\x03"), "song.mus", kDocumentExportScore},  // the bytes decide, not the name
         {Bytes("BRI"), "song.mus", kDocumentUnknown},               // too short to hold the magic
         {Bytes("briv"), "song.mus", kDocumentUnknown},
-        {Bytes(std::string("MThd\0\0\0\6", 8)), "song.mid", kDocumentUnknown},  // no row reads it yet
+        {Bytes(std::string("MThd\0\0\0\6", 8)), "song.mid", kDocumentMidi1},  // no format word yet: the reader decides
         {{}, "empty.mus", kDocumentUnknown},
     };
     for (const Case& c : cases) {

@@ -11,10 +11,9 @@
 
 #include "tests/brivane/scorefile/ScoreFileBuilder.h"
 #include "tests/brivane/scorefile/ScoreFileSupport.h"
+#include "tests/fuzz/DamagedCopies.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/memory/Memory.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -58,8 +57,6 @@ void WriteSeed(const std::string& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
-void Replay(const Bytes& bytes) { LLVMFuzzerTestOneInput(bytes.data(), bytes.size()); }
-
 TEST(ScoreFileFuzzReplay, WrittenScoresAndTheirDamagedCopies) {
     const char* write = std::getenv("ORVO_WRITE_SEEDS");
     std::vector<Bytes> written;
@@ -71,18 +68,7 @@ TEST(ScoreFileFuzzReplay, WrittenScoresAndTheirDamagedCopies) {
     ASSERT_GE(seeds.size(), 4u);
     seeds.insert(seeds.end(), written.begin(), written.end());
     int32_t handles = OrvoCountHandles();
-    for (const Bytes& seed : seeds) {
-        Replay(seed);
-        size_t step = seed.size() / 256 + 1;
-        for (size_t n = 0; n < seed.size(); n += step) Replay(Bytes(seed.begin(), seed.begin() + static_cast<long>(n)));
-        for (size_t at = 0; at < seed.size(); at += step) {
-            for (uint8_t flip : {0x01, 0x80, 0xFF}) {
-                Bytes damaged = seed;
-                damaged[at] ^= flip;
-                Replay(damaged);
-            }
-        }
-    }
+    for (const Bytes& seed : seeds) fuzzinput::ReplayWithDamagedCopies(seed);
     EXPECT_EQ(OrvoCountHandles(), handles);  // every document read was disposed of in full
 }
 
