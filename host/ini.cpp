@@ -201,58 +201,84 @@ int32_t GetInt(const std::string& path, const char* section, const char* key, in
     return static_cast<int32_t>(n);
 }
 
-bool WriteString(const std::string& path, const char* section, const char* key, const char* value) {
-    if (!section) return false;
-    std::string_view sec = Trim(section);
+namespace {
+
+// Whether the change would read back as given.
+bool Acceptable(const Change& c) {
+    if (!c.section) return false;
+    std::string_view sec = Trim(c.section);
     if (sec.empty() || HasLineBreak(sec) || sec.find(']') != std::string_view::npos || sec.size() + 2 > kMaxLine)
         return false;
-    std::string_view k;
-    if (key) {
-        k = Trim(key);
-        if (k.empty() || HasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == '[' ||
-            k.front() == ';')
-            return false;
-        if (value && (HasLineBreak(value) || k.size() + 1 + std::string_view(value).size() > kMaxLine)) return false;
-    }
+    if (!c.key) return true;
+    std::string_view k = Trim(c.key);
+    if (k.empty() || HasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == '[' || k.front() == ';')
+        return false;
+    return !c.value || (!HasLineBreak(c.value) && k.size() + 1 + std::string_view(c.value).size() <= kMaxLine);
+}
 
+// Makes an acceptable change to the lines; false when they were left as they were.
+bool Apply(std::vector<Line>& lines, const std::string& eol, const Change& c) {
+    std::string_view sec = Trim(c.section);
+    long s = FindSection(lines, sec);
+    if (!c.key) {
+        if (s < 0) return false;
+        size_t end = SectionEnd(lines, static_cast<size_t>(s));
+        lines.erase(lines.begin() + s, lines.begin() + static_cast<long>(end));
+        return true;
+    }
+    std::string_view k = Trim(c.key);
+    if (s < 0) {
+        if (!c.value) return false;
+        if (!lines.empty() && Classify(lines.back()).kind != Kind::Blank) InsertLine(lines, lines.size(), "", eol);
+        InsertLine(lines, lines.size(), "[" + std::string(sec) + "]", eol);
+        InsertLine(lines, lines.size(), std::string(k) + "=" + c.value, eol);
+        return true;
+    }
+    size_t start = static_cast<size_t>(s);
+    long i = FindKey(lines, start, k);
+    if (i >= 0) {
+        if (c.value) {
+            // Keep the key as the file spells it.
+            std::string name(Classify(lines[static_cast<size_t>(i)]).name);
+            lines[static_cast<size_t>(i)].text = name + "=" + c.value;
+        } else {
+            lines.erase(lines.begin() + i);
+        }
+        return true;
+    }
+    if (!c.value) return false;
+    size_t end = SectionEnd(lines, start);
+    size_t at = start + 1;
+    for (size_t j = start + 1; j < end; ++j) {
+        if (Classify(lines[j]).kind == Kind::Key) at = j + 1;
+    }
+    InsertLine(lines, at, std::string(k) + "=" + c.value, eol);
+    return true;
+}
+
+}  // namespace
+
+bool WriteString(const std::string& path, const char* section, const char* key, const char* value) {
+    const Change change{section, key, value};
+    return WriteStrings(path, &change, 1);
+}
+
+bool WriteStrings(const std::string& path, const Change* changes, size_t count) {
+    if (count == 0) return true;
+    if (!changes) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!Acceptable(changes[i])) return false;
+    }
     std::lock_guard<std::mutex> lock(gFileMutex);
     std::string contents;
     ReadResult read = ReadFile(path, &contents, kMaxFileBytes);
     if (read == ReadResult::Failed) return false;
     std::vector<Line> lines = SplitLines(contents);
     std::string eol = (lines.empty() || lines.front().end.empty()) ? "\n" : lines.front().end;
-
-    long s = FindSection(lines, sec);
-    if (!key) {
-        if (s < 0) return true;
-        size_t end = SectionEnd(lines, static_cast<size_t>(s));
-        lines.erase(lines.begin() + s, lines.begin() + static_cast<long>(end));
-    } else if (s >= 0) {
-        size_t start = static_cast<size_t>(s);
-        long i = FindKey(lines, start, k);
-        if (i >= 0) {
-            if (value) {
-                // Keep the key as the file spells it.
-                std::string name(Classify(lines[static_cast<size_t>(i)]).name);
-                lines[static_cast<size_t>(i)].text = name + "=" + value;
-            } else {
-                lines.erase(lines.begin() + i);
-            }
-        } else {
-            if (!value) return true;
-            size_t end = SectionEnd(lines, start);
-            size_t at = start + 1;
-            for (size_t j = start + 1; j < end; ++j) {
-                if (Classify(lines[j]).kind == Kind::Key) at = j + 1;
-            }
-            InsertLine(lines, at, std::string(k) + "=" + value, eol);
-        }
-    } else {
-        if (!value) return true;
-        if (!lines.empty() && Classify(lines.back()).kind != Kind::Blank) InsertLine(lines, lines.size(), "", eol);
-        InsertLine(lines, lines.size(), "[" + std::string(sec) + "]", eol);
-        InsertLine(lines, lines.size(), std::string(k) + "=" + value, eol);
-    }
+    bool changed = false;
+    for (size_t i = 0; i < count; ++i) changed |= Apply(lines, eol, changes[i]);
+    // Deleting what is not there leaves the file alone.
+    if (!changed) return true;
     return ReplaceFile(path, JoinLines(lines));
 }
 

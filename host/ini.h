@@ -27,6 +27,16 @@ int32_t GetInt(const std::string& path, const char* section, const char* key, in
 // failed write leaves the old one intact. False when nothing could be written, or when a name or
 // value would not read back as given (line breaks, '=' in a key, ']' in a section, too long).
 bool WriteString(const std::string& path, const char* section, const char* key, const char* value);
+// One change of WriteString's.
+struct Change {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+// Makes the changes in order as WriteString would one by one, in one rewrite of the file, so that
+// they reach the disk together and cost one durable write. False, with the file untouched, when any
+// of them would not read back as given or nothing could be written.
+bool WriteStrings(const std::string& path, const Change* changes, size_t count);
 
 // Reads up to maxCount decimal integers from the start of text, each after optional blanks, stopping
 // at the first that is not one (as "%d %d ..." would): the count read. Each saturates to 64 bits.

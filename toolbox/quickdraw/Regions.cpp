@@ -1,6 +1,7 @@
 #include "toolbox/quickdraw/Regions.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -123,11 +124,78 @@ void Difference(const std::vector<int16_t>& a, const std::vector<int16_t>& b, st
 
 enum class Op { Sect, Union, Diff, Xor };
 
+// A row's boundaries as bits over the whole coordinate range, with summary words above them, so
+// that toggling a boundary, finding the next one and the coverage at a column each take a few word
+// operations however wide the row is: the change engine's work stays in what the scan lines hold.
+class BoundarySet {
+public:
+    static constexpr int32_t kNone = INT32_MAX;
+
+    void Toggle(int16_t x) {
+        const uint32_t u = Index(x), w = u >> 6, g = w >> 6;
+        bits_[w] ^= Bit(u & 63);
+        odd_[g] ^= Bit(w & 63);
+        oddGroups_ ^= Bit(g);
+        used_[g] = bits_[w] ? used_[g] | Bit(w & 63) : used_[g] & ~Bit(w & 63);
+        usedGroups_ = used_[g] ? usedGroups_ | Bit(g) : usedGroups_ & ~Bit(g);
+    }
+    // Whether column x is covered: an odd number of boundaries at or before it.
+    bool Covers(int16_t x) const {
+        const uint32_t u = Index(x), w = u >> 6, g = w >> 6;
+        return Parity((bits_[w] & UpTo(u & 63)) ^ (odd_[g] & Below(w & 63)) ^ (oddGroups_ & Below(g)));
+    }
+    // The first boundary after x, or kNone.
+    int32_t Next(int16_t x) const {
+        const uint32_t u = Index(x), w = u >> 6, g = w >> 6;
+        if (const uint64_t m = bits_[w] & ~UpTo(u & 63)) return Column(w, m);
+        if (const uint64_t m = used_[g] & ~UpTo(w & 63)) return First((g << 6) + Low(m));
+        if (const uint64_t m = usedGroups_ & ~UpTo(g)) return First((Low(m) << 6) + Low(used_[Low(m)]));
+        return kNone;
+    }
+    // Appends the boundaries, ascending, to out and leaves the set empty.
+    void Drain(std::vector<int16_t>& out) {
+        for (uint64_t groups = usedGroups_; groups; groups &= groups - 1) {
+            const uint32_t g = Low(groups);
+            for (uint64_t words = used_[g]; words; words &= words - 1) {
+                const uint32_t w = (g << 6) + Low(words);
+                for (uint64_t b = bits_[w]; b; b &= b - 1) out.push_back(static_cast<int16_t>(Column(w, b)));
+                bits_[w] = 0;
+            }
+            used_[g] = odd_[g] = 0;
+        }
+        usedGroups_ = oddGroups_ = 0;
+    }
+
+private:
+    static uint32_t Index(int16_t x) { return static_cast<uint32_t>(int32_t{x} + 32768); }
+    static uint64_t Bit(uint32_t i) { return uint64_t{1} << i; }
+    static uint64_t Below(uint32_t i) { return Bit(i) - 1; }
+    static uint64_t UpTo(uint32_t i) { return i == 63 ? ~uint64_t{0} : Bit(i + 1) - 1; }
+    // By folding: the build targets processors without a population count instruction.
+    static bool Parity(uint64_t v) {
+        v ^= v >> 32;
+        v ^= v >> 16;
+        v ^= v >> 8;
+        v ^= v >> 4;
+        return (0x6996u >> (v & 15)) & 1;
+    }
+    static uint32_t Low(uint64_t m) { return static_cast<uint32_t>(std::countr_zero(m)); }
+    static int32_t Column(uint32_t w, uint64_t m) { return static_cast<int32_t>((w << 6) + Low(m)) - 32768; }
+    int32_t First(uint32_t w) const { return Column(w, bits_[w]); }
+
+    uint64_t bits_[1024] = {};
+    uint64_t odd_[16] = {};   // bit w: word w of the group holds an odd number of boundaries
+    uint64_t used_[16] = {};  // bit w: word w of the group holds any
+    uint64_t oddGroups_ = 0, usedGroups_ = 0;
+};
+
 // The engine's working rows, kept between calls so that they grow once and stay.
 struct EngineRows {
     std::vector<int16_t> a, b, prev, cur, points, out, merged;
-    // The change engine's: what each source's scan lines toggle at a row, the candidate columns.
-    std::vector<int16_t> changeA, changeB, columns, scratch;
+    // The change engine's: what each source's scan lines toggle at a row.
+    std::vector<int16_t> changeA, changeB;
+    // And the sources' rows, empty between operations.
+    BoundarySet setA, setB;
 };
 EngineRows gRows;
 
@@ -182,11 +250,6 @@ void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b
     }
 }
 
-// Below this many boundaries in the two rows, a row is combined whole.
-constexpr size_t kWholeRowWidth = 96;
-// Sources of fewer scan-line words between them go through the row engine alone.
-constexpr int32_t kChangeEngineWords = 512;
-
 bool Apply(Op op, bool a, bool b) {
     switch (op) {
     case Op::Sect: return a && b;
@@ -197,106 +260,55 @@ bool Apply(Op op, bool a, bool b) {
     return false;
 }
 
-// The index of the first value above x in an ascending list, searched from `from` (whose values
-// before it are at most x) by doubling steps: columns come in ascending order and mostly close
-// together, so each search costs the log of the distance it moves, not of the row's width.
-size_t Gallop(const std::vector<int16_t>& v, size_t from, int16_t x) {
-    const size_t n = v.size();
-    if (from >= n || v[from] > x) return from;
-    size_t step = 1;
-    while (from + step < n && v[from + step] <= x) step *= 2;
-    return static_cast<size_t>(
-        std::upper_bound(v.begin() + static_cast<ptrdiff_t>(from + step / 2 + 1),
-                         v.begin() + static_cast<ptrdiff_t>(std::min(from + step, n)), x) -
-        v.begin());
-}
-
-// Toggles each of the ascending points in the ascending set: a few by search, many by one merge.
-void Toggle(std::vector<int16_t>& set, const std::vector<int16_t>& points, std::vector<int16_t>& scratch) {
-    if (points.empty()) return;
-    if (points.size() * 2 >= set.size()) {
-        OrvoXorMerge(set.data(), set.size(), points.data(), points.size(), scratch);
-        set.swap(scratch);
-        return;
-    }
-    size_t at = 0;
-    for (int16_t p : points) {
-        // Points lie above INT16_MIN (see PlainLines): the first value past p - 1 is p's place.
-        at = Gallop(set, at, static_cast<int16_t>(p - 1));
-        const auto it = set.begin() + static_cast<ptrdiff_t>(at);
-        if (at < set.size() && *it == p) {
-            set.erase(it);
-        } else {
-            set.insert(it, p);
-            at++;
-        }
-    }
-}
-
-// The boundaries of set lying in the spans of an ascending boundary list, appended to out.
-void BoundariesWithin(const std::vector<int16_t>& set, const std::vector<int16_t>& spans, std::vector<int16_t>& out) {
-    size_t at = 0;
-    for (size_t i = 0; i + 1 < spans.size(); i += 2) {
-        // Spans start above INT16_MIN and end below 0x7FFF, so a search for the value before each
-        // side finds the first boundary at or past it.
-        const size_t from = Gallop(set, at, static_cast<int16_t>(spans[i] - 1));
-        at = Gallop(set, from, static_cast<int16_t>(spans[i + 1] - 1));
-        out.insert(out.end(), set.begin() + static_cast<ptrdiff_t>(from), set.begin() + static_cast<ptrdiff_t>(at));
-    }
-}
-
 // One row of the change engine: given what the two sources' scan lines at this row toggle, the
-// result's own scan line (its points, ascending). The work is in the changes, not in the rows'
-// widths: the result can change only where a source does, and there only at the changes and at the
-// other source's boundaries.
+// result's own scan line (its points, ascending), in one merge pass over the two scan lines. The
+// result can change only where a source does: at the changes, and inside one source's changed
+// spans at the other's boundaries. So the pass visits those and nothing else of the rows, and a
+// row costs what its scan lines hold, not its width.
 void ChangeRow(Op op, EngineRows& rows) {
     std::vector<int16_t>& points = rows.points;
     points.clear();
     const std::vector<int16_t>&da = rows.changeA, &db = rows.changeB;
     if (da.empty() && db.empty()) return;
+    BoundarySet &ra = rows.setA, &rb = rows.setB;
     if (op == Op::Xor) {
         OrvoXorMerge(da.data(), da.size(), db.data(), db.size(), points);
     } else {
-        Toggle(rows.a, da, rows.scratch);
-        Toggle(rows.b, db, rows.scratch);
-        // Rows not much wider than their changes are cheaper combined whole, by straight merges;
-        // either way a row costs a bounded multiple of its changes.
-        if (rows.a.size() + rows.b.size() <= 8 * (da.size() + db.size()) + kWholeRowWidth) {
-            Combine(op, rows.a, rows.b, rows.cur);
-            OrvoXorSpans(rows.cur, rows.prev, points);
-            rows.prev.swap(rows.cur);
-            return;
-        }
-        std::vector<int16_t>& columns = rows.columns;
-        columns.assign(da.begin(), da.end());
-        columns.insert(columns.end(), db.begin(), db.end());
-        BoundariesWithin(rows.a, db, columns);
-        BoundariesWithin(rows.b, da, columns);
-        std::sort(columns.begin(), columns.end());
-        columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-        // Sweeping the columns: whether each source changed here, from the changes passed so far.
-        size_t ia = 0, ib = 0, inA = 0, inB = 0;
+        // The rows as they were above this one, swept at the columns that can matter.
+        constexpr int32_t kNone = BoundarySet::kNone;
+        // The operation as a truth table, bit 2a + b, so that the sweep does not branch on it.
+        const unsigned table = Apply(op, false, false) | Apply(op, false, true) << 1 | Apply(op, true, false) << 2 |
+                               Apply(op, true, true) << 3;
+        auto result = [table](bool a, bool b) { return (table >> (2 * a + b)) & 1; };
+        size_t ia = 0, ib = 0;  // the next change of each source
         bool changedA = false, changedB = false, was = false;
-        for (int16_t x : columns) {
-            while (ia < da.size() && da[ia] <= x) {
+        int32_t x = std::min<int32_t>(da.empty() ? kNone : da[0], db.empty() ? kNone : db[0]);
+        while (x != kNone) {
+            const int16_t at = static_cast<int16_t>(x);
+            while (ia < da.size() && da[ia] == at) {
                 changedA = !changedA;
                 ia++;
             }
-            while (ib < db.size() && db[ib] <= x) {
+            while (ib < db.size() && db[ib] == at) {
                 changedB = !changedB;
                 ib++;
             }
-            inA = Gallop(rows.a, inA, x);
-            inB = Gallop(rows.b, inB, x);
-            const bool nowA = inA & 1, nowB = inB & 1;
-            const bool differs = Apply(op, nowA, nowB) != Apply(op, nowA != changedA, nowB != changedB);
+            const bool nowA = ra.Covers(at), nowB = rb.Covers(at);
+            const bool differs = result(nowA, nowB) != result(nowA != changedA, nowB != changedB);
             if (differs != was) {
-                points.push_back(x);
+                points.push_back(at);
                 was = differs;
             }
+            // A source's own boundaries matter only where the other one changes.
+            x = kNone;
+            if (ia < da.size()) x = da[ia];
+            if (ib < db.size()) x = std::min<int32_t>(x, db[ib]);
+            if (changedA) x = std::min(x, rb.Next(at));
+            if (changedB) x = std::min(x, ra.Next(at));
         }
     }
-    Toggle(rows.prev, points, rows.scratch);
+    for (int16_t p : da) ra.Toggle(p);
+    for (int16_t p : db) rb.Toggle(p);
 }
 
 // Whether every scan line of rgn has an even number of strictly ascending points, none at the
@@ -350,12 +362,8 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     rows.changeA.clear();
     rows.changeB.clear();
     // Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
-    // what regions have always been made of them. So do small ones, whose rows are too short for
-    // the bookkeeping of changes to pay.
-    int32_t wordsA = 0, wordsB = 0;
-    OrvoRgnScanLines(a, &wordsA);
-    OrvoRgnScanLines(b, &wordsB);
-    const bool byChanges = wordsA + wordsB >= kChangeEngineWords && PlainLines(a) && PlainLines(b);
+    // what regions have always been made of them.
+    const bool byChanges = PlainLines(a) && PlainLines(b);
     std::vector<int16_t>& intoA = byChanges ? rows.changeA : rows.a;
     std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
@@ -386,6 +394,12 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
         } else {
             y = std::max(y, yb);
         }
+    }
+    // The change engine keeps the sources' rows only; the result's last row follows from them.
+    if (byChanges) {
+        rows.setA.Drain(rows.a);
+        rows.setB.Drain(rows.b);
+        Combine(op, rows.a, rows.b, rows.prev);
     }
     // Sources whose box ends above their scan lines leave the last row open; close it.
     if (!rows.prev.empty() && !writer.overflow())
@@ -481,8 +495,13 @@ void OrvoRgnCursor::RunTo(int32_t y, std::vector<int16_t>& spans) {
             std::sort(sorted_.begin(), sorted_.end());
             points = sorted_.data();
         }
-        OrvoXorMerge(spans.data(), spans.size(), points, count, merged);
-        spans.swap(merged);
+        if (spans.empty()) {
+            // The change engine's rows start empty at every scan line: nothing to merge with.
+            spans.assign(points, points + count);
+        } else {
+            OrvoXorMerge(spans.data(), spans.size(), points, count, merged);
+            spans.swap(merged);
+        }
         if (p_ < end_) ++p_;
         ReadNextY();
     }

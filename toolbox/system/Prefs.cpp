@@ -48,33 +48,57 @@ void WriteNumber(const char* section, const char* key, long value) {
     OrvoWriteIniString(section, key, text);
 }
 
+// Changes to the run statistics, written in one durable rewrite of the INI file: each write costs
+// two flushes to the disk, and start-up and exit make several changes each.
+class StatisticsWrite {
+public:
+    void Set(const char* key, const char* value) {
+        if (count_ >= kMaxChanges) return;
+        std::snprintf(values_[count_], sizeof values_[count_], "%s", value);
+        changes_[count_] = {kOrvoProductTitle, key, values_[count_]};
+        count_++;
+    }
+    void Write() { host::ini::WriteStrings(OrvoIniFilePath(), changes_, count_); }
+
+private:
+    static constexpr size_t kMaxChanges = 3;
+    char values_[kMaxChanges][80];
+    host::ini::Change changes_[kMaxChanges];
+    size_t count_ = 0;
+};
+
 // Counts one more in a "%d (...)" statistic; never wraps.
-void CountOneMore(const char* key, const char* note) {
+void CountOneMore(StatisticsWrite& write, const char* key, const char* note) {
     int32_t n = std::max<int32_t>(OrvoReadIniInt(kOrvoProductTitle, key, 0), 0);
     if (n < INT32_MAX) ++n;
     char text[80];
     std::snprintf(text, sizeof text, "%d %s", static_cast<int>(n), note);
-    OrvoWriteIniString(kOrvoProductTitle, key, text);
+    write.Set(key, text);
 }
 
+// The crash marker reaches the disk, with the counts, before the program goes on, so that a run
+// that never reaches its exit is counted by the next.
 void OpenRunStatistics() {
     gRun.startTick = TickCount();
     gRun.secondsBefore = std::max<int32_t>(OrvoReadIniInt(kOrvoProductTitle, "Duree", 0), 0);
-    if (OrvoReadIniInt(kOrvoProductTitle, "Crash", 0) != 0) CountOneMore("NbCrash", "(arrets illegaux de l'application)");
-    CountOneMore("NbExec", "(executions de l'application)");
-    OrvoWriteIniString(kOrvoProductTitle, "Crash", "1 (Derniere execution incomplete)");
+    StatisticsWrite write;
+    if (OrvoReadIniInt(kOrvoProductTitle, "Crash", 0) != 0)
+        CountOneMore(write, "NbCrash", "(arrets illegaux de l'application)");
+    CountOneMore(write, "NbExec", "(executions de l'application)");
+    write.Set("Crash", "1 (Derniere execution incomplete)");
+    write.Write();
     gRun.open = true;
 }
 
-void CloseRunStatistics() {
+void CloseRunStatistics(StatisticsWrite& write) {
     // Ticks compared by difference, so a wrap of the counter costs nothing.
     int32_t ticks = static_cast<int32_t>(static_cast<uint32_t>(TickCount()) - static_cast<uint32_t>(gRun.startTick));
     int64_t total = std::max<int32_t>(ticks, 0) / 60 + static_cast<int64_t>(gRun.secondsBefore);
     long t = static_cast<long>(std::min<int64_t>(total, INT32_MAX));
     char text[80];
     std::snprintf(text, sizeof text, "%ld (%ldh %ldmn %ldsec d'utilisation)", t, t / 3600, (t % 3600) / 60, t % 60);
-    OrvoWriteIniString(kOrvoProductTitle, "Duree", text);
-    OrvoWriteIniString(kOrvoProductTitle, "Crash", "0 (Derniere execution complete)");
+    write.Set("Duree", text);
+    write.Set("Crash", "0 (Derniere execution complete)");
     gRun.open = false;
 }
 
@@ -135,14 +159,16 @@ bool OrvoReadWindowArea(Rect* rect, Boolean* maximised) {
 }
 
 void OrvoWriteWindowArea(const Rect* rect, Boolean maximised) {
+    StatisticsWrite write;
     if (rect) {
         char text[80];
         std::snprintf(text, sizeof text, "%d %d %d %d %d", rect->left, rect->top, rect->right, rect->bottom,
                       maximised ? 1 : 0);
-        OrvoWriteIniString(kOrvoProductTitle, "Aire", text);
+        write.Set("Aire", text);
     }
     // Without statistics opened this run, the stored total would be overwritten by this run alone.
-    if (gRun.open) CloseRunStatistics();
+    if (gRun.open) CloseRunStatistics(write);
+    write.Write();
 }
 
 int16_t OrvoReadFontMode() { return ReadShort("Impression", "ModeFonteSysteme", 1); }

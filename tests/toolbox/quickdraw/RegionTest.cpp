@@ -272,6 +272,48 @@ TEST_F(RegionTest, WideRowsWithFewChangesMatchThePixelModel) {
     }
 }
 
+// Rows that reach across the whole coordinate range, far apart and near its ends: every result
+// pixel at every column and row where a source's edge falls is that of the sources' pixels.
+TEST_F(RegionTest, RowsAcrossTheWholeCoordinateRange) {
+    Lcg g{4242};
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        RgnHandle src[2] = {Owned(NewRgn()), Owned(NewRgn())}, piece = Owned(NewRgn());
+        std::vector<int> xs, ys;
+        for (RgnHandle r : src) {
+            for (int i = 0; i < 12; ++i) {
+                const int l = g.next(0, 3) == 0 ? g.next(-32767, -32700) : g.next(-32767, 32700);
+                const int t = g.next(-40, 40);
+                const int w = g.next(0, 2) == 0 ? g.next(1, 8) : g.next(60, 9000);
+                const int right = std::min(l + w, 32766), bottom = t + g.next(1, 20);
+                SetRectRgn(piece, static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(right),
+                           static_cast<int16_t>(bottom));
+                if (i % 4 == 3) XorRgn(r, piece, r);
+                else UnionRgn(r, piece, r);
+                for (int x : {l - 1, l, right - 1, right}) xs.push_back(x);
+                for (int y : {t - 1, t, bottom - 1, bottom}) ys.push_back(y);
+            }
+            ASSERT_TRUE(OrvoValidRgn(r));
+        }
+        RgnHandle out = Owned(NewRgn());
+        const std::pair<void (*)(RgnHandle, RgnHandle, RgnHandle), bool (*)(bool, bool)> ops[] = {
+            {SectRgn, [](bool a, bool b) { return a && b; }},
+            {UnionRgn, [](bool a, bool b) { return a || b; }},
+            {DiffRgn, [](bool a, bool b) { return a && !b; }},
+            {XorRgn, [](bool a, bool b) { return a != b; }},
+        };
+        for (const auto& [run, model] : ops) {
+            run(src[0], src[1], out);
+            ASSERT_TRUE(OrvoValidRgn(out));
+            for (int y : ys)
+                for (int x : xs) {
+                    const Point pt{static_cast<int16_t>(y), static_cast<int16_t>(x)};
+                    ASSERT_EQ(PtInRgn(pt, out), model(PtInRgn(pt, src[0]), PtInRgn(pt, src[1]))) << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST_F(RegionTest, ResultsLargerThanTheInputsGrowTheWorkingRows) {
     // k stripes across m bands: O(k + m) in, O(k x m) out, and rows of many more than 49 spans.
     std::vector<Rect> stripes, bands;

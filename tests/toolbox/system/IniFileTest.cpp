@@ -8,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <future>
+#include <iterator>
 
 #include "host/ini.h"
 #include "toolbox/system/Ini.h"
@@ -154,6 +155,30 @@ TEST_F(IniFileTest, RefusesWhatWouldNotReadBack) {
     }
     EXPECT_EQ(ReadFile(Path()), before);
     EXPECT_EQ(EntriesInFolder(), 1);
+}
+
+TEST_F(IniFileTest, ChangesInOneWriteAsOneByOne) {
+    using host::ini::Change;
+    const std::string before = "[S]\na=1\nb=2\n";
+    const Change changes[] = {{"T", "x", "1"}, {"t", "y", "2"}, {"S", "a", nullptr}, {"S", "b", "3"}, {"T", "x", "4"}};
+    WriteFile(Path(), before);
+    for (const Change& c : changes) ASSERT_TRUE(WriteString(Path(), c.section, c.key, c.value));
+    const std::string oneByOne = ReadFile(Path());
+    WriteFile(Path(), before);
+    ASSERT_TRUE(host::ini::WriteStrings(Path(), changes, std::size(changes)));
+    EXPECT_EQ(ReadFile(Path()), oneByOne);
+    EXPECT_EQ(oneByOne, "[S]\nb=3\n\n[T]\nx=4\ny=2\n");
+
+    // One change that would not read back refuses them all.
+    const Change refused[] = {{"S", "b", "9"}, {"S", "k", "x\ny"}};
+    EXPECT_FALSE(host::ini::WriteStrings(Path(), refused, std::size(refused)));
+    EXPECT_EQ(ReadFile(Path()), oneByOne);
+    // Deletions of what is not there make no file.
+    std::filesystem::remove(Path());
+    const Change nothing[] = {{"S", "k", nullptr}, {"T", nullptr, nullptr}};
+    EXPECT_TRUE(host::ini::WriteStrings(Path(), nothing, std::size(nothing)));
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+    EXPECT_EQ(EntriesInFolder(), 0);
 }
 
 TEST_F(IniFileTest, VeryLongLinesAreKeptButNeverRead) {
