@@ -19,3 +19,39 @@ const char* GetConfiguredDeviceName(int16_t slot);
 void SetConfiguredDeviceName(int16_t slot, const char* name);
 // The output kind new instruments get; negative: ChooseOutputKind decides.
 int16_t GetDefaultOutputKind();
+
+// --- Wave output and the digital synthesizer ---
+
+enum : int16_t {
+    kMaxSynthVoices = 32,
+    kMinWaveBuffers = 2,
+    kMaxWaveBuffers = 3,  // the ring has room for three
+};
+enum : int32_t {
+    kMinWaveBufferMillis = 20,   // shorter buffers would call back without end
+    kMaxWaveBufferMillis = 2000,
+};
+
+struct DigitalOutputSettings {
+    uint32_t rate;          // 16.16: 44100, 22050 or 11025 Hz
+    int16_t bits;           // 16 or 8
+    uint8_t stereo;
+    int16_t volume;         // 0..127
+    int16_t voices;         // 1..32
+    int16_t interpolation;  // 1 on
+    int16_t latency;        // milliseconds the heard sound lags the sequencer
+};
+
+struct WaveRingSettings {
+    int16_t mode;          // 1: the buffer-done callback drives mixing and the sequencer; 0: timer mode
+    int32_t bufferMillis;
+    int16_t bufferCount;
+};
+
+DigitalOutputSettings GetDigitalOutputSettings();
+// Values from outside are brought into range: an unknown rate or depth gives the default, the
+// voices and volume are clamped.
+void SetDigitalOutputSettings(const DigitalOutputSettings& settings);
+WaveRingSettings GetWaveRingSettings();
+// The count is clamped to 2..3 and the length to 20..2000 ms.
+void SetWaveRingSettings(const WaveRingSettings& settings);
