@@ -206,7 +206,11 @@ bool ReadDigitCfg(const char* folder, const char* fileName) {
     for (long i = 0; i < count && gBaseFile < 0; i++) {
         if (!NextWord(&in, word, kSampleBaseNameMax + 1, &cut)) break;
         if (cut || !IsBareName(word)) continue;
-        gBaseFile = OpenResFile(word);
+        // Only the GMDigit folder itself is searched, never the program's or the toolbox's.
+        if (FILE* stream = OrvoOpenInFolder(word, "rb")) {
+            const int16_t ref = OrvoOpenResStream(stream, word);
+            gBaseFile = ref > 0 ? ref : -1;
+        }
     }
     if (gBaseFile < 0) AlertMessage("Can't found any Sound DataBase, please reinstall the software");
     RestoreCurrentFolder();
