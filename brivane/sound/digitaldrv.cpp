@@ -219,6 +219,11 @@ bool ReadDigitCfg(const char* folder, const char* fileName) {
 
 int16_t GetSampleBaseFile() { return gBaseFile; }
 
+void UseSampleBaseFile(int16_t refNum) {
+    gBaseFile = refNum;
+    gCfgRead = true;
+}
+
 void ResetSampleBase() {
     if (gBaseFile >= 0) CloseResFile(gBaseFile);
     gBaseFile = -1;

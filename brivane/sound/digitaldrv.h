@@ -38,6 +38,8 @@ bool ReadDigitCfg(const char* folder, const char* fileName);
 int16_t GetSampleBaseFile();
 // Tests: forgets Digit.cfg and closes the base, so the next loading reads them again.
 void ResetSampleBase();
+// Tests and fuzzing: an open resource file serves as the base, as if Digit.cfg had named it.
+void UseSampleBaseFile(int16_t refNum);
 
 // A 'son ' resource's data (big-endian header, then the frames and two spare bytes) as a sample
 // handle in native order; null when the header does not fit its data.

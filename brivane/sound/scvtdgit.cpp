@@ -16,6 +16,8 @@ constexpr int32_t kDeltaTableOffset = kSampleHeaderSize;
 constexpr int32_t kDeltaFirstOffset = kSampleHeaderSize + 256;
 constexpr int32_t kDeltaCodesOffset = kDeltaFirstOffset + 2;
 constexpr int32_t kDeltaMinSize = kDeltaCodesOffset + 2;  // no code: one frame
+// About six minutes at 44.1 kHz: a rate far below the output's must not ask for gigabytes.
+constexpr uint64_t kMaxResampledFrames = 1u << 24;
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
@@ -131,7 +133,7 @@ Handle ResampleSample(Handle sample, uint32_t newRate) {
     if (step == 0) return nullptr;
     const int32_t frames = std::min<int32_t>(h.frameCount, StoredFrames16(sample));
     const uint64_t count = static_cast<uint64_t>(frames) * 256 / step;
-    if (count > (INT32_MAX - kSampleOverhead) / 2) return nullptr;
+    if (count > kMaxResampledFrames) return nullptr;
     Handle out = NewSampleHandle(sample, static_cast<int32_t>(count * 2));
     if (!out) return nullptr;
     uint64_t p = 0;
