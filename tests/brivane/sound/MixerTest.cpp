@@ -7,6 +7,7 @@
 
 #include "SampleFixtures.h"
 #include "host/headless/audio.h"
+#include "host/headless/headless.h"
 #include "playbackhooks.h"
 #include "sequencer.h"
 #include "soundsettings.h"
@@ -199,6 +200,41 @@ TEST_F(WaveRingTest, ABufferReturnedOutOfOrderRefillsTheSkippedOnesFirst) {
     EXPECT_TRUE(CloseWaveOutput());
     EXPECT_FALSE(host::headless::AudioOpen());
     EXPECT_FALSE(DigitalOutputDrivesSequencer());
+}
+
+TEST_F(WaveRingTest, TimerModeMixesAheadOfTheDeviceAndRestartsAStalledRing) {
+    SetWaveRingSettings(WaveRingSettings{0, 100, 2});
+    host::headless::UseVirtualClock(0);  // the refill task runs only when called here
+    ASSERT_TRUE(OpenWaveOutput());
+    EXPECT_FALSE(DigitalOutputDrivesSequencer());
+    const int32_t bytes = WaveBufferBytes(GetWaveOutputFormat());
+    Handle s = MakeSample16(std::vector<int16_t>(64, 1000), 11025);
+    {
+        MixerLock lock;
+        *GetVoice(0) = Playing(s, 63, 32);
+    }
+    // The device plays 40 bytes: the refill mixes from the ring's start up to there.
+    EXPECT_EQ(host::headless::PlayAudioBytes(40), 40u);
+    WaveTimerRefill();
+    // The buffer done goes back as the refill left it, so its first 40 bytes now sound.
+    EXPECT_EQ(host::headless::PlayAudioBytes(static_cast<size_t>(bytes)), static_cast<size_t>(bytes));
+    std::vector<int16_t> played = Pcm16(host::headless::CapturedAudio());
+    EXPECT_EQ(played[0], 0);
+    ASSERT_TRUE(host::headless::CompleteAudioBuffer());  // buffer 1, still silent
+    ASSERT_TRUE(host::headless::CompleteAudioBuffer());  // buffer 0 again, with the mixed start
+    played = Pcm16(host::headless::CapturedAudio());
+    const size_t again = static_cast<size_t>(bytes);  // frames of 2 bytes: buffer 0's second pass
+    EXPECT_EQ(played[again], (1000 * 32767) >> 15);
+    EXPECT_EQ(played[again + 19], (1000 * 32767) >> 15);
+    EXPECT_EQ(played[again + 20], 0);
+    // A position that stops moving: once the refills have caught up with it, the fourth that finds
+    // it where it was starts the ring again from its start.
+    for (int i = 0; i < 20; i++) WaveTimerRefill();
+    EXPECT_EQ(host::headless::Audio().position(), 0u);
+    EXPECT_EQ(host::headless::QueuedAudioBuffers(), 2u);
+    EXPECT_TRUE(CloseWaveOutput());
+    host::headless::UseRealClock();
+    DisposeHandle(s);
 }
 
 TEST_F(WaveRingTest, RingSettingsAreClampedAndNoDeviceMeansSilence) {

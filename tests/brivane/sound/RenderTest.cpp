@@ -66,6 +66,8 @@ protected:
         SetWaveRingSettings(WaveRingSettings{1, 100, 3});
         SetConfiguredDeviceName(kDeviceWaveOut, "Brivane PCM capture");
         WriteSampleBaseFolder(folder, samplegen::TinyBase(), samplegen::DigitCfgText({"TINY.RSR"}));
+        // By hand: BRIVANE_RENDER_BASE=build/Brivane/GMDigit/GMBASE.RSR plays through the program's base.
+        if (const char* base = std::getenv("BRIVANE_RENDER_BASE")) folder.write("GMDigit/TINY.RSR", ReadFile(base));
         DocumentTest::SetUp();
         part = NewPart(doc);
         ASSERT_NE(part, nullptr);
