@@ -21,7 +21,7 @@ DigitalOutputSettings GetDigitalOutputSettings() {
     return gDigital;
 }
 
-void SetDigitalOutputSettings(const DigitalOutputSettings& s) {
+DigitalOutputSettings ClampDigitalSettings(const DigitalOutputSettings& s) {
     DigitalOutputSettings v = s;
     if (v.rate != kRate44k && v.rate != 22050u << 16 && v.rate != 11025u << 16) v.rate = kRate44k;
     if (v.bits != 8 && v.bits != 16) v.bits = 16;
@@ -30,6 +30,11 @@ void SetDigitalOutputSettings(const DigitalOutputSettings& s) {
     v.voices = std::clamp<int16_t>(v.voices, 1, kMaxSynthVoices);
     v.interpolation = v.interpolation ? 1 : 0;
     v.latency = std::max<int16_t>(v.latency, 0);
+    return v;
+}
+
+void SetDigitalOutputSettings(const DigitalOutputSettings& s) {
+    const DigitalOutputSettings v = ClampDigitalSettings(s);
     std::lock_guard<std::mutex> lock(gMutex);
     gDigital = v;
 }
