@@ -142,13 +142,20 @@ uint64_t Position() {
 
 uint32_t Reset() {
     if (!gDevice) return kAudioErrInvalidHandle;
+    std::vector<int32_t> dropped;
+    AudioBufferDone done;
+    void* user;
     {
         std::lock_guard<std::mutex> lock(gMutex);
-        for (const Queued& q : gQueue) gFinished.push_back(q.index);
+        for (const Queued& q : gQueue) dropped.push_back(q.index);
         gQueue.clear();
         gPosition = 0;
+        done = gDone;
+        user = gUser;
     }
-    gWake.notify_all();
+    // Reported before the caller writes the ring again, so a late report never queues a buffer twice.
+    for (int32_t index : dropped)
+        if (done) done(user, index);
     return kAudioNoError;
 }
 
