@@ -338,43 +338,51 @@ void WaveOutBufferDone(int32_t buffer) {
     gLastFilled = buffer;
 }
 
-void WaveTimerRefill() {
-    PrimeTime(&gRefillTask, kRefillMillis);
-    if (gRefilling.exchange(true)) return;
+namespace {
+
+// The refill's work under the mixer lock; true when the ring stalled and must start again.
+bool RefillRing() {
     MixerLock lock;
     const int16_t n = VoicesInUse();
     for (int16_t i = 0; i < n; i++) UpdateEnvelope(&gVoices[i]);
     const host::AudioOut* out = host::CurrentAudioOut();
-    if (gRunning.load() && gDevice && out && gBufferBytes > 0) {
-        const uint64_t p = out->position();
-        const auto b = static_cast<int32_t>(p / static_cast<uint64_t>(gBufferBytes) % static_cast<uint64_t>(gBufferCount));
-        const auto o = static_cast<int32_t>(p % static_cast<uint64_t>(gBufferBytes));
-        if (b == gWriteBuffer && o == gWriteOffset) {
-            if (++gStalls > 3) {
-                RestartWaveRing();
-                gStalls = 0;
-            }
-        } else {
-            gStalls = 0;
-            const MixRoutine mix = SelectMixRoutine();
-            int32_t budget = WaveBytesPerSecond(Format()) * 16 / 1000 / 4 * 4;
-            while (budget > 0 && !(gWriteBuffer == b && gWriteOffset == o)) {
-                int32_t stop = gBufferBytes;
-                if (gWriteBuffer == b && o > gWriteOffset) stop = o;
-                const int32_t span = std::min(stop - gWriteOffset, budget);
-                uint8_t* at = gBuffers[gWriteBuffer] + gWriteOffset;
-                std::memset(at, Silence(), static_cast<size_t>(span));
-                for (int16_t i = 0; i < n; i++)
-                    if (gVoices[i].state != kVoiceFree) mix(&gVoices[i], at, span);
-                gWriteOffset += span;
-                budget -= span;
-                if (gWriteOffset >= gBufferBytes) {
-                    gWriteBuffer = (gWriteBuffer + 1) % gBufferCount;
-                    gWriteOffset = 0;
-                }
-            }
+    if (!gRunning.load() || !gDevice || !out || gBufferBytes <= 0) return false;
+    const uint64_t p = out->position();
+    const auto b = static_cast<int32_t>(p / static_cast<uint64_t>(gBufferBytes) % static_cast<uint64_t>(gBufferCount));
+    const auto o = static_cast<int32_t>(p % static_cast<uint64_t>(gBufferBytes));
+    if (b == gWriteBuffer && o == gWriteOffset) {
+        if (++gStalls <= 3) return false;
+        gStalls = 0;
+        return true;
+    }
+    gStalls = 0;
+    const MixRoutine mix = SelectMixRoutine();
+    int32_t budget = WaveBytesPerSecond(Format()) * 16 / 1000 / 4 * 4;
+    while (budget > 0 && !(gWriteBuffer == b && gWriteOffset == o)) {
+        int32_t stop = gBufferBytes;
+        if (gWriteBuffer == b && o > gWriteOffset) stop = o;
+        const int32_t span = std::min(stop - gWriteOffset, budget);
+        uint8_t* at = gBuffers[gWriteBuffer] + gWriteOffset;
+        std::memset(at, Silence(), static_cast<size_t>(span));
+        for (int16_t i = 0; i < n; i++)
+            if (gVoices[i].state != kVoiceFree) mix(&gVoices[i], at, span);
+        gWriteOffset += span;
+        budget -= span;
+        if (gWriteOffset >= gBufferBytes) {
+            gWriteBuffer = (gWriteBuffer + 1) % gBufferCount;
+            gWriteOffset = 0;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void WaveTimerRefill() {
+    PrimeTime(&gRefillTask, kRefillMillis);
+    if (gRefilling.exchange(true)) return;
+    // Outside the mixer lock: the host reports the dropped buffers, and its reports take the lock.
+    if (RefillRing()) RestartWaveRing();
     gRefilling.store(false);
 }
 
