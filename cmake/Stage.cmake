@@ -7,4 +7,8 @@ foreach(sub Rsrc Data GMDigit Models Docs)
     file(COPY ${SRC}/data/${sub}/ DESTINATION ${STAGE}/${sub})
   endif()
 endforeach()
+# The sample base tools/samplegen made.
+if(GMDIGIT AND IS_DIRECTORY ${GMDIGIT})
+  file(COPY ${GMDIGIT}/ DESTINATION ${STAGE}/GMDigit)
+endif()
 file(COPY ${PROGRAM} DESTINATION ${STAGE})

@@ -10,6 +10,7 @@
 namespace host {
 
 struct MidiOutput;
+struct AudioOut;
 
 // A rectangle of the host's screen, in pixels; right and bottom lie just outside it.
 struct ScreenArea {
@@ -164,7 +165,6 @@ struct InputSource {
 };
 
 // Services no backend offers yet; their slots come with the backends that fill them.
-struct AudioOut {};
 struct AudioIn {};
 struct Clipboard {};
 struct Printer {};
@@ -176,7 +176,7 @@ struct Services {
     const Presenter* presenter;
     const InputSource* input;
     const MidiOutput* midi;  // host/midi.h
-    const AudioOut* audioOut;
+    const AudioOut* audioOut;  // host/audio.h
     const AudioIn* audioIn;
     const Clipboard* clipboard;
     const Printer* printer;

@@ -158,25 +158,6 @@ bool ReadRequiredPString(char* buf) {
 
 // --- Samples ---
 
-// Whether the header describes no more frames than the data holds, in a form that exists.
-bool IsSampleConsistent(const SampleHeader& h, int32_t dataLength) {
-    const int16_t known = kSampleBigEndian16 | kSampleHalfRate | kSampleDelta;
-    if ((h.formatFlags & ~known) != 0 || (h.formatFlags & kSampleHalfRate && h.formatFlags & kSampleDelta))
-        return false;
-    if ((h.bits != 8 && h.bits != 16) || h.rate == 0 || h.rootKey > 127 || h.topKey > 127) return false;
-    if (h.frameCount < 0 || h.loopStart < 0) return false;
-    int32_t loopEnd = h.loopEnd & 0xFFFFFF;
-    if (loopEnd > h.frameCount || h.loopStart > loopEnd) return false;
-    int64_t needed;
-    if (h.formatFlags & kSampleDelta)
-        needed = h.frameCount > 0 ? static_cast<int64_t>(h.frameCount) + 257 : 0;
-    else if (h.formatFlags & kSampleHalfRate)
-        needed = (static_cast<int64_t>(h.frameCount) + 1) / 2 * 2;
-    else
-        needed = static_cast<int64_t>(h.frameCount) * (h.bits / 8);
-    return needed <= dataLength;
-}
-
 void WriteSample(Handle sample) {
     SampleHeader h{};
     if (!GetSampleHeader(sample, &h)) {
@@ -236,7 +217,7 @@ bool ReadSample(Handle* slot) {
     if (root < 0 || root > 127 || top < 0 || top > 127) return RefuseScoreFile();
     h.rootKey = static_cast<uint8_t>(root);
     h.topKey = static_cast<uint8_t>(top);
-    if (!IsSampleConsistent(h, length)) return RefuseScoreFile();
+    if (!IsSampleHeaderValid(h, length)) return RefuseScoreFile();
     Handle sample = NewHandleClear(length + kSampleOverhead);
     if (!sample) {
         AlertMessage("%s", kNoSampleMemory);

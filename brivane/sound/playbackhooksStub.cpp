@@ -1,6 +1,6 @@
-// Stands in for the transport, the digital output, the generated staves, chord detection, the
+// Stands in for the transport, the generated staves, chord detection, the
 // floating windows, the playback front ends and the score window until they are built: the play
-// state is only kept, there is no digital output and nothing is generated, drawn or run.
+// state is only kept and nothing is generated, drawn or run.
 #include <atomic>
 
 #include "playbackhooks.h"
@@ -33,10 +33,6 @@ Slot Choose(Slot given, Slot fallback) {
 
 int16_t GetPlayState() { return gPlayState.load(); }
 void SetPlayState(int16_t state) { gPlayState.store(static_cast<int16_t>(state & 7)); }
-
-bool DigitalOutputDrivesSequencer() { return false; }
-int16_t DigitalOutputLatencyMillis() { return 0; }
-void CloseDigitalOutput() {}
 
 bool RebuildAccompTrackStaves(PartHandle) { return true; }
 bool BuildAccompanimentStaves(PartHandle) { return true; }

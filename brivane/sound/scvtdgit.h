@@ -62,3 +62,38 @@ inline void SetSampleHeader(Handle sample, const SampleHeader& h) {
 inline int32_t GetSampleDataLength(Handle sample) {
     return sample && GetHandleSize(sample) >= kSampleOverhead ? GetHandleSize(sample) - kSampleOverhead : 0;
 }
+
+inline int32_t SampleLoopEndFrame(const SampleHeader& h) { return h.loopEnd & 0xFFFFFF; }
+
+// Whether a header read from outside (a resource, a score file, an import) fits its data: a known
+// form for its depth, a rate above 0, keys at most 127, the frames within the data and the loop
+// within the frames.
+bool IsSampleHeaderValid(const SampleHeader& h, int32_t dataLength);
+// The same for a whole sample handle.
+bool IsSampleValid(Handle sample);
+
+// A new handle of dataBytes + 24 bytes, zero-filled, whose first 24 bytes are those of sample.
+Handle NewSampleHandle(Handle sample, int32_t dataBytes);
+
+// A new sample in the asked depth (8 or 16), rate (16.16) and form; the source never changes. Null
+// (the reason shown) when it cannot be made.
+Handle CvtBuffDugit(Handle sample, int16_t bits, uint32_t rate, int16_t formatFlags);
+
+// The steps of the conversion, each giving a new handle (null on failure) and leaving its source
+// alone.
+Handle UnpackSample(Handle sample);
+Handle PackSample(Handle sample, int16_t formatFlags);
+Handle ResampleSample(Handle sample, uint32_t newRate);
+Handle ConvertSampleBits(Handle sample, int16_t bits);
+Handle PackHalfRate(Handle sample);
+Handle CvtBuff2Mot1Mot(Handle sample);
+Handle CompacteFibo8bits(Handle sample);
+Handle UnpackDelta(Handle sample);
+
+// The 128 steps of the delta form for a largest difference d between neighbouring frames:
+// non-decreasing from t[0] = 0, each within 0..65535.
+void BuildDeltaTable(uint32_t d, uint16_t table[128]);
+
+// The automatic loop search of the sample editor between frames start and end.
+bool FindLoopPoints(Handle sample, int32_t start, int32_t end, int32_t* loopStart, int32_t* loopEnd, int16_t* a,
+                    int16_t* b);

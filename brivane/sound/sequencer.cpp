@@ -14,6 +14,7 @@
 #include "services.h"
 #include "sinstrum.h"
 #include "toolbox/time/Time.h"
+#include "waveout.h"
 
 namespace {
 
@@ -342,6 +343,8 @@ void InstallSequencerTask() {
 void RemoveSequencerTask() {
     RmvTime(&gSeq.task);
     gSeq.running.store(false);
+    // The wave output's callback steps the sequencer too: it must have left its step.
+    QuiesceMixer();
 }
 
 void PrimeSequencerTask() { PrimeTime(&gSeq.task, kSequencerPeriodMillis); }

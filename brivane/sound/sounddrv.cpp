@@ -1,7 +1,10 @@
 // The sound driver record's slots, the null driver of the tempo staff and the host's device lists.
 #include "sounddrv.h"
 
+#include <algorithm>
+
 #include "bridial.h"
+#include "host/audio.h"
 #include "host/midi.h"
 #include "score.h"
 #include "scletemp.h"
@@ -46,8 +49,14 @@ int16_t WindowsGetDriverName(int16_t n, int16_t kind, char* name, size_t size) {
         AlertMessage("WindowsGetDriverName:err1");
         return 0;
     }
-    // The host offers MIDI outputs only so far: no wave device and no MIDI input.
-    if (kind == kDriverWaveOut || kind == kDriverWaveIn || kind == kDriverMidiIn) return 0;
+    // The host offers no wave input and no MIDI input so far.
+    if (kind == kDriverWaveIn || kind == kDriverMidiIn) return 0;
+    if (kind == kDriverWaveOut) {
+        const host::AudioOut* out = host::CurrentAudioOut();
+        const int32_t count = out ? out->deviceCount() : 0;
+        if (n >= 0 && n < count && name && size > 0 && !out->deviceName(n, name, size)) name[0] = '\0';
+        return static_cast<int16_t>(std::clamp<int32_t>(count, 0, INT16_MAX));
+    }
     const int32_t count = host::MidiOutDeviceCount();
     if (n >= 0 && n < count && name && size > 0 && !host::MidiOutDeviceName(n, name, size)) name[0] = '\0';
     return static_cast<int16_t>(count < 0 ? 0 : (count > INT16_MAX ? INT16_MAX : count));

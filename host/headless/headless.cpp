@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "host/clock.h"
+#include "host/headless/audio.h"
 #include "host/headless/input.h"
 #include "host/headless/screen.h"
 #include "host/headless/window.h"
@@ -128,6 +129,7 @@ void Fill(Services* services) {
     services->presenter = &kPresenter;
     services->input = &kInput;
     services->midi = &Midi();
+    services->audioOut = &Audio();
 }
 
 uint64_t detail::Millis() { return MonotonicMillis(); }

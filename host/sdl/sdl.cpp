@@ -14,6 +14,7 @@
 
 #include "host/clock.h"
 #include "host/macroman.h"
+#include "host/sdl/audio.h"
 #include "host/sdl/handles.h"
 #include "host/sdl/window.h"
 #include "host/timer.h"
@@ -178,6 +179,7 @@ void Fill(Services* services) {
     services->timer = &kTimer;
     services->presenter = &kPresenter;
     services->input = &kInput;
+    services->audioOut = &Audio();
 }
 
 void Close() {

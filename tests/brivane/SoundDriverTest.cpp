@@ -8,6 +8,7 @@
 
 #include "bripobj.h"
 #include "host/alsa/alsa.h"
+#include "host/headless/audio.h"
 #include "host/headless/headless.h"
 #include "host/midi.h"
 #include "midiout.h"
@@ -392,7 +393,11 @@ TEST_F(SoundDriverTest, DeviceNamesComeFromTheHost) {
     EXPECT_STREQ(name, "Brivane MIDI 2");
     EXPECT_EQ(WindowsGetDriverName(7, 4, name, sizeof name), 3);
     EXPECT_STREQ(name, "");
+    host::headless::SetAudioDevices(0);
     EXPECT_EQ(WindowsGetDriverName(0, kDriverWaveOut, name, sizeof name), 0);
+    host::headless::ResetAudio();
+    EXPECT_EQ(WindowsGetDriverName(0, kDriverWaveOut, name, sizeof name), 1);
+    EXPECT_STREQ(name, "Brivane PCM capture");
     EXPECT_EQ(WindowsGetDriverName(0, kDriverMidiIn, name, sizeof name), 0);
     EXPECT_EQ(WindowsGetDriverName(0, 6, name, sizeof name), 0);
     EXPECT_EQ(FindConfiguredDevice(kDeviceMidiOut1), 0);

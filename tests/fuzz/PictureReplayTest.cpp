@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Replay.h"
 #include "tests/support/TempFolder.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -15,17 +14,7 @@ TEST(PictureFuzzReplay, SeedsAndTheirDamagedCopies) {
     std::vector<std::vector<uint8_t>> seeds;
     testsupport::ReadFolderFiles(ORVO_FUZZ_CORPUS, &seeds);
     ASSERT_GE(seeds.size(), 3u);
-    for (const std::vector<uint8_t>& bytes : seeds) {
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        const size_t step = bytes.size() / 64 + 1;
-        for (size_t n = 0; n < bytes.size(); n += step) LLVMFuzzerTestOneInput(bytes.data(), n);
-        for (size_t at = 0; at < bytes.size(); at += step)
-            for (uint8_t flip : {0x80, 0x7F, 0x01}) {
-                std::vector<uint8_t> damaged = bytes;
-                damaged[at] ^= flip;
-                LLVMFuzzerTestOneInput(damaged.data(), damaged.size());
-            }
-    }
+    fuzzinput::ReplayWithDamage(seeds, 64);
 }
 
 }  // namespace
