@@ -134,6 +134,9 @@ AlertHooks gHooks = {DefaultAlert, DefaultFlushUpdates};
 // --- Modal dialogs ---
 
 void SetModalIdleHook(void (*hook)()) { gModalIdle = hook; }
+void CallModalIdleHook() {
+    if (gModalIdle) gModalIdle();
+}
 void SetFloatingWindowHooks(const FloatingWindowHooks* hooks) { gFloating = hooks ? *hooks : FloatingWindowHooks{}; }
 
 bool IsDialogWindow(WindowPtr window) { return window && GetWRefCon(window) == kDialogTag; }
@@ -182,7 +185,7 @@ void RunModalDialog(DialogContext* ctx, int16_t* item) {
     *item = kNoItem;
     if (!ctx || !ctx->dialog) return;
     gRunning = ctx;
-    if (gModalIdle) gModalIdle();
+    CallModalIdleHook();
     EventRecord event;
     bool got = GetNextEvent(everyEvent, &event);
     if (ctx->closeAsked) {

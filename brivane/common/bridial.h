@@ -48,6 +48,8 @@ void SetFontDialog(DialogPtr dialog, int16_t font, int16_t size);
 
 // Called at each step of a modal loop (the playback's idle work goes here). Null removes it.
 void SetModalIdleHook(void (*hook)());
+// The same step for the tracking loops of the application's controls.
+void CallModalIdleHook();
 // The floating windows' live flag, read and set around each dialog. Null: none.
 struct FloatingWindowHooks {
     bool (*isActive)();

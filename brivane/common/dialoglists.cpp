@@ -101,7 +101,7 @@ void DrawDialogList(DialogPtr dialog, ListHandle list) {
 bool ClickDialogList(ListHandle list, bool keepSelection) {
     if (!list) return false;
     Point mouse;
-    GetMouse(&mouse);
+    GetMouseLocal(&mouse);
     int32_t font = SetListTextFont();
     bool twice = LClick(mouse, 0, list);
     RestoreTextFont(font);
@@ -176,7 +176,7 @@ void TrackDialogScrollBar(DialogPtr dialog, int16_t item) {
     GetPort(&saved);
     SetPort(dialog);
     Point mouse;
-    GetMouse(&mouse);
+    GetMouseLocal(&mouse);
     ControlHandle control = nullptr;
     int16_t part = FindControl(mouse, dialog, &control);
     if (control && part == inThumb) {

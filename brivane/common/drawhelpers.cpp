@@ -168,11 +168,19 @@ void SetTextStyle(int16_t font, int16_t size, int16_t face) {
     TextFace(face);
 }
 
+void GetMouseLocal(Point* where) {
+    if (!where) return;
+    OrvoGetRawMouse(where);
+    GlobalToLocal(where);
+}
+
 bool PollMouseLocal(Point* where) {
     constexpr uint32_t kPollWaitMillis = 5;
+    // Playback is serviced while the user holds the button.
+    CallModalIdleHook();
     OrvoPumpMessages(kPollWaitMillis);
     const bool down = StillDown();
-    if (where) GetMouse(where);
+    GetMouseLocal(where);
     return down;
 }
 
@@ -260,8 +268,7 @@ Rect CellRect(int16_t i) {
 bool PickPaletteColor(uint8_t* index) {
     if (!index) return false;
     Point m;
-    GetMouse(&m);
-    LocalToGlobal(&m);
+    OrvoGetRawMouse(&m);
     Rect bounds = PalettePickerRect(m, *index, &screenBits.bounds);
     GrafPtr saved;
     GetPort(&saved);

@@ -63,7 +63,9 @@ void DimRect(const Rect* rect);
 // The same in light grey.
 void DimRectGrey(const Rect* rect);
 
-// The tracking loops' one step: input taken from the host (waiting a little for it), then whether
+// The mouse local to the current port. (The toolbox's GetMouse answers it on the screen.)
+void GetMouseLocal(Point* where);
+// The tracking loops' one step: the modal idle hook, input taken from the host (waiting a little for it), then whether
 // the button is still down, with the mouse local to the current port.
 bool PollMouseLocal(Point* where);
 

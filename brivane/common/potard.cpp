@@ -165,7 +165,7 @@ void TrackPotard(ControlHandle control) {
     PotardDef* def = Def(control);
     if (!def) return;
     Point mouse;
-    GetMouse(&mouse);
+    GetMouseLocal(&mouse);
     const PotardGeometry& g = def->geometry;
     const int16_t grab = g.horizontal ? static_cast<int16_t>(mouse.h - def->thumb.left)
                                       : static_cast<int16_t>(mouse.v - def->thumb.top);

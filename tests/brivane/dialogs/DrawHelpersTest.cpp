@@ -96,23 +96,27 @@ TEST(PalettePickerTest, PlacementKeepsThePickerOnTheScreen) {
     EXPECT_EQ(PaletteCellAtPoint(&port, Point{-1, 10}), -1);
 }
 
-TEST_F(AppDialogsTest, DISABLED_PickerChoosesTheCellReleasedOver) {
+// The picker opens with the current cell (40: column 8, row 1) under the mouse. Each pick starts
+// from a queue without the mouse events of the one before, as an event loop leaves it.
+TEST_F(AppDialogsTest, PickerChoosesTheCellReleasedOver) {
     WindowPtr w = New(windows_test::R(20, 60, 620, 420), documentProc);
     SetPort(w);
     struct Case {
         const char* what;
-        int16_t dh, dv;  // from the mouse at the start, which is over the current cell
+        int16_t dh, dv;  // from the mouse at the start
         bool ok;
         uint8_t index;
     } cases[] = {
         {"the next cell", 10, 0, true, 41},
         {"a row down", 0, 10, true, 72},
-        {"cell 0", -400, -400, false, 40},  // off the picker
+        {"cell 0", -80, -10, true, 0},
+        {"off the picker", -400, -400, false, 40},
         {"released where it started", 0, 0, true, 40},
     };
+    const Point m = {240, 320};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Point m = {240, 320};
+        FlushEvents(everyEvent, 0);
         host::headless::PushMouseMove(m.h, m.v, 0);
         OrvoPumpMessages(0);
         testsupport::ScriptDrag({m, Point{static_cast<int16_t>(m.v + c.dv), static_cast<int16_t>(m.h + c.dh)}});
@@ -120,13 +124,26 @@ TEST_F(AppDialogsTest, DISABLED_PickerChoosesTheCellReleasedOver) {
         EXPECT_EQ(PickPaletteColor(&index), c.ok);
         EXPECT_EQ(index, c.index);
     }
-    // The picker as the user sees it, the button held over the current colour.
-    host::headless::PushMouseButton(320, 240, 1, true);
+    // The picker as the user sees it, the button held over the current colour, then released.
+    FlushEvents(everyEvent, 0);
+    host::headless::PushMouseMove(m.h, m.v, 0);
+    host::headless::PushMouseButton(m.h, m.v, 1, true);
     OrvoPumpMessages(0);
-    RGBColor c;
-    GetPaletteRGB(100, &c);
+    FlushEvents(mDownMask, 0);  // taken by the event loop that opened the picker
+    gIdleSteps = 0;
+    // By the fourth poll the cell under the mouse is framed.
+    gStep = [](int step) {
+        if (step < 4) return false;
+        testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "appdialogs-picker");
+        host::headless::PushMouseMove(330, 240, 1);
+        host::headless::PushMouseButton(330, 240, 1, false);
+        return true;
+    };
+    uint8_t index = 40;
+    EXPECT_TRUE(PickPaletteColor(&index));
+    EXPECT_EQ(index, 41);
+    EXPECT_FALSE(gGuardFired);
     gStep = nullptr;
-    (void)c;
 }
 
 }  // namespace

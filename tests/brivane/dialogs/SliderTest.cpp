@@ -130,48 +130,43 @@ protected:
     static inline int gActions = 0;
 };
 
-TEST_F(SliderDialogTest, DISABLED_DragsFollowTheMouseAndTheTrackDoesNothing) {
+// Each drag starts from a queue without the mouseUp of the one before, as the dialog's event loop
+// leaves it: a waiting mouseUp means the button is no longer held.
+TEST_F(SliderDialogTest, DragsFollowTheMouseAndTheTrackDoesNothing) {
     EXPECT_EQ(GetCtlValue(slider), 99);  // the initial value is clamped
-    SetCtlValue(slider, 0);
-    // The item is 209 wide: 200 pixels of travel for 100 values.
+    // The item is 209 wide: 200 pixels of travel for 100 values; value 0 sits at position 1.
     struct Step {
         int16_t dh;
         int16_t value;
-    } steps[] = {{40, 20}, {100, 50}, {-300, 0}, {400, 99}};
+    } steps[] = {{40, 20}, {100, 50}, {-300, 0}, {400, 99}, {0, 0}};
+    auto drag = [this](Point from, Point to) {
+        FlushEvents(mDownMask | mUpMask, 0);
+        testsupport::ScriptDrag({from, Point{from.v, static_cast<int16_t>((from.h + to.h) / 2)}, to});
+        EventRecord e;
+        EXPECT_TRUE(GetNextEvent(mDownMask, &e));
+        int16_t item = 0;
+        return TrackDialogClick(dialog, &e, &item);
+    };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.dh);
-        const Point start = ThumbCentre();
-        const int16_t before = GetCtlValue(slider);
-        const int16_t startPos = static_cast<int16_t>(GetPotardThumbRect(slider).left);
-        (void)before;
-        (void)startPos;
         SetCtlValue(slider, 0);
         Draw1Control(slider);
         const Point from = ThumbCentre();
-        testsupport::ScriptDrag({from, Point{from.v, static_cast<int16_t>(from.h + s.dh / 2)},
-                                 Point{from.v, static_cast<int16_t>(from.h + s.dh)}});
-        EventRecord e;
-        GetNextEvent(mDownMask, &e);
-        int16_t item = 0;
-        EXPECT_TRUE(TrackDialogClick(dialog, &e, &item));
+        EXPECT_TRUE(drag(from, Point{from.v, static_cast<int16_t>(from.h + s.dh)}));
         EXPECT_EQ(GetCtlValue(slider), s.value);
-        (void)start;
     }
     EXPECT_GT(gActions, 0);
     // A click on the track beside the thumb.
     SetCtlValue(slider, 10);
     gActions = 0;
     const Point t = ThumbCentre();
-    testsupport::ScriptDrag({Point{t.v, static_cast<int16_t>(t.h + 60)}, Point{t.v, static_cast<int16_t>(t.h + 90)}});
-    EventRecord e;
-    GetNextEvent(mDownMask, &e);
-    int16_t item = 0;
-    TrackDialogClick(dialog, &e, &item);
+    drag(Point{t.v, static_cast<int16_t>(t.h + 60)}, Point{t.v, static_cast<int16_t>(t.h + 90)});
     EXPECT_EQ(GetCtlValue(slider), 10);
     EXPECT_EQ(gActions, 0);
 }
 
-TEST_F(SliderDialogTest, DISABLED_KeyboardSetsTheValueInThePrompt) {
+TEST_F(SliderDialogTest, KeyboardSetsTheValueInThePrompt) {
+    ShowHide(dialog, false);  // only the prompt on the golden screen
     // The value prompt: a number typed in its field moves the slider, kept within its range.
     Type("\t");
     AppDialogsTest::gStep = [](int step) {
@@ -191,13 +186,28 @@ TEST_F(SliderDialogTest, DISABLED_KeyboardSetsTheValueInThePrompt) {
     EXPECT_TRUE(AskValueWithSlider(128, &value, true, nullptr, 0));
     EXPECT_EQ(value, 250);
     EXPECT_FALSE(gGuardFired);
-    AppDialogsTest::gStep = [](int) {
-        AppDialogsTest::Type("99999\r");
-        return true;
-    };
-    value = 120;
-    EXPECT_TRUE(AskValueWithSlider(128, &value, true, nullptr, 0));
-    EXPECT_EQ(value, 120);  // not a 16-bit number: the slider stays
+    // The slider follows each keystroke: "9" and "99" within 20..300, "999" and "9999" kept at
+    // 300, and "99999", no 16-bit number, leaves it there; junk never moves it.
+    struct Case {
+        const char* typed;
+        int16_t value;
+    } cases[] = {{"99999\r", 300}, {"9\r", 20}, {"abc\r", 120}, {"-5\r", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        static const char* typed;
+        typed = c.typed;
+        AppDialogsTest::gStep = [](int step) {
+            if (step > 1) return false;
+            AppDialogsTest::Type(typed);
+            return true;
+        };
+        gIdleSteps = 0;
+        value = 120;
+        EXPECT_TRUE(AskValueWithSlider(128, &value, true, nullptr, 0));
+        EXPECT_EQ(value, c.value);
+        EXPECT_FALSE(gGuardFired);
+    }
+    AppDialogsTest::gStep = nullptr;
     Type("\x1b");
     value = 77;
     EXPECT_FALSE(AskValueWithSlider(128, &value, false, nullptr, 0));

@@ -8,6 +8,7 @@
 #include "bridial.h"
 #include "briioelt.h"
 #include "bripobj.h"
+#include "customscroll.h"
 #include "drawhelpers.h"
 #include "midiout.h"
 #include "potard.h"
@@ -57,6 +58,7 @@ const NeedTable kTables[] = {
     Table("prompts", kPromptNeeds),
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
+    Table("custom scroll bar", kCustomScrollNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
