@@ -89,6 +89,8 @@ void InstallHooks() {
     OrvoEventHooks events = OrvoGetEventHooks();
     events.updateWindow = OrvoPendingUpdateWindow;
     events.resizeEdges = ResizeEdgesUnder;
+    // GetMouse answers in the current port's coordinates, as every tracking loop expects.
+    events.globalToLocal = GlobalToLocal;
     OrvoSetEventHooks(events);
 
     OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();

@@ -23,13 +23,21 @@ namespace {
 using namespace scorefiletest;
 using Clock = std::chrono::steady_clock;
 
-// A child that saves doc and ends; its pid.
+// A child that saves doc and ends; its pid. The child stops itself before it saves and is let go
+// only once it has stopped, so that the delays before a kill count from the save's start rather
+// than from a fork that a loaded machine may take long to schedule.
 pid_t StartSave(Document* doc) {
     pid_t pid = fork();
     if (pid == 0) {
+        raise(SIGSTOP);
         bool ok = false;
         Save(doc, false, &ok);
         _exit(ok ? 0 : 1);
+    }
+    if (pid > 0) {
+        int status = 0;
+        if (waitpid(pid, &status, WUNTRACED) != pid || !WIFSTOPPED(status)) return -1;
+        kill(pid, SIGCONT);
     }
     return pid;
 }
