@@ -2,6 +2,7 @@
 // ones) and damaged copies of them: every truncation, and bytes changed all through.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ TEST(PictureFuzzReplay, SeedsAndTheirDamagedCopies) {
     testsupport::ReadFolderFiles(ORVO_FUZZ_CORPUS, &seeds);
     ASSERT_GE(seeds.size(), 3u);
     for (const std::vector<uint8_t>& bytes : seeds) {
+        // Each seed within the fuzz target's limit of a second, even in a sanitizer build.
+        const auto start = std::chrono::steady_clock::now();
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0)
+            << "seed of " << bytes.size() << " bytes";
         const size_t step = bytes.size() / 64 + 1;
         for (size_t n = 0; n < bytes.size(); n += step) LLVMFuzzerTestOneInput(bytes.data(), n);
         for (size_t at = 0; at < bytes.size(); at += step)
