@@ -140,43 +140,98 @@ size_t OrvoImageBytes(int64_t width, int64_t height) {
 
 uint8_t* FABRIQUE_MOB(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t width, int32_t height,
                       const OrvoPixelSource& source, uint8_t* buffer, bool inkWins) {
+    return OrvoBuildImagePart(top, left, bottom, right, width, height, OrvoImagePart{0, 0, width, height}, source, buffer,
+                              inkWins);
+}
+
+namespace {
+
+// The first of n source steps whose 16.16 position, held at limit, reaches target: the positions
+// only grow, so the steps landing in a window are found without walking those before it.
+int64_t FirstStepAt(int64_t n, int64_t step, int64_t limit, int64_t target) {
+    int64_t lo = 0, hi = n;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (std::min<int64_t>((mid * step) >> 16, limit) < target) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// Which of the source steps landing on one image pixel need walking.
+enum class Walk { Every, First, Last };
+
+// The steps of one side (n of them, from source coordinate origin, whose pixels lie in 0 to size - 1)
+// landing on image pixels lo to hi - 1, in order. First and Last keep one per image pixel. Every
+// keeps them all but where the source has no pixels: those all read the same value, and drawing it
+// again changes nothing, so of such a run only the first on each image pixel is kept.
+std::vector<int64_t> StepsToWalk(int64_t n, int64_t step, int64_t limit, int64_t lo, int64_t hi, int64_t origin,
+                                 int64_t size, Walk walk) {
+    std::vector<int64_t> steps;
+    const int64_t end = FirstStepAt(n, step, limit, hi);
+    for (int64_t i = FirstStepAt(n, step, limit, lo); i < end;) {
+        const int64_t next = FirstStepAt(n, step, limit, std::min<int64_t>((i * step) >> 16, limit) + 1);
+        steps.push_back(walk == Walk::Last ? next - 1 : i);
+        const int64_t at = origin + i;
+        if (walk != Walk::Every || at >= size) i = next;
+        else if (at < 0) i = std::min(next, -origin);
+        else i++;
+    }
+    return steps;
+}
+
+}  // namespace
+
+uint8_t* OrvoBuildImagePart(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t width, int32_t height,
+                            const OrvoImagePart& part, const OrvoPixelSource& source, uint8_t* buffer,
+                            bool inkWins) {
     const int64_t sw = int64_t{right} - left, sh = int64_t{bottom} - top;
-    size_t bytes = OrvoImageBytes(width, height);
+    const int32_t x0 = std::max<int32_t>(0, part.left), y0 = std::max<int32_t>(0, part.top);
+    const int32_t x1 = std::min(width, part.right), y1 = std::min(height, part.bottom);
+    const int32_t pw = x1 - x0, ph = y1 - y0;
+    const size_t bytes = OrvoImageBytes(width, height) ? OrvoImageBytes(pw, ph) : 0;
     if (sw <= 0 || sh <= 0 || !bytes) return nullptr;
     uint8_t* out = buffer;
     if (!out) out = reinterpret_cast<uint8_t*>(NewPtr(static_cast<Size>(bytes)));
     if (!out) {
         char text[128];
         std::snprintf(text, sizeof text, "Pas de place pour FABRIQUE_MOB Taille : %ld (%dx%d)",
-                      static_cast<long>(bytes), width, height);
+                      static_cast<long>(bytes), pw, ph);
         OrvoShowSystemError(text);
         return nullptr;
     }
     const bool oneBit = source.oneBit();
-    auto at = [&](int64_t x, int64_t y) -> uint8_t& { return out[y * width + x]; };
+    auto at = [&](int64_t x, int64_t y) -> uint8_t& { return out[(y - y0) * pw + (x - x0)]; };
     if (sw == width && sh == height) {
-        for (int32_t y = 0; y < height; y++)
-            for (int32_t x = 0; x < width; x++) at(x, y) = source.pixel(left + x, top + y);
+        for (int32_t y = y0; y < y1; y++)
+            for (int32_t x = x0; x < x1; x++) at(x, y) = source.pixel(left + x, top + y);
     } else if (sw >= width && sh >= height) {
-        // Each source pixel lands on (x * dw / sw, y * dh / sh), stepped in 16.16.
+        // Each source pixel lands on (x * dw / sw, y * dh / sh), stepped in 16.16, the later over
+        // the earlier, but a 1-bit source's first non-clear pixel when ink wins. Only the steps that
+        // can decide a pixel of the part are walked, in the same order.
         std::memset(out, kOrvoGlyphClear, bytes);
         const int64_t stepX = (int64_t{width} << 16) / sw, stepY = (int64_t{height} << 16) / sh;
-        int64_t fy = 0;
-        for (int64_t y = 0; y < sh; y++, fy += stepY) {
-            int64_t fx = 0;
-            for (int64_t x = 0; x < sw; x++, fx += stepX) {
-                uint8_t& d = at(std::min<int64_t>(fx >> 16, width - 1), std::min<int64_t>(fy >> 16, height - 1));
+        const bool firstWins = inkWins && oneBit;
+        const bool clearable = source.kind == OrvoPixelSource::FontStrike ||
+                               (source.map && (source.map[0] == kOrvoGlyphClear || source.map[1] == kOrvoGlyphClear));
+        const Walk walk = !firstWins ? Walk::Last : clearable ? Walk::Every : Walk::First;
+        const std::vector<int64_t> xs = StepsToWalk(sw, stepX, width - 1, x0, x1, left, source.width, walk);
+        const std::vector<int64_t> ys = StepsToWalk(sh, stepY, height - 1, y0, y1, top, source.height, walk);
+        for (const int64_t y : ys) {
+            const int64_t ty = std::min<int64_t>((y * stepY) >> 16, height - 1);
+            for (const int64_t x : xs) {
+                uint8_t& d = at(std::min<int64_t>((x * stepX) >> 16, width - 1), ty);
                 if (inkWins && oneBit && d != kOrvoGlyphClear) continue;
                 d = source.pixel(static_cast<int32_t>(left + x), static_cast<int32_t>(top + y));
             }
         }
     } else {
         const bool smooth = inkWins && source.kind == OrvoPixelSource::FontStrike;
-        for (int32_t y = 0; y < height; y++) {
+        for (int32_t y = y0; y < y1; y++) {
             const int64_t py = (int64_t{y} * sh << 16) / height;
             const int32_t sy = static_cast<int32_t>(top + (py >> 16));
             const uint32_t fy = static_cast<uint32_t>(py & 0xFFFF);
-            for (int32_t x = 0; x < width; x++) {
+            for (int32_t x = x0; x < x1; x++) {
                 const int64_t px = (int64_t{x} * sw << 16) / width;
                 const int32_t sx = static_cast<int32_t>(left + (px >> 16));
                 const uint32_t fx = static_cast<uint32_t>(px & 0xFFFF);

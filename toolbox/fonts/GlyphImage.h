@@ -43,6 +43,14 @@ struct OrvoPixelSource {
 // of 1-bit sources when reducing and smooths the edges of font strikes when enlarging.
 uint8_t* FABRIQUE_MOB(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t width, int32_t height,
                       const OrvoPixelSource& source, uint8_t* buffer, bool inkWins);
+// Columns left to right - 1 and rows top to bottom - 1 of an image.
+struct OrvoImagePart {
+    int32_t left, top, right, bottom;
+};
+// The part (within the image) of what FABRIQUE_MOB would build, pixel for pixel, into a buffer of
+// the part's size: the work follows the part, not the whole image. Nil when the part is empty.
+uint8_t* OrvoBuildImagePart(int32_t top, int32_t left, int32_t bottom, int32_t right, int32_t width, int32_t height,
+                            const OrvoImagePart& part, const OrvoPixelSource& source, uint8_t* buffer, bool inkWins);
 // Bytes of a width x height image; 0 when either side is not positive or the image would be too
 // large to be built.
 size_t OrvoImageBytes(int64_t width, int64_t height);

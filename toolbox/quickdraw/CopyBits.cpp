@@ -239,8 +239,21 @@ Rect RelativeTo(const Rect& r, const Rect& bounds) {
                 static_cast<int16_t>(r.bottom - bounds.top), static_cast<int16_t>(r.right - bounds.left)};
 }
 
-uint8_t* BuildImage(const Source& s, const Rect& src, int32_t width, int32_t height, bool inkWins) {
-    return FABRIQUE_MOB(src.top, src.left, src.bottom, src.right, width, height, s.pixels, nullptr, inkWins);
+// The part of dst the port can still change; false when there is none. An image is built only there:
+// every pixel beyond it would be clipped away.
+bool ReachablePart(const Rect& dst, Rect* part) {
+    Rect box;
+    if (!OrvoReachableBox(0, &box)) return false;
+    *part = Rect{std::max(dst.top, box.top), std::max(dst.left, box.left), std::min(dst.bottom, box.bottom),
+                 std::min(dst.right, box.right)};
+    return part->left < part->right && part->top < part->bottom;
+}
+
+// The part of the image of src scaled to dst that lies in part (both in local coordinates).
+uint8_t* BuildImage(const Source& s, const Rect& src, const Rect& dst, const Rect& part, bool inkWins) {
+    const OrvoImagePart within = {part.left - dst.left, part.top - dst.top, part.right - dst.left, part.bottom - dst.top};
+    return OrvoBuildImagePart(src.top, src.left, src.bottom, src.right, Width(dst), Height(dst), within, s.pixels, nullptr,
+                              inkWins);
 }
 
 void DrawImage(uint8_t* image, const Rect& dst) {
@@ -330,7 +343,9 @@ void CopyBits(const BitMap* source, const BitMap*, const Rect* srcRect, const Re
     const int16_t m = static_cast<int16_t>(mode & 7);
     CopyPen pen(m);
     if (CopyRows(s, src, dst, m)) return;
-    uint8_t* image = BuildImage(s, src, Width(dst), Height(dst), true);
+    Rect part;
+    if (!ReachablePart(dst, &part)) return;
+    uint8_t* image = BuildImage(s, src, dst, part, true);
     if (!image) return;
     const bool fast = s.kind == Source::Offscreen && m == srcCopy && Width(src) == Width(dst) && Height(src) == Height(dst);
     if (!fast) {
@@ -338,13 +353,13 @@ void CopyBits(const BitMap* source, const BitMap*, const Rect* srcRect, const Re
         if (m & 4) std::swap(black, white);
         const auto f = static_cast<uint8_t>(thePort->fgIndex), b = static_cast<uint8_t>(thePort->bkIndex);
         const uint8_t ink = (m & 3) == srcBic ? b : f, paper = (m & 3) == srcCopy ? b : kOrvoGlyphClear;
-        const size_t bytes = static_cast<size_t>(Width(dst)) * static_cast<size_t>(Height(dst));
+        const size_t bytes = static_cast<size_t>(Width(part)) * static_cast<size_t>(Height(part));
         for (size_t i = 0; i < bytes; i++) {
             if (image[i] == black) image[i] = ink;
             else if (image[i] == white) image[i] = paper;
         }
     }
-    DrawImage(image, dst);
+    DrawImage(image, part);
 }
 
 void CopyMask(const BitMap* source, const BitMap* mask, const Rect* srcRect, const Rect* maskRect,
@@ -353,25 +368,25 @@ void CopyMask(const BitMap* source, const BitMap* mask, const Rect* srcRect, con
     if (!srcRect || !maskRect || !dstRect || !DescribeSource(source, &s)) return;
     if (thePort->pnVis < 0) return;
     const Rect dst = *dstRect;
-    const int32_t w = Width(dst), h = Height(dst);
-    if (w <= 0 || h <= 0) return;
+    Rect part;
+    if (Width(dst) <= 0 || Height(dst) <= 0 || !ReachablePart(dst, &part)) return;
     CopyPen pen(srcCopy);
-    uint8_t* image = BuildImage(s, RelativeTo(*srcRect, s.bounds), w, h, false);
+    uint8_t* image = BuildImage(s, RelativeTo(*srcRect, s.bounds), dst, part, false);
     if (!image) return;
     // Copied now: the mask's colour map is built in the same shared table.
     if (!DescribeSource(mask, &k)) {
         DisposePtr(reinterpret_cast<Ptr>(image));
         return;
     }
-    uint8_t* maskImage = BuildImage(k, RelativeTo(*maskRect, k.bounds), w, h, false);
+    uint8_t* maskImage = BuildImage(k, RelativeTo(*maskRect, k.bounds), dst, part, false);
     if (!maskImage) {
         DisposePtr(reinterpret_cast<Ptr>(image));
         return;
     }
     // The mask's paper, and what it has not got (outside its bounds), mark transparent pixels.
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h);
+    const size_t bytes = static_cast<size_t>(Width(part)) * static_cast<size_t>(Height(part));
     for (size_t i = 0; i < bytes; i++)
         if (maskImage[i] == k.white || maskImage[i] == kOrvoGlyphClear) image[i] = kOrvoGlyphClear;
     DisposePtr(reinterpret_cast<Ptr>(maskImage));
-    DrawImage(image, dst);
+    DrawImage(image, part);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace {
 struct Edge {
     int32_t hs, vs, he, ve;
 };
+// Edge numbers by (column, row).
+using EdgeIndex = std::map<std::pair<int32_t, int32_t>, std::set<size_t>>;
 
 // OpenRgn to CloseRgn. One recording at a time; inner pairs only count depth.
 struct Recording {
@@ -29,8 +32,32 @@ struct Recording {
     bool bounded = false;  // built for a window only
     Rect window = {};
     std::vector<Edge> edges;
+    // The vertical edges by column and end (and start) row: joining a piece to the latest edge it
+    // continues looks it up rather than walking every edge collected.
+    EdgeIndex verticalEnds, verticalStarts;
 };
 Recording gRec;
+
+void ClearEdges() {
+    gRec.edges.clear();
+    gRec.verticalEnds.clear();
+    gRec.verticalStarts.clear();
+}
+
+// The latest vertical edge at (h, v) in the index, -1 when none.
+int64_t Latest(const EdgeIndex& index, int32_t h, int32_t v) {
+    auto it = index.find({h, v});
+    return it == index.end() || it->second.empty() ? -1 : static_cast<int64_t>(*it->second.rbegin());
+}
+
+void Reindex(EdgeIndex& index, size_t i, int32_t h, int32_t from, int32_t to) {
+    auto it = index.find({h, from});
+    if (it != index.end()) {
+        it->second.erase(i);
+        if (it->second.empty()) index.erase(it);
+    }
+    index[{h, to}].insert(i);
+}
 
 // The region being built: per row, the inversion points toggled into it so far.
 std::map<int32_t, std::vector<int16_t>> gRows;
@@ -148,17 +175,23 @@ bool OrvoCollectEdge(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
     if (!gRec.collecting) return false;
     if (ha == hb && va == vb) return true;
     if (ha == hb) {
-        for (auto e = gRec.edges.rbegin(); e != gRec.edges.rend(); ++e) {
-            if (e->hs != ha || e->he != ha) continue;
-            if (e->ve == va) {
-                e->ve = vb;
-                return true;
+        // The latest vertical edge in this column that ends where the piece starts or starts where
+        // it ends; one that does both is extended at its end.
+        const int64_t latest = std::max(Latest(gRec.verticalEnds, ha, va), Latest(gRec.verticalStarts, ha, vb));
+        if (latest >= 0) {
+            const auto i = static_cast<size_t>(latest);
+            Edge& e = gRec.edges[i];
+            if (e.ve == va) {
+                Reindex(gRec.verticalEnds, i, ha, e.ve, vb);
+                e.ve = vb;
+            } else {
+                Reindex(gRec.verticalStarts, i, ha, e.vs, va);
+                e.vs = va;
             }
-            if (e->vs == vb) {
-                e->vs = va;
-                return true;
-            }
+            return true;
         }
+        gRec.verticalEnds[{ha, vb}].insert(gRec.edges.size());
+        gRec.verticalStarts[{ha, va}].insert(gRec.edges.size());
     }
     gRec.edges.push_back({ha, va, hb, vb});
     return true;
@@ -197,7 +230,7 @@ void OrvoCloseRgnWithin(RgnHandle rgn, const Rect& window) {
     else ShowPen();  // the failed open hid it all the same
 
     ClearRows();
-    gRec.edges.clear();
+    ClearEdges();
     if (picture && rgn) {
         GrafPort builder = {};
         OpenPort(&builder);
@@ -239,7 +272,7 @@ void OrvoCloseRgnWithin(RgnHandle rgn, const Rect& window) {
         SetPort(former);
     }
     ClearRows();
-    gRec.edges.clear();
+    ClearEdges();
     if (owner) owner->picSave = gRec.savedPicSave;
     gRec.port = nullptr;
     gRec.savedPicSave = nullptr;
