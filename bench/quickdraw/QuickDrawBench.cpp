@@ -1,5 +1,5 @@
-// Fill rates of QuickDraw on a 1024 x 768 port, in pixels per second, beside memset of the same
-// bytes in the same run (the limit). Aims: rectangle fills at half of memset's rate or better,
+// Fill rates of QuickDraw on a 1024 x 768 port, in pixels per second, each beside memset of the
+// bitmap measured right after it (the limit). Aims: rectangle fills at half of memset's rate or better,
 // complex region fills within 4 times of it.
 #include <cstdlib>
 #include <cstdio>
@@ -38,17 +38,19 @@ int main() {
     uint8_t* pixels = OrvoGetOffscreenBits(port, &bounds, &rowBytes, nullptr);
     const double all = double(w) * h;
 
+    // The limit is measured again beside each case: on a loaded machine one figure at the start
+    // says little about the rate a later case had to reach.
     uint8_t value = 0;
-    const double memsetRate = PixelsPerSecond(all, [&] { std::memset(pixels, ++value, size_t(rowBytes) * h); });
-    std::printf("%-34s %10.1f Mpx/s\n", "memset of the bitmap", memsetRate / 1e6);
+    auto memsetRate = [&] { return PixelsPerSecond(all, [&] { std::memset(pixels, ++value, size_t(rowBytes) * h); }); };
+    std::printf("%-34s %10.1f Mpx/s\n", "memset of the bitmap", memsetRate() / 1e6);
 
     Rect whole = {0, 0, h, w};
-    Report("PaintRect, whole port, black", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate, 0.5);
+    Report("PaintRect, whole port, black", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate(), 0.5);
     PenPat(&gray);
-    Report("PaintRect, whole port, gray", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate, 0);
+    Report("PaintRect, whole port, gray", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate(), 0);
     PenPat(&black);
     Rect small = {100, 100, 132, 164};
-    Report("PaintRect, 64 x 32", PixelsPerSecond(64 * 32, [&] { PaintRect(&small); }), memsetRate, 0);
+    Report("PaintRect, 64 x 32", PixelsPerSecond(64 * 32, [&] { PaintRect(&small); }), memsetRate(), 0);
 
     uint32_t seed = 1;
     auto next = [&seed](int n) {
@@ -67,9 +69,9 @@ int main() {
     double area = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) area += PtInRgn(Point{int16_t(y), int16_t(x)}, windows);
-    Report("PaintRgn, 24 overlapping rects", PixelsPerSecond(area, [&] { PaintRgn(windows); }), memsetRate, 0.25);
+    Report("PaintRgn, 24 overlapping rects", PixelsPerSecond(area, [&] { PaintRgn(windows); }), memsetRate(), 0.25);
     SetClip(windows);
-    Report("PaintRect through that region", PixelsPerSecond(area, [&] { PaintRect(&whole); }), memsetRate, 0.25);
+    Report("PaintRect through that region", PixelsPerSecond(area, [&] { PaintRect(&whole); }), memsetRate(), 0.25);
     Rect open = {-32767, -32767, 32767, 32767};
     ClipRect(&open);
 
@@ -81,9 +83,9 @@ int main() {
             SetRectRgn(cell, int16_t(x), int16_t(y), int16_t(x + 16), int16_t(y + 16));
             UnionRgn(board, cell, board);
         }
-    Report("PaintRgn, 16-pixel checkerboard", PixelsPerSecond(all / 2, [&] { PaintRgn(board); }), memsetRate, 0);
+    Report("PaintRgn, 16-pixel checkerboard", PixelsPerSecond(all / 2, [&] { PaintRgn(board); }), memsetRate(), 0);
     SetClip(board);
-    Report("PaintRect through the checkerboard", PixelsPerSecond(all / 2, [&] { PaintRect(&whole); }), memsetRate, 0);
+    Report("PaintRect through the checkerboard", PixelsPerSecond(all / 2, [&] { PaintRect(&whole); }), memsetRate(), 0);
     ClipRect(&open);
 
     // Lines across the port in every direction, one pixel wide: pixels are the longer axis + 1.
@@ -100,7 +102,7 @@ int main() {
                    LineTo(l.right, l.bottom);
                }
            }),
-           memsetRate, 0);
+           memsetRate(), 0);
 
     DisposeRgn(board);
     DisposeRgn(cell);

@@ -194,20 +194,28 @@ Boolean EventAvail(EventMask mask, EventRecord* event) {
 
 namespace {
 
-// GetNextEvent with the wait for input that a null answer allows.
-bool NextEvent(EventMask mask, EventRecord* event, uint32_t idleWaitMillis) {
+// Whether the last poll found nothing.
+bool gIdlePoll = false;
+
+// GetNextEvent with the wait for input that a null answer allows. With answerFirstAtOnce, an empty
+// poll that follows work (or start-up) returns without that wait, so that the caller's idle work runs
+// at once; a loop that keeps finding nothing still gives the host a moment for input.
+bool NextEvent(EventMask mask, EventRecord* event, uint32_t idleWaitMillis, bool answerFirstAtOnce) {
     EventRecord scratch;
     if (!event) event = &scratch;
     OrvoPumpMessages(0);
     bool waited = false;
     for (;;) {
         if (!ChooseEvent(mask, true, event)) {
-            if (waited) return false;
+            const bool first = !gIdlePoll;
+            gIdlePoll = true;
+            if (waited || (answerFirstAtOnce && first)) return false;
             // Nothing to do: give the host a moment for input rather than spinning.
             waited = true;
             OrvoPumpMessages(idleWaitMillis);
             continue;
         }
+        gIdlePoll = false;
         if (event->what == activateEvt) {
             if (event->modifiers & activeFlag)
                 CurActivate = nullptr;
@@ -221,7 +229,7 @@ bool NextEvent(EventMask mask, EventRecord* event, uint32_t idleWaitMillis) {
 }  // namespace
 
 Boolean GetNextEvent(EventMask mask, EventRecord* event) {
-    return NextEvent(mask, event, orvo_events::kIdleWaitMillis);
+    return NextEvent(mask, event, orvo_events::kIdleWaitMillis, false);
 }
 
 Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void*) {
@@ -234,7 +242,7 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* event, uint32_t sleep, void*)
         const uint64_t now = host::MonotonicMillis();
         const uint64_t left = std::clamp<uint64_t>(due > now ? due - now : 0, orvo_events::kIdleWaitMillis,
                                                    std::numeric_limits<uint32_t>::max());
-        if (NextEvent(mask, event, static_cast<uint32_t>(left))) return true;
+        if (NextEvent(mask, event, static_cast<uint32_t>(left), true)) return true;
         if (host::MonotonicMillis() >= due) return false;
     }
 }
@@ -250,6 +258,7 @@ void OrvoResetEvents() {
         gHead = gTail = nullptr;
     }
     gSystemMask = kInitialSystemMask;
+    gIdlePoll = false;
     CurDeactive = CurActivate = nullptr;
     OrvoResetInput();
     orvo_events::ResetCursor();

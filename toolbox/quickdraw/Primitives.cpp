@@ -140,12 +140,29 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     }
     const uint8_t flip = (mode & 4) ? 0xFF : 0x00;
     const int op = mode & 3;
+    // The pattern's rows in the order this rect meets them, and the byte of each that is one colour
+    // (-1 when it is not), taken before any pixel is written: held in registers, not read again
+    // through the port after every row.
+    uint8_t rows[8];
+    int solid[8];
+    for (int k = 0; k < 8; ++k) {
+        rows[k] = port->pnPat.pat[(patternRow + k) & 7] ^ flip;
+        solid[k] = op != 0 ? -1 : rows[k] == 0xFF ? fg : rows[k] == 0x00 ? bk : -1;
+    }
+    uint8_t* const base = px.base + x1;
+    const ptrdiff_t stride = px.rowBytes;
+    if (solid[0] >= 0 && std::equal(solid + 1, solid + 8, solid)) {
+        // One colour on every row: a memset a row, nothing else.
+        uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
+        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, solid[0], static_cast<size_t>(width));
+        return;
+    }
     const uint8_t* invert = OrvoInvertTable();
     for (int32_t y = y1; y <= y2; ++y) {
-        const uint8_t bits = port->pnPat.pat[(patternRow + (y - y1)) & 7] ^ flip;
-        uint8_t* p = Row(px, y) + x1;
-        if (op == 0 && (bits == 0x00 || bits == 0xFF)) {
-            std::memset(p, bits ? fg : bk, static_cast<size_t>(width));
+        const uint8_t bits = rows[(y - y1) & 7];
+        uint8_t* p = base + static_cast<ptrdiff_t>(y) * stride;
+        if (solid[(y - y1) & 7] >= 0) {
+            std::memset(p, solid[(y - y1) & 7], static_cast<size_t>(width));
             continue;
         }
         // on[k]: whether the pattern bit is set for a pixel whose column is k modulo 8 after alignment.

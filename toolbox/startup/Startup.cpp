@@ -177,7 +177,7 @@ void InitGraf() {
     // The window is up: the program's own command line is served as a later copy's would be.
     OrvoHandCommandLine(OrvoStartRequest());
     OrvoAddExitRoutine(OrvoSaveAndCloseMainWindow, "window placement");
-    OrvoCalibrateLoop();
+    OrvoStartCalibration();
 }
 
 void MaxApplZone() {}

@@ -1,6 +1,8 @@
 // Ticks, dates, waits and the loop calibration. The Time Manager is in TimeManager.cpp.
 #include "toolbox/time/Time.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -19,6 +21,15 @@ constexpr uint64_t kCalibrationDivisor = 60;
 constexpr uint64_t kMaxSpeed = 65535;
 
 std::atomic<uint16_t> gMachineSpeed{0};
+// The start-up's calibration thread until a reader of the figure has joined it; main thread only.
+// A run that ends first takes the thread with it, which holds nothing but the figure.
+pthread_t gCalibration;
+bool gCalibrating = false;
+
+void* CalibrateWithHostClock(void*) {
+    OrvoCalibrateLoop();
+    return nullptr;
+}
 
 uint64_t HostMillis() { return host::MonotonicMillis(); }
 
@@ -84,4 +95,18 @@ uint16_t OrvoCalibrateLoop(uint64_t (*millis)()) {
     return static_cast<uint16_t>(figure);
 }
 
-uint16_t OrvoMachineSpeed() { return gMachineSpeed.load(); }
+void OrvoStartCalibration() {
+    if (gCalibrating) return;
+    // On one core the count would share it with the rest of start-up and come out low.
+    gCalibrating = std::thread::hardware_concurrency() > 1 &&
+                   pthread_create(&gCalibration, nullptr, CalibrateWithHostClock, nullptr) == 0;
+    if (!gCalibrating) OrvoCalibrateLoop();
+}
+
+uint16_t OrvoMachineSpeed() {
+    if (gCalibrating) {
+        pthread_join(gCalibration, nullptr);
+        gCalibrating = false;
+    }
+    return gMachineSpeed.load();
+}

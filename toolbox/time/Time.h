@@ -30,7 +30,10 @@ void Secs2Date(uint32_t seconds, DateTimeRec* date);
 // 221 ms, divided by 60, at most 65535, counted over 8 ms and scaled. millis replaces the host clock
 // (tests); nullptr uses it.
 uint16_t OrvoCalibrateLoop(uint64_t (*millis)() = nullptr);
-// The figure of the last calibration; 0 before any.
+// The start-up's calibration with the host clock, on a thread of its own when the machine has more
+// than one core, so that start-up does not wait for it; otherwise at once.
+void OrvoStartCalibration();
+// The figure of the last calibration, once a started one has ended; 0 before any.
 uint16_t OrvoMachineSpeed();
 
 // Time Manager. A task routine is called on the timer's thread and receives no argument; it finds its

@@ -218,6 +218,26 @@ TEST_F(EventsTest, WaitNextEventWaitsForLateInputAndTimesOut) {
     EXPECT_EQ(TickCount() - before, 12);
 }
 
+// Without sleep, the first empty answer after start-up or after an event comes at once; one empty
+// answer after another waits the idle moment, so that a polling loop does not spin.
+TEST_F(EventsTest, WaitNextEventWithoutSleepWaitsOnlyWhenIdleAgain) {
+    EventRecord e;
+    uint64_t before = host::MonotonicMillis();
+    EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, nullptr));
+    EXPECT_EQ(host::MonotonicMillis(), before);
+    EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, nullptr));
+    EXPECT_EQ(host::MonotonicMillis() - before, 5u);
+    // The key's events, then an empty answer at once; the next empty one waits again.
+    host::headless::PushCharacter('q');
+    before = host::MonotonicMillis();
+    int taken = 0;
+    while (WaitNextEvent(everyEvent, &e, 0, nullptr)) ++taken;
+    EXPECT_GE(taken, 1);
+    EXPECT_EQ(host::MonotonicMillis(), before);
+    EXPECT_FALSE(WaitNextEvent(everyEvent, &e, 0, nullptr));
+    EXPECT_EQ(host::MonotonicMillis() - before, 5u);
+}
+
 std::vector<int> gHookCalls;
 
 TEST_F(EventsTest, SystemClickAndDeskAccessories) {

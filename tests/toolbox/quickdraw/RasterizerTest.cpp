@@ -502,6 +502,46 @@ TEST_F(RasterizerTest, PenModesOverAPatternedBackground) {
     for (int x = 0; x < 16; ++x) EXPECT_EQ(Pixel(p, x, 2), before[static_cast<size_t>(x)]);
 }
 
+// Rows that are one colour are filled whole, the others pixel by pattern bit: a pattern mixing both,
+// from a row and column that are not its first, gives each pixel its own bit.
+TEST_F(RasterizerTest, PatternsWithSolidAndMixedRows) {
+    GrafPtr p = NewPort(24, 20);
+    const Pattern mixed = {{0xFF, 0x00, 0xAA, 0xFF, 0x0F, 0x00, 0xFF, 0x81}};
+    const Pattern solid = {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    const uint8_t fg = 191, bk = 16;  // red on blue
+    for (const Pattern* pat : {&mixed, &solid})
+        for (int16_t mode : {patCopy, patOr, notPatCopy, notPatBic}) {
+            SCOPED_TRACE(mode);
+            PenNormal();
+            ForeColor(greenColor);
+            Rect all = R(0, 0, 20, 24);
+            PaintRect(&all);
+            const uint8_t was = Pixel(p, 0, 0);
+            ASSERT_NE(was, fg);
+            ASSERT_NE(was, bk);
+            ForeColor(redColor);
+            BackColor(blueColor);
+            PenPat(pat);
+            PenMode(mode);
+            Rect box = R(3, 5, 17, 22);
+            RgnHandle rgn = NewRgn();
+            RectRgn(rgn, &box);
+            PaintRgn(rgn);
+            DisposeRgn(rgn);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 24; ++x) {
+                    bool bit = ((pat->pat[y & 7] >> (7 - (x & 7))) & 1) != ((mode & 4) != 0);
+                    uint8_t want = was;
+                    if (y >= 3 && y < 17 && x >= 5 && x < 22) {
+                        if ((mode & 3) == 0) want = bit ? fg : bk;
+                        else if ((mode & 3) == 1) want = bit ? fg : was;
+                        else want = bit ? bk : was;
+                    }
+                    ASSERT_EQ(Pixel(p, x, y), want) << x << "," << y;
+                }
+        }
+}
+
 TEST_F(RasterizerTest, HiliteModeOnce) {
     GrafPtr p = NewPort(8, 2);
     Rect left = R(0, 0, 2, 4);

@@ -145,6 +145,13 @@ TEST_F(ClockTest, CalibrationCountsLoopsOver221Milliseconds) {
     // calibration still ends.
     EXPECT_EQ(OrvoCalibrateLoop(FrozenClock), 65535);
     EXPECT_EQ(OrvoMachineSpeed(), 65535);
+    // The start-up's calibration runs beside the caller; the figure is read once it has ended.
+    OrvoCalibrateLoop(SlowClock);
+    OrvoStartCalibration();
+    const uint16_t started = OrvoMachineSpeed();
+    EXPECT_NE(started, 0);
+    EXPECT_NE(started, 221);
+    EXPECT_EQ(OrvoMachineSpeed(), started);
 }
 
 }  // namespace
