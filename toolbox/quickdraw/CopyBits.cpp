@@ -297,9 +297,7 @@ bool CopyRows(const Source& s, const Rect& src, const Rect& dst, int16_t m) {
     // on the way to the destination when the copy goes through the pixel primitives.
     const bool twoValues = !p.map && !plain;
     const OrvoPrimitiveTable& prims = OrvoPrimitives();
-    // An xor pen looks each destination pixel up anyway: its copies keep to the image of bands.
-    const bool direct =
-        prims.fillRect == OrvoPrimFillRect && prims.copyBuffer == OrvoPrimCopyBuffer && (m & 3) != srcXor;
+    const bool direct = prims.fillRect == OrvoPrimFillRect && prims.copyBuffer == OrvoPrimCopyBuffer;
     if (apart && (identity || (twoValues && direct))) {
         std::optional<OrvoCopyReplacing> replacing;
         if (!identity) replacing.emplace(black, ink, white, paper);

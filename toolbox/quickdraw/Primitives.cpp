@@ -43,6 +43,22 @@ Lanes Splat(uint8_t b) { return Lanes{} + b; }
 Lanes Equal(Lanes a, Lanes b) { return reinterpret_cast<Lanes>(a == b); }
 Lanes Pick(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
 
+typedef int8_t SignedLanes __attribute__((vector_size(16)));
+
+// The invert table's formula, 16 indexes at once (it depends on no palette): the cube and the greys
+// each run backwards, the system colours become the inversion index and that becomes 0.
+Lanes Inverted(Lanes d) {
+    // Counted from the cube's first: the cube below 216, the greys below 235, the rest above. Signed
+    // compares, as the lanes have them, of values moved down by 128.
+    const Lanes t = d - Splat(kCubeFirst);
+    const auto biased = reinterpret_cast<SignedLanes>(t ^ Splat(0x80));
+    const auto cube = reinterpret_cast<Lanes>(biased < SignedLanes{} + (kGreyFirst - kCubeFirst - 128));
+    const auto greyOrCube = reinterpret_cast<Lanes>(biased < SignedLanes{} + (246 - kCubeFirst - 128));
+    // A grey's entry is 472 - d, its cube's reckoning 237 - d less 21 (modulo 256).
+    const Lanes backwards = Splat(226) - t - (Splat(21) & ~cube);
+    return Pick(greyOrCube, backwards, Splat(kInversionIndex)) & ~Equal(d, Splat(kInversionIndex));
+}
+
 }  // namespace
 
 OrvoPrimitiveTable& OrvoPrimitives() { return gTable; }
@@ -94,6 +110,29 @@ void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, u
     const Replacement r{true, a, toA, b, toB};
     for (; i < count; i++)
         if (const uint8_t v = r(src[i]); v != skip) dst[i] = v;
+}
+
+void OrvoInvertReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                                 uint8_t toB, uint8_t skip) {
+    const Lanes va = Splat(a), vb = Splat(b), ta = Splat(toA), tb = Splat(toB), s = Splat(skip);
+    const auto lanes = [&](uint8_t* to, const uint8_t* from) {
+        const Lanes v = Load(from), kept = Equal(Pick(Equal(v, va), ta, Pick(Equal(v, vb), tb, v)), s);
+        uint64_t halves[2];
+        std::memcpy(halves, &kept, sizeof halves);
+        if ((halves[0] & halves[1]) == ~uint64_t{0}) return;  // all transparent: the row is not touched
+        const Lanes d = Load(to);
+        Store(to, Pick(kept, d, Inverted(d)));
+    };
+    int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) lanes(dst + i, src + i);
+    if (i == count) return;
+    // The last few through the same lanes, from a copy: no byte beyond the row is read or written.
+    uint8_t to[kLanes] = {}, from[kLanes] = {};
+    const auto rest = static_cast<size_t>(count - i);
+    std::memcpy(to, dst + i, rest);
+    std::memcpy(from, src + i, rest);
+    lanes(to, from);
+    std::memcpy(dst + i, to, rest);
 }
 
 void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
@@ -251,19 +290,12 @@ void OrvoPrimCopyBuffer(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ui
     source += static_cast<ptrdiff_t>(y1 - top) * sourceRowBytes + (x1 - left);
     OrvoAddDirtyRect(x1, y1, x2, y2);
     const bool xorMode = thePort && (thePort->pnMode & 3) == 2;
-    const uint8_t* invert = OrvoInvertTable();
-    const Replacement& r = gReplacement;
+    // Without a replacement, one of a by a: the same lanes, no change.
+    const Replacement r = gReplacement.on ? gReplacement : Replacement{true, 0, 0, 0, 0};
     for (int32_t y = y1; y <= y2; ++y, source += sourceRowBytes) {
         uint8_t* p = Row(px, y) + x1;
-        if (!xorMode) {
-            if (r.on) OrvoCopyReplacedSkipping(p, source, x2 - x1 + 1, r.a, r.toA, r.b, r.toB, transparent);
-            else OrvoCopyBytesSkipping(p, source, x2 - x1 + 1, transparent);
-            continue;
-        }
-        // Without a branch: the inverted value is looked up whether or not it is kept.
-        for (int32_t i = 0; i <= x2 - x1; ++i) {
-            const uint8_t inverted = invert[p[i]];
-            p[i] = r(source[i]) == transparent ? p[i] : inverted;
-        }
+        if (xorMode) OrvoInvertReplacedSkipping(p, source, x2 - x1 + 1, r.a, r.toA, r.b, r.toB, transparent);
+        else if (gReplacement.on) OrvoCopyReplacedSkipping(p, source, x2 - x1 + 1, r.a, r.toA, r.b, r.toB, transparent);
+        else OrvoCopyBytesSkipping(p, source, x2 - x1 + 1, transparent);
     }
 }

@@ -58,6 +58,10 @@ void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_
 // The two in one pass: src's bytes replaced as above, then copied unless equal to skip.
 void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
                               uint8_t toB, uint8_t skip);
+// The xor pen's copy: where src's byte, replaced as above, is not skip, dst's byte becomes its
+// invert-table entry (OrvoInvertTable), 16 at a time.
+void OrvoInvertReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                                uint8_t toB, uint8_t skip);
 
 // The hilite index of the hilite mode: 10 when an inversion colour is configured, else the port's
 // foreground index.

@@ -4,6 +4,8 @@
 #include "QDTestSupport.h"
 #include "toolbox/fonts/GlyphImage.h"
 #include "toolbox/memory/ByteStream.h"
+#include "toolbox/quickdraw/Colour.h"
+#include "toolbox/quickdraw/Primitives.h"
 
 namespace {
 
@@ -153,6 +155,55 @@ TEST_F(CopyBitsTest, SameSizeEightBitCopiesByRows) {
     EXPECT_EQ(Row(d, 0, 4), (std::vector<uint8_t>{static_cast<uint8_t>(d->bkIndex), static_cast<uint8_t>(Color2Index(&rgb[1])),
                                                 static_cast<uint8_t>(Color2Index(&rgb[2])), f}));
     DisposeHandle(table);
+}
+
+TEST_F(CopyBitsTest, XorCopiesInvertByRows) {
+    const uint8_t* invert = OrvoInvertTable();
+    // Every index, in pieces of 13 so that each ends in a part of 16 lanes; source 5 is skipped, 6
+    // is replaced by the skipped value and 5 by 7 (drawn).
+    for (const bool replaced : {false, true}) {
+        uint8_t dst[256], src[256];
+        for (int i = 0; i < 256; ++i) dst[i] = static_cast<uint8_t>(i), src[i] = static_cast<uint8_t>(i % 3 + 5);
+        for (int at = 0; at < 256; at += 13)
+            OrvoInvertReplacedSkipping(dst + at, src + at, std::min(13, 256 - at), replaced ? 6 : 0, replaced ? 5 : 0,
+                                       replaced ? 5 : 0, replaced ? 7 : 0, 5);
+        for (int i = 0; i < 256; ++i) {
+            const bool skipped = replaced ? src[i] == 6 : src[i] == 5;
+            EXPECT_EQ(dst[i], skipped ? i : invert[i]) << i << (replaced ? " replaced" : "");
+        }
+    }
+
+    // Through CopyBits, clipped, onto every index: pixels as the table gives them, and as the copy
+    // through an image of bands (taken while the primitive is not the plain one) gives them.
+    const int16_t w = 37, h = 8;
+    GrafPtr src8 = Source8(w, h);
+    Set(src8, 4, 2, kOrvoGlyphClear);
+    Set(src8, 5, 3, kOrvoGlyphClear);
+    const auto fill = [&](GrafPtr p) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) Set(p, x, y, static_cast<uint8_t>(y * w + x));
+    };
+    GrafPtr direct = Dest(w, h);
+    fill(direct);
+    Rect whole = R(0, 0, h, w), clip = R(1, 3, h, w - 2);
+    ClipRect(&clip);
+    CopyBits(&src8->portBits, &direct->portBits, &whole, &whole, srcXor, nullptr);
+    GrafPtr banded = Dest(w, h);
+    fill(banded);
+    ClipRect(&clip);
+    OrvoPrimitiveTable& prims = OrvoPrimitives();
+    prims.copyBuffer = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, const uint8_t* source, int32_t rowBytes,
+                          uint8_t transparent) { OrvoPrimCopyBuffer(x1, y1, x2, y2, source, rowBytes, transparent); };
+    CopyBits(&src8->portBits, &banded->portBits, &whole, &whole, srcXor, nullptr);
+    OrvoInstallPixelPrimitives();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto before = static_cast<uint8_t>(y * w + x);
+            const uint8_t s = Pixel(src8, x, y);
+            const bool drawn = x >= 3 && x < w - 2 && y >= 1 && s != kWhite8 && s != kOrvoGlyphClear;
+            EXPECT_EQ(Pixel(direct, x, y), drawn ? invert[before] : before) << x << "," << y;
+            EXPECT_EQ(Pixel(banded, x, y), Pixel(direct, x, y)) << x << "," << y;
+        }
 }
 
 TEST_F(CopyBitsTest, ScalingAndClippingOfTheSource) {
