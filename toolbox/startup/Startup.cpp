@@ -50,6 +50,8 @@ OrvoCommandRequest gStartRequest;
 
 void RunExitRoutines() {
     host::StopTimer();
+    // Reading the figure joins the start-up's calibration thread, so no thread outlives the exit.
+    OrvoMachineSpeed();
     while (gRoutineCount > 0) {
         const ExitRoutine r = gRoutines[--gRoutineCount];
         if (r.routine) r.routine();
