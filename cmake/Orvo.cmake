@@ -7,7 +7,9 @@ if(ORVO_WERROR)
 endif()
 if(ORVO_SANITIZE)
   target_compile_options(orvo_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
-                                              -fno-omit-frame-pointer)
+                                              -fno-omit-frame-pointer -g1)
+  # Line tables are all a sanitizer report needs; full debug info made these builds several
+  # gigabytes, more than a small build machine has.
   target_link_options(orvo_flags INTERFACE -fsanitize=address,undefined)
 endif()
 if(ORVO_FUZZ)

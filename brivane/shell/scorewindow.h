@@ -5,6 +5,8 @@
 
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
+#include "toolbox/controls/Controls.h"
+#include "toolbox/dialogs/Dialogs.h"
 
 // The latest time a staff reaches, less 2 (0 for a staff without events); for a part, the largest
 // over its staves.
@@ -24,3 +26,33 @@ void InvalPortee(Document* doc, PorteeHandle staff);
 void GetScoreWindowContentRect(const Document* doc, Rect* rect);
 // Moves the window's content to the rectangle's top left and sizes it to the rectangle.
 void PlaceScoreWindowContent(Document* doc, const Rect& rect);
+
+// --- Windows: creation, layout, drawing and scrolling ---
+
+// A new score window of one part with a treble and a bass staff; null on failure.
+Document* NewScoreWindow();
+// False when the user cancelled at the save question.
+bool CloseScoreWindow(Document* doc);
+void DisposeScoreWindow(Document* doc);
+void LayoutScoreWindow(Document* doc);
+void RelayoutWholeWindow(Document* doc);
+void GrowScoreWindow(WindowPtr window);
+void ZoomScoreWindow(WindowPtr window, int16_t partCode);
+void ScrollViewVertically(Document* doc, int16_t deltaPixels);
+void ScrollViewHorizontally(Document* doc, int16_t deltaQuarters);
+void UpdateVScrollRange(Document* doc);
+// Redrawn now.
+void RedrawPortee(Document* doc, PorteeHandle staff);
+void RedrawPorteeAt(Document* doc, int16_t index);
+void RelayoutAndRedrawMusic(Document* doc);
+void RelayoutAndRedrawWindow(Document* doc);
+// Redrawn at the next update.
+void ErasePreviewAndInvalPortee(Document* doc, PorteeHandle staff);
+void InvalMusicArea(Document* doc);
+// Geometry, in window coordinates.
+bool GetPorteeRect(const Document* doc, int16_t index, Rect* rect);
+int16_t FindPorteeBottomEdge(const Document* doc, int16_t y);  // -1 when no edge is there
+void GetPorteeHeaderRect(PorteeHandle staff, Rect* rect);
+int16_t GetMusicColumnRect(const Document* doc, Rect* rect);  // the left offset
+void SetScrollMax(ControlHandle control, int16_t value);
+int16_t MoveScrollValue(ControlHandle control, int16_t delta);

@@ -42,3 +42,34 @@ void GetScoreWindowContentRect(const Document*, Rect* rect) {
 }
 
 void PlaceScoreWindowContent(Document*, const Rect&) {}
+
+Document* NewScoreWindow() { return nullptr; }
+bool CloseScoreWindow(Document*) { return true; }
+void DisposeScoreWindow(Document*) {}
+void LayoutScoreWindow(Document*) {}
+void RelayoutWholeWindow(Document*) {}
+void GrowScoreWindow(WindowPtr) {}
+void ZoomScoreWindow(WindowPtr, int16_t) {}
+void ScrollViewVertically(Document*, int16_t) {}
+void ScrollViewHorizontally(Document*, int16_t) {}
+void UpdateVScrollRange(Document*) {}
+void RedrawPortee(Document*, PorteeHandle) {}
+void RedrawPorteeAt(Document*, int16_t) {}
+void RelayoutAndRedrawMusic(Document*) {}
+void RelayoutAndRedrawWindow(Document*) {}
+void ErasePreviewAndInvalPortee(Document*, PorteeHandle) {}
+void InvalMusicArea(Document*) {}
+bool GetPorteeRect(const Document*, int16_t, Rect* rect) {
+    if (rect) *rect = Rect{0, 0, 0, 0};
+    return false;
+}
+int16_t FindPorteeBottomEdge(const Document*, int16_t) { return -1; }
+void GetPorteeHeaderRect(PorteeHandle, Rect* rect) {
+    if (rect) *rect = Rect{0, 0, 0, 0};
+}
+int16_t GetMusicColumnRect(const Document* doc, Rect* rect) {
+    GetMusicRect(doc, rect);
+    return 0;
+}
+void SetScrollMax(ControlHandle, int16_t) {}
+int16_t MoveScrollValue(ControlHandle, int16_t) { return 0; }
