@@ -164,9 +164,15 @@ struct InputSource {
     void (*pump)(const InputSink& sink, uint32_t waitMillis);
 };
 
+// The desktop's clipboard, plain text only, in UTF-8.
+struct Clipboard {
+    // False when the clipboard holds no text (empty, or only other kinds of data).
+    bool (*getText)(std::string* utf8);
+    bool (*setText)(const std::string& utf8);
+};
+
 // Services no backend offers yet; their slots come with the backends that fill them.
 struct AudioIn {};
-struct Clipboard {};
 struct Printer {};
 
 // The records in use; a service the chosen backend does not offer is null.

@@ -21,43 +21,85 @@ const uint16_t kMacHigh[128] = {
 
 uint32_t MacRomanToUnicode(uint8_t code) { return code < 0x80 ? code : kMacHigh[code - 0x80]; }
 
+namespace {
+
+// Code page 1252's 0x80-0x9F; the rest is Latin-1.
+constexpr uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+// The next character of utf8 from *i, which moves past it; false for a malformed sequence (*i then
+// moves one byte on). Four-byte sequences decode, and have no Macintosh code.
+bool NextCodePoint(const std::string& utf8, size_t* i, uint32_t* cp) {
+    const auto c = static_cast<uint8_t>(utf8[*i]);
+    size_t n = 0;
+    if (c < 0x80) {
+        *cp = c;
+        n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        *cp = c & 0x1F;
+        n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        *cp = c & 0x0F;
+        n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        *cp = c & 0x07;
+        n = 4;
+    } else {
+        ++*i;
+        return false;
+    }
+    if (*i + n > utf8.size()) {
+        ++*i;
+        return false;
+    }
+    for (size_t k = 1; k < n; k++) {
+        const auto cc = static_cast<uint8_t>(utf8[*i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            ++*i;
+            return false;
+        }
+        *cp = (*cp << 6) | (cc & 0x3F);
+    }
+    *i += n;
+    return true;
+}
+
+// The Macintosh code of a character; -1 when it has none.
+int MacCode(uint32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
+    for (int k = 0; k < 128; k++)
+        if (kMacHigh[k] == cp) return 128 + k;
+    return -1;
+}
+
+}  // namespace
+
 bool Utf8ToMacRoman(const std::string& utf8, std::string* mac) {
     mac->clear();
     for (size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<uint8_t>(utf8[i]);
         uint32_t cp = 0;
-        size_t n = 0;
-        if (c < 0x80) {
-            cp = c;
-            n = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            n = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            n = 3;
-        } else {
-            return false;
-        }
-        if (i + n > utf8.size()) return false;
-        for (size_t k = 1; k < n; k++) {
-            auto cc = static_cast<uint8_t>(utf8[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        i += n;
-        if (cp < 0x80) {
-            *mac += static_cast<char>(cp);
-            continue;
-        }
-        int code = -1;
-        for (int k = 0; k < 128; k++)
-            if (kMacHigh[k] == cp) code = 128 + k;
+        if (!NextCodePoint(utf8, &i, &cp)) return false;
+        const int code = MacCode(cp);
         if (code < 0) return false;
         *mac += static_cast<char>(code);
     }
     return true;
 }
+
+std::string Utf8ToMacRomanLossy(const std::string& utf8, char missing) {
+    std::string mac;
+    mac.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        const int code = NextCodePoint(utf8, &i, &cp) ? MacCode(cp) : -1;
+        mac += code < 0 ? missing : static_cast<char>(code);
+    }
+    return mac;
+}
+
+uint32_t Cp1252ToUnicode(uint8_t code) { return code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : code; }
 
 std::string MacRomanToUtf8(const char* mac) {
     std::string utf8;

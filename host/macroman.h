@@ -12,5 +12,10 @@ uint32_t MacRomanToUnicode(uint8_t code);
 bool Utf8ToMacRoman(const std::string& utf8, std::string* mac);
 // For what the host shows: every Macintosh text converts.
 std::string MacRomanToUtf8(const char* mac);
+// Outside text taken whatever it holds: `missing` stands for every character without a Macintosh
+// code and for every malformed sequence.
+std::string Utf8ToMacRomanLossy(const std::string& utf8, char missing);
+// Code page 1252 to Unicode; its five unassigned codes give themselves.
+uint32_t Cp1252ToUnicode(uint8_t code);
 
 }  // namespace host

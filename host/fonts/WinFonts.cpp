@@ -1,4 +1,5 @@
 #include "host/fonts/WinFonts.h"
+#include "host/macroman.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -172,12 +173,6 @@ OpenFace* Face(const FontRequest& req) {
     return f;
 }
 
-// Code page 1252's 0x80-0x9F; the rest is Latin-1.
-constexpr uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
 FT_UInt GlyphIndex(const OpenFace& f, uint8_t ch) {
     if (f.fermina) {
         for (const FerminaGlyph& g : kFerminaGlyphs)
@@ -186,8 +181,7 @@ FT_UInt GlyphIndex(const OpenFace& f, uint8_t ch) {
         return 0;
     }
     if (f.symbol) return FT_Get_Char_Index(f.face, 0xF000u + ch);
-    const uint32_t u = ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch;
-    return FT_Get_Char_Index(f.face, u);
+    return FT_Get_Char_Index(f.face, host::Cp1252ToUnicode(ch));
 }
 
 bool SetSize(OpenFace& f, int pixelSize) {

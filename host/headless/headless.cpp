@@ -121,7 +121,37 @@ constexpr InputSource kInput = {
     .pump = detail::PumpEvents,
 };
 
+// The fake desktop clipboard tests put text on and read back.
+std::string gClipboardText;
+bool gClipboardHasText = false;
+
+bool GetClipboard(std::string* utf8) {
+    if (!gClipboardHasText) return false;
+    *utf8 = gClipboardText;
+    return true;
+}
+
+bool SetClipboard(const std::string& utf8) {
+    gClipboardText = utf8;
+    gClipboardHasText = true;
+    return true;
+}
+
+constexpr Clipboard kClipboard = {
+    .getText = GetClipboard,
+    .setText = SetClipboard,
+};
+
 }  // namespace
+
+void SetClipboardText(const std::string& utf8) { SetClipboard(utf8); }
+
+bool ClipboardText(std::string* utf8) { return GetClipboard(utf8); }
+
+void ClearClipboard() {
+    gClipboardText.clear();
+    gClipboardHasText = false;
+}
 
 void Fill(Services* services) {
     services->clock = &kClock;
@@ -130,6 +160,7 @@ void Fill(Services* services) {
     services->input = &kInput;
     services->midi = &Midi();
     services->audioOut = &Audio();
+    services->clipboard = &kClipboard;
 }
 
 uint64_t detail::Millis() { return MonotonicMillis(); }

@@ -56,6 +56,12 @@ void PushExpose(uint64_t atMillis = 0);
 size_t PendingInput();
 void ClearInput();
 
+// The fake desktop clipboard: text put there as another program would, read back, or emptied (as
+// when another program copies a picture).
+void SetClipboardText(const std::string& utf8);
+bool ClipboardText(std::string* utf8);
+void ClearClipboard();
+
 // The cursor last shown, and how many times one was shown (the arrow, 0, before any).
 CursorShape LastCursor();
 int CursorChanges();

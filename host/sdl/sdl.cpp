@@ -174,12 +174,33 @@ bool Open(std::string* reason) {
     return true;
 }
 
+namespace {
+
+bool GetClipboard(std::string* utf8) {
+    if (!SDL_HasClipboardText()) return false;
+    char* text = SDL_GetClipboardText();
+    if (!text) return false;
+    *utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
+bool SetClipboard(const std::string& utf8) { return SDL_SetClipboardText(utf8.c_str()) == 0; }
+
+constexpr Clipboard kClipboard = {
+    .getText = GetClipboard,
+    .setText = SetClipboard,
+};
+
+}  // namespace
+
 void Fill(Services* services) {
     services->clock = &kClock;
     services->timer = &kTimer;
     services->presenter = &kPresenter;
     services->input = &kInput;
     services->audioOut = &Audio();
+    services->clipboard = &kClipboard;
 }
 
 void Close() {

@@ -9,6 +9,7 @@
 #include "toolbox/quickdraw/Rasterizer.h"
 #include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
+#include "toolbox/scrap/Scrap.h"
 #include "toolbox/startup/Startup.h"
 #include "toolbox/windows/Windows.h"
 
@@ -26,6 +27,7 @@ void ResetToolbox() {
     OrvoResetEvents();  // input with them
     OrvoResetResources();
     OrvoResetFolders();
+    OrvoResetScrap();
 }
 
 }  // namespace testsupport

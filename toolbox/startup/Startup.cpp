@@ -18,6 +18,7 @@
 #include "toolbox/quickdraw/Screen.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
+#include "toolbox/scrap/Scrap.h"
 #include "toolbox/system/Ini.h"
 #include "toolbox/system/MainWindow.h"
 #include "toolbox/system/Prefs.h"
@@ -171,6 +172,8 @@ void InitGraf() {
     if (!layers.blitScreenRect) layers.blitScreenRect = OrvoBlitScreenRect;
     if (!layers.releaseScreen) layers.releaseScreen = OrvoReleaseWinG;
     layers.endProgram = ExitToShell;
+    layers.exportScrap = OrvoExportScrapText;
+    layers.importScrap = OrvoImportScrapText;
     OrvoSetMainWindowHooks(layers);
     if (!OrvoCreateMainWindow(nullptr)) {
         OrvoShowSystemError("Impossible de creer la fenetre de l'application");

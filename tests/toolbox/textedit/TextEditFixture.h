@@ -35,6 +35,8 @@ constexpr int16_t kBigLine = 14;
 class TextEditTest : public qdtest::QuickDrawTest {
 protected:
     void SetUp() override {
+        // The scrap's handle lives for the run: made before the handles are counted.
+        ZeroScrap();
         QuickDrawTest::SetUp();
         host::headless::UseVirtualClock(1000000);
         host::headless::ClearInput();
