@@ -229,13 +229,13 @@
     ""  # 224
     ""  # 225
     ""  # 226
-    ""  # 227
+    "Enregistrer seulement la partie sélectionnée du son ?"  # 227
     ""  # 228
     ""  # 229
     ""  # 230
     ""  # 231
-    ""  # 232
-    ""  # 233
+    "La mémoire ne suffit pas pour tout le son. Garder ce qui tient ?"  # 232
+    "Les données du son sont incomplètes dans ce fichier. Charger ce qu'il contient ?"  # 233
     ""  # 234
     ""  # 235
     ""  # 236

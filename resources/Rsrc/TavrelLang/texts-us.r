@@ -229,13 +229,13 @@
     ""  # 224
     ""  # 225
     ""  # 226
-    ""  # 227
+    "Save only the selected part of the sound?"  # 227
     ""  # 228
     ""  # 229
     ""  # 230
     ""  # 231
-    ""  # 232
-    ""  # 233
+    "There is not enough memory for the whole sound. Keep as much of it as fits?"  # 232
+    "The sound data in this file is incomplete. Load what it holds?"  # 233
     ""  # 234
     ""  # 235
     ""  # 236

@@ -13,6 +13,7 @@
 #include "midiout.h"
 #include "potard.h"
 #include "prompts.h"
+#include "samplefiles.h"
 #include "sclesol.h"
 #include "scoda.h"
 #include "scorefile.h"
@@ -59,12 +60,14 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("sample files", kSampleFileNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("sample files", kSampleFileStrings),
 };
 
 std::string TypeName(ResType t) {
