@@ -59,12 +59,14 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("key and time dialog", kKeyTimeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("drawing helpers", kDrawHelperStrings),
 };
 
 std::string TypeName(ResType t) {
