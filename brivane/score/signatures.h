@@ -129,6 +129,9 @@ int16_t PositionOfKey(int16_t key);
 // Offers the key, the numerator and the denominator; on OK (true) they take what the user chose and
 // mode the transposition (kTransposeNone, Up or Down). Cancel changes nothing.
 bool AskKeyAndTime(int16_t* key, int16_t* mode, int16_t* numerator, int16_t* denominator);
+// The key and time command at the measure under window point h: the dialog offers the signature
+// in force there; OK applies the change (ApplyKeyTimeChange). False when nothing changed.
+bool DoKeyTimeChange(Document* doc, Point point);
 
 constexpr int16_t kKeyTimeDialogId = 1004;
 constexpr int16_t kKeyNamesId = 1091;

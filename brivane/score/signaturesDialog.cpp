@@ -2,10 +2,12 @@
 // of the music that follows, and the two numbers of the time signature.
 #include <cstring>
 
+#include "bricvt.h"
 #include "bridial.h"
 #include "bripobj.h"
 #include "dialoglists.h"
 #include "drawhelpers.h"
+#include "measures.h"
 #include "saffinst.h"
 #include "sclesol.h"
 #include "score.h"
@@ -133,4 +135,15 @@ bool AskKeyAndTime(int16_t* key, int16_t* mode, int16_t* numerator, int16_t* den
     if (gPreview) DisposePart(gPreview);
     gPreview = nullptr;
     return ok;
+}
+
+bool DoKeyTimeChange(Document* doc, Point point) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part) return false;
+    const int32_t m = WindowXToMeasure(doc, point.h);
+    if (m < 0 || m >= kMaxMeasures) return false;
+    int16_t key = 0, mode = kTransposeNone, numerator = 4, denominator = 4;
+    GetMeasureSignature(part, m, &key, &numerator, &denominator);
+    if (!AskKeyAndTime(&key, &mode, &numerator, &denominator)) return false;
+    return ApplyKeyTimeChange(doc, static_cast<int16_t>(m), key, mode, numerator, denominator);
 }

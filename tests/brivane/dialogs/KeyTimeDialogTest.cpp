@@ -1,7 +1,12 @@
 // The key and time dialog driven by scripted keys and clicks: what each way out answers, the
 // numbers it refuses, the question on an inexact division, the key's scroll bar, and its looks in
 // both languages.
+#include "bricvt.h"
+#include "bripobj.h"
+#include "measures.h"
+#include "sclesol.h"
 #include "signatures.h"
+#include "undo.h"
 #include "tests/brivane/dialogs/AppDialogsFixture.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Golden.h"
@@ -107,6 +112,36 @@ TEST_F(KeyTimeDialogTest, EachWayOutAnswersAsItShould) {
         host::headless::ClearInput();
         FlushEvents(everyEvent, 0);
     }
+}
+
+// The command offers what is in force at the measure clicked and stores the answer there.
+TEST_F(KeyTimeDialogTest, TheCommandChangesTheMeasureUnderThePoint) {
+    Document* doc = AllocDocument();
+    ASSERT_NE(doc, nullptr);
+    PartHandle part = NewPart(nullptr);
+    ASSERT_NE(part, nullptr);
+    (**part).document = doc;
+    ASSERT_NE(NewPorteeOfKind(part, kPorteeTreble), nullptr);
+    doc->viewRect = Rect{0, 0, 300, 600};
+    doc->currentPart = part;
+    (**part).usedMeasures = 8;
+    ComputeMeasurePositions(part);
+    ASSERT_TRUE(SetInitialKey(part, 2));
+    const Point inThird = {50, static_cast<int16_t>(MeasureToWindowX(doc, 2) + 10)};
+    Type("\t8\r");
+    EXPECT_TRUE(DoKeyTimeChange(doc, inThird));
+    int16_t key = -1, numerator = 0, denominator = 0;
+    EXPECT_EQ(GetTimeSignatureAt(part, 2, &key, &numerator, &denominator), 192);
+    EXPECT_EQ(key, 2);
+    EXPECT_EQ(numerator, 4);
+    EXPECT_EQ(denominator, 8);
+    EXPECT_EQ(GetTimeSignatureAt(part, 1, &key, &numerator, &denominator), 384);
+    Type("\x1b");
+    EXPECT_FALSE(DoKeyTimeChange(doc, inThird));
+    EXPECT_FALSE(gGuardFired);
+    ClearUndo(doc);
+    DisposePart(part);
+    DisposePtr(reinterpret_cast<Ptr>(doc));
 }
 
 TEST_F(KeyTimeDialogTest, AsDrawn) {
