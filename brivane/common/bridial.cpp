@@ -13,7 +13,9 @@
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteUtils.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/menus/MenuBar.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/quickdraw/Picture.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/system/MainWindow.h"
@@ -31,6 +33,13 @@ constexpr int16_t kFileMenu = 1001;
 constexpr int16_t kEditMenu = 1002;
 constexpr int16_t kWindowsMenu = 1006;
 constexpr uint8_t kHelpChar = 16;
+constexpr int16_t kAboutMenu = 1000;
+constexpr int16_t kHelpMenu = 1009;
+constexpr int16_t kPageSetupItem = 12;
+constexpr int16_t kPrintMenuItem = 13;
+constexpr int16_t kPictureButton = -132;
+constexpr int16_t kPictureButtonPressed = -133;
+DialogMenuHooks gMenuHooks = {nullptr, nullptr, nullptr};
 
 void (*gModalIdle)() = nullptr;
 FloatingWindowHooks gFloating = {nullptr, nullptr};
@@ -56,7 +65,8 @@ int16_t ItemKind(DialogPtr dialog, int16_t item) {
 }
 
 bool IsTextKind(int16_t kind) { return kind == statText || kind == editText; }
-bool IsControlKind(int16_t kind) { return kind >= ctrlItem && kind < ctrlItem + 4; }
+// A 'CNTL' item holds its resource, not a control.
+bool IsControlKind(int16_t kind) { return kind >= ctrlItem && kind < ctrlItem + resCtrl; }
 
 // The program is not ended under a modal dialog: the dialog is cancelled and the user may quit
 // again once it is gone.
@@ -185,6 +195,7 @@ void RunModalDialog(DialogContext* ctx, int16_t* item) {
     *item = kNoItem;
     if (!ctx || !ctx->dialog) return;
     gRunning = ctx;
+    DrawDebugStatus();
     CallModalIdleHook();
     EventRecord event;
     bool got = GetNextEvent(everyEvent, &event);
@@ -244,13 +255,43 @@ void RunModalDialog(DialogContext* ctx, int16_t* item) {
         if (DialogSelect(&event, &hit, &n) && hit == ctx->dialog) *item = n;
         return;
     }
-    if (event.what == mouseDown) {
-        WindowPtr window = nullptr;
-        if (FindWindow(event.where, &window) == inDrag && window == ctx->dialog) {
-            Rect limit = screenBits.bounds;
-            DragWindow(window, event.where, &limit);
-        }
+    HandleDialogMenuClick(ctx->dialog, &event, item, nullptr);
+}
+
+void SetDialogMenuHooks(const DialogMenuHooks* hooks) { gMenuHooks = hooks ? *hooks : DialogMenuHooks{}; }
+
+void HandleDialogMenuClick(DialogPtr dialog, const EventRecord* event, int16_t* item, DialogPtr front) {
+    if (!dialog || !event || !item || event->what != mouseDown) return;
+    WindowPtr window = nullptr;
+    switch (FindWindow(event->where, &window)) {
+        case inDrag:
+            if (window == dialog) {
+                Rect limit = screenBits.bounds;
+                DragWindow(window, event->where, &limit);
+            }
+            break;
+        case inMenuBar: DoDialogMenuCommand(front ? front : dialog, MenuSelect(event->where), item); break;
+        default: break;
     }
+}
+
+void DoDialogMenuCommand(DialogPtr dialog, int32_t choice, int16_t* item) {
+    const auto menu = static_cast<int16_t>(choice >> 16), n = static_cast<int16_t>(choice & 0xFFFF);
+    if (menu == 0) return;
+    if (gMenuHooks.helpModeOn && gMenuHooks.helpModeOn()) {
+        if (gMenuHooks.endHelpMode) gMenuHooks.endHelpMode();
+        if (item) *item = kHelpItem;
+    } else if (menu == kFileMenu && n == kPrintMenuItem) {
+        if (item) *item = kPrintItem;
+    } else if (menu == kEditMenu) {
+        if (n == 3) DlgCut(dialog);
+        else if (n == 4) DlgCopy(dialog);
+        else if (n == 5) DlgPaste(dialog);
+    } else if (menu == kAboutMenu || menu == kWindowsMenu || menu == kHelpMenu ||
+               (menu == kFileMenu && n == kPageSetupItem)) {
+        if (gMenuHooks.menuCommand) gMenuHooks.menuCommand(menu, n);
+    }
+    HiliteMenu(0);
 }
 
 void CloseModalDialog(DialogContext* ctx) {
@@ -270,6 +311,12 @@ void CloseModalDialog(DialogContext* ctx) {
         ctx->menusBefore = nullptr;
     }
     if (gFloating.setActive) gFloating.setActive(ctx->floatingWasActive);
+}
+
+bool EscapeCancels(DialogContext* ctx, int16_t, uint8_t c) {
+    if (!ctx || c != 27) return false;
+    ctx->filterItem = 2;
+    return true;
 }
 
 bool TrackDialogClick(DialogPtr dialog, const EventRecord* event, int16_t* item) {
@@ -422,6 +469,29 @@ void DrawDefaultButtonOutline(DialogPtr, int16_t, const Rect* rect, OrvoDialogIt
                     static_cast<int16_t>(rect->right + 4), static_cast<int16_t>(rect->bottom + 4));
 }
 
+namespace {
+
+void DrawItemPictureProc(DialogPtr dialog, int16_t item, const Rect*, OrvoDialogItem*) {
+    DrawItemPicture(dialog, item, false);
+}
+
+}  // namespace
+
+void DrawItemPicture(DialogPtr dialog, int16_t item, bool pressed) {
+    Rect r;
+    if (!GetItemRect(dialog, item, &r)) return;
+    PicHandle picture = GetPicture(pressed ? kPictureButtonPressed : kPictureButton);
+    if (!picture) return;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(dialog);
+    DrawPicture(picture, &r);
+    if (!IsItemEnabled(dialog, item)) DimRectGrey(&r);
+    SetPort(saved);
+}
+
+bool InstallItemPicture(DialogPtr dialog, int16_t item) { return SetUserItemProc(dialog, item, DrawItemPictureProc); }
+
 // --- Items ---
 
 bool SetUserItemProc(DialogPtr dialog, int16_t item, UserItemProcPtr proc) {
@@ -526,6 +596,13 @@ bool SelectItemText(DialogPtr dialog, int16_t item) {
     return true;
 }
 
+void ShiftItemTexts(DialogPtr dialog, int16_t first, int16_t last, const char* text) {
+    char next[256];
+    for (int16_t i = first; i < last; i++)
+        if (GetItemText(dialog, static_cast<int16_t>(i + 1), next)) SetItemText(dialog, i, next);
+    SetItemText(dialog, last, text);
+}
+
 ControlHandle GetItemControl(DialogPtr dialog, int16_t item) {
     if (!IsControlKind(ItemKind(dialog, item))) return nullptr;
     return reinterpret_cast<ControlHandle>(ItemRecord(dialog, item)->handle);
@@ -607,6 +684,24 @@ void SetItemRect(DialogPtr dialog, int16_t item, const Rect* rect) {
     if (record && rect) record->rect = *rect;
 }
 
+void SizeItem(DialogPtr dialog, int16_t item, int16_t width, int16_t height) {
+    OrvoDialogItem* record = ItemRecord(dialog, item);
+    if (!record) return;
+    Rect& r = record->rect;
+    if (width >= 0) r.right = static_cast<int16_t>(r.left + width);
+    if (height >= 0) r.bottom = static_cast<int16_t>(r.top + height);
+    if (ControlHandle control = GetItemControl(dialog, item))
+        SizeControl(control, static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+}
+
+void MoveItem(DialogPtr dialog, int16_t item, int16_t h, int16_t v) {
+    OrvoDialogItem* record = ItemRecord(dialog, item);
+    if (!record) return;
+    Rect& r = record->rect;
+    OffsetRect(&r, static_cast<int16_t>(h >= 0 ? h - r.left : 0), static_cast<int16_t>(v >= 0 ? v - r.top : 0));
+    if (ControlHandle control = GetItemControl(dialog, item)) MoveControl(control, r.left, r.top);
+}
+
 void GrayItem(DialogPtr dialog, int16_t item) {
     Rect r;
     if (GetItemRect(dialog, item, &r)) DimRectGrey(&r);
@@ -636,19 +731,44 @@ void RestoreClip(RgnHandle saved) {
     DisposeRgn(saved);
 }
 
-void RedrawRect(DialogPtr dialog, const Rect* rect) {
-    if (!dialog || !rect) return;
+void RedrawRgn(DialogPtr dialog, RgnHandle region) {
+    if (!dialog || !region) return;
     GrafPtr saved;
     GetPort(&saved);
     SetPort(dialog);
-    ValidRect(rect);
-    RgnHandle clip = ClipToRect(rect);
-    RgnHandle region = NewRgn();
-    RectRgn(region, rect);
+    ValidRgn(region);
+    RgnHandle clip = NewRgn();
+    GetClip(clip);
+    RgnHandle inside = NewRgn();
+    SectRgn(region, clip, inside);
+    SetClip(inside);
+    DisposeRgn(inside);
     UpdtDialog(dialog, region);
-    DisposeRgn(region);
     RestoreClip(clip);
     SetPort(saved);
+}
+
+void RedrawRect(DialogPtr dialog, const Rect* rect) {
+    if (!dialog || !rect) return;
+    RgnHandle region = NewRgn();
+    RectRgn(region, rect);
+    RedrawRgn(dialog, region);
+    DisposeRgn(region);
+}
+
+void VisitDialogItems(DialogPtr dialog) {
+    if (!dialog) return;
+    const int16_t count = CountDITL(dialog);
+    for (int16_t i = 1; i <= count; i++) {
+        int16_t type;
+        Handle handle;
+        Rect r;
+        GetDItem(dialog, i, &type, &handle, &r);
+    }
+}
+
+void VisitModalDialogItems(const DialogContext* ctx) {
+    if (ctx) VisitDialogItems(ctx->dialog);
 }
 
 void RedrawItem(DialogPtr dialog, int16_t item) {

@@ -39,6 +39,23 @@ DialogPtr OpenModalDialog(int16_t id, bool editMenu, bool fileMenu, DialogContex
 // One event: *item the item hit, or a pseudo-item. A close request of the host gives item 2.
 void RunModalDialog(DialogContext* ctx, int16_t* item);
 void CloseModalDialog(DialogContext* ctx);
+// The key filter of dialogs with a Cancel button: Escape answers item 2.
+bool EscapeCancels(DialogContext* ctx, int16_t modifiers, uint8_t character);
+// A mouse-down outside the running dialog: its title bar drags it; the menu bar runs the choice
+// (DoDialogMenuCommand). *item the item the choice stands for, or kNoItem. The Edit menu's
+// commands go to front when given, else to dialog.
+void HandleDialogMenuClick(DialogPtr dialog, const EventRecord* event, int16_t* item, DialogPtr front);
+// A menu choice (menu << 16 | item) made while a dialog runs: print gives kPrintItem; cut, copy and
+// paste act in the dialog's text field; the About, Windows and Help menus and page setup go to the
+// program (DialogMenuHooks); in help mode every choice ends the mode and gives kHelpItem.
+void DoDialogMenuCommand(DialogPtr dialog, int32_t choice, int16_t* item);
+// What the program does for the menu commands a dialog lets through. Null slots do nothing.
+struct DialogMenuHooks {
+    void (*menuCommand)(int16_t menu, int16_t item);
+    bool (*helpModeOn)();
+    void (*endHelpMode)();
+};
+void SetDialogMenuHooks(const DialogMenuHooks* hooks);
 // A mouse-down in the dialog: true with the item under it, tracked (sliders live).
 bool TrackDialogClick(DialogPtr dialog, const EventRecord* event, int16_t* item);
 bool IsDialogWindow(WindowPtr window);
@@ -92,6 +109,10 @@ void DrawItemFrame(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogI
 void DrawItemGrayFrame(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogItem* record);
 void DrawItemGrayedBox(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogItem* record);
 void DrawDefaultButtonOutline(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogItem* record);
+// The picture button: picture -132 (-133 when pressed) scaled into the item, greyed when the item
+// is disabled. Dialogs draw it pressed while its action runs, plain again afterwards.
+void DrawItemPicture(DialogPtr dialog, int16_t item, bool pressed);
+bool InstallItemPicture(DialogPtr dialog, int16_t item);
 
 // --- Items (a wrong item type is reported as an internal error of bridial) ---
 
@@ -112,6 +133,8 @@ void FormatRealText(char* buf, size_t size, double x, bool french);
 // true when the field holds a number in min..max; else *bad := item.
 bool CheckItemNumberRange(DialogPtr dialog, int16_t item, int16_t* n, int16_t* bad, int16_t min, int16_t max);
 bool SelectItemText(DialogPtr dialog, int16_t item);
+// Items first to last - 1 take the next item's text; item last takes text.
+void ShiftItemTexts(DialogPtr dialog, int16_t first, int16_t last, const char* text);
 int16_t GetItemCheck(DialogPtr dialog, int16_t item);
 bool SetItemCheck(DialogPtr dialog, int16_t item, int16_t value);
 void ToggleItemCheck(DialogPtr dialog, int16_t item);
@@ -122,11 +145,21 @@ void SetItemEnabled(DialogPtr dialog, int16_t item, bool enable);
 void ShowHideItem(DialogPtr dialog, int16_t item, bool show);
 bool GetItemRect(WindowPtr dialog, int16_t item, Rect* rect);
 void SetItemRect(DialogPtr dialog, int16_t item, const Rect* rect);
+// New width and height (a negative one keeps the current) from the item's top-left; a control
+// follows.
+void SizeItem(DialogPtr dialog, int16_t item, int16_t width, int16_t height);
+// New top-left (a negative coordinate keeps the current); a control follows.
+void MoveItem(DialogPtr dialog, int16_t item, int16_t h, int16_t v);
 ControlHandle GetItemControl(DialogPtr dialog, int16_t item);
 void GrayItem(DialogPtr dialog, int16_t item);
 void FrameItem(DialogPtr dialog, int16_t item);
 void RedrawItem(DialogPtr dialog, int16_t item);
 void RedrawRect(DialogPtr dialog, const Rect* rect);
+// The region is local to the dialog.
+void RedrawRgn(DialogPtr dialog, RgnHandle region);
+// Fetches every item once, drawing nothing.
+void VisitDialogItems(DialogPtr dialog);
+void VisitModalDialogItems(const DialogContext* ctx);
 RgnHandle ClipToRect(const Rect* rect);
 void RestoreClip(RgnHandle saved);
 
@@ -138,4 +171,6 @@ inline constexpr OrvoResourceNeed kBridialNeeds[] = {
     {FourCC("DITL"), 150, 0, "bbsu", 0},
     {FourCC("ALRT"), 102, 12, nullptr, 0},
     {FourCC("DITL"), 102, 0, "bbbs", 0},
+    {FourCC("PICT"), -132, 10, nullptr, 0},
+    {FourCC("PICT"), -133, 10, nullptr, 0},
 };

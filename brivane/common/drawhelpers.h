@@ -8,16 +8,20 @@
 
 #include "toolbox/MacTypes.h"
 #include "toolbox/quickdraw/QDTypes.h"
+#include "toolbox/resources/Resources.h"
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/windows/Windows.h"
 
 constexpr int32_t kLightGreyColor = 224;  // the toolbox's extra classic colour
 constexpr int16_t kProgramPaletteId = 128;
 
-// The texts of the dialog helpers, in 'STR#' kDialogTextsId.
+// The colour button's text without a colour, in 'STR#' 1000.
+constexpr int16_t kNoColourText = 257;
+inline constexpr OrvoStringNeed kDrawHelperStrings[] = {{1000, kNoColourText, kNoColourText}};
+
+// The texts of the dialog helpers, in 'STR#' kDialogTextsId (entry 1 is no longer read).
 constexpr int16_t kDialogTextsId = 1090;
 enum : int16_t {
-    kTextNoColour = 1,      // the colour button without a colour
     kTextListOverflow = 2,  // a dialog list past its capacity
     kTextNotANumber = 3,    // a number field holding anything else
     kTextNumberRange = 4,   // a number outside its range: %d and %d, the bounds
@@ -75,6 +79,47 @@ bool PollMouseLocal(Point* where);
 void DrawBevelBox(const Rect* rect, bool fill);
 // The colour button of dialogs: a swatch of palette entry colour, or the no-colour text for 0.
 void DrawColorBox(WindowPtr dialog, int16_t item, int16_t colour);
+
+// --- Pictures and glyphs ---
+
+// The picture's black drawn in palette entry colour over rect; the rest of rect is left as it was.
+// Nothing is drawn when no offscreen port can be had.
+void DrawPictureInColor(PicHandle picture, const Rect* rect, int16_t colour);
+// The rest glyph of the duration rounded down to a multiple of 6 ticks; 0 when it has none.
+uint8_t DurationGlyph(int32_t duration);
+// That glyph in the music font with the pen at (h, v + 2); then text size 0 and font 3.
+void DrawDurationGlyph(int16_t h, int16_t v, int32_t duration);
+
+// --- The owner-drawn pop-up menu: rows of 12 pixels in font 3, size 9, over a rectangle ---
+
+constexpr int16_t kDrawnPopupMenuId = 5474;
+constexpr int16_t kDrawnPopupRow = 12;
+// A new menu over rect (local to the current port) with DrawnPopupMenuProc as its definition;
+// the caller appends its items and tracks it with PopUpMenuSelect. One such menu at a time.
+MenuHandle NewDrawnPopupMenu(const Rect* rect);
+void DisposeDrawnPopupMenu(MenuHandle menu);
+void DrawnPopupMenuProc(int16_t message, MenuHandle menu, Rect* rect, Point point, int16_t* item);
+// Row i (from 1) of a menu shown at rect.
+Rect DrawnPopupItemRect(const Rect* rect, int16_t i);
+// The item whose row holds the point; 0 for none and for a separator ("-").
+int16_t DrawnPopupItemAt(MenuHandle menu, const Rect* rect, Point point);
+// Items above 30 are always enabled.
+bool IsDrawnPopupItemEnabled(MenuHandle menu, int16_t i);
+
+// --- The debug status line: free memory and busy voices at the top right of the screen ---
+
+// Shown only while set (from the about box).
+void SetDebugStatusShown(bool shown);
+// The voices playing and the voices there are; null slots count none.
+struct DebugStatusHooks {
+    void (*countVoices)(int16_t* busy, int16_t* count);
+};
+void SetDebugStatusHooks(const DebugStatusHooks* hooks);
+// Redraws the line when its text changed; holding key code 18 counts the difference from now.
+void DrawDebugStatus();
+// The text last drawn; tests.
+const char* GetDebugStatusText();
+void ResetDebugStatus();
 
 // --- The colour picker: 32 columns by 8 rows of 10-pixel cells ---
 

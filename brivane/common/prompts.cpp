@@ -16,7 +16,6 @@ constexpr int16_t kTextPrompt = 1009;
 constexpr int16_t kSliderPrompt = 1034;
 constexpr int16_t kPasswordHelp = 67;
 constexpr uint8_t kBullet = 0xA5;
-constexpr uint8_t kEscape = 27;
 constexpr uint8_t kBackspace = 8;
 
 // One prompt runs at a time: its typed password, kept out of the dialog's field.
@@ -32,12 +31,6 @@ void (*gLiveAction)(int16_t) = nullptr;
 void Wipe(void* p, size_t n) {
     volatile auto* bytes = static_cast<volatile char*>(p);
     for (size_t i = 0; i < n; i++) bytes[i] = 0;
-}
-
-bool EscapeCancels(DialogContext* ctx, int16_t, uint8_t c) {
-    if (c != kEscape) return false;
-    ctx->filterItem = 2;
-    return true;
 }
 
 void ShowBullets(DialogContext* ctx) {

@@ -119,3 +119,24 @@ void RebuildAfterSignatureChange(Document* doc);
 // key and time (the dialog's own checks are CheckKeyTimeFields), or when the change cannot be
 // stored (what was done can be undone).
 bool ApplyKeyTimeChange(Document* doc, int16_t m, int16_t key, int16_t mode, int16_t numerator, int16_t denominator);
+
+// --- The key and time dialog ---
+
+// The key control runs from seven flats on the left through C to seven sharps on the right.
+int16_t KeyAtPosition(int16_t position);
+// The position of a key; C for anything that is not a key.
+int16_t PositionOfKey(int16_t key);
+// Offers the key, the numerator and the denominator; on OK (true) they take what the user chose and
+// mode the transposition (kTransposeNone, Up or Down). Cancel changes nothing.
+bool AskKeyAndTime(int16_t* key, int16_t* mode, int16_t* numerator, int16_t* denominator);
+// The key and time command at the measure under window point h: the dialog offers the signature
+// in force there; OK applies the change (ApplyKeyTimeChange). False when nothing changed.
+bool DoKeyTimeChange(Document* doc, Point point);
+
+constexpr int16_t kKeyTimeDialogId = 1004;
+constexpr int16_t kKeyNamesId = 1091;
+inline constexpr OrvoResourceNeed kKeyTimeDialogNeeds[] = {
+    {FourCC("DLOG"), kKeyTimeDialogId, 20, nullptr, 0},
+    {FourCC("DITL"), kKeyTimeDialogId, 0, "bbuurrree", 0},
+    {FourCC("STR#"), kKeyNamesId, 0, nullptr, 15},
+};

@@ -1,12 +1,31 @@
 #include "apphooks.h"
 
+#include <algorithm>
+
 #include "application.h"
+#include "bridial.h"
+#include "drawhelpers.h"
 #include "editops.h"
 #include "ruler.h"
 #include "scorehooks.h"
 #include "scorewindow.h"
+#include "sdomuse.h"
 #include "soundhooks.h"
 #include "staffdialogs.h"
+#include "toolbox/windows/Windows.h"
+#include "waveout.h"
+
+namespace {
+
+void CountBusyVoices(int16_t* busy, int16_t* count) {
+    MixerLock lock;
+    *count = std::clamp<int16_t>(VoicesInUse(), 0, kVoiceTableSize);
+    *busy = 0;
+    for (int16_t i = 0; i < *count; i++)
+        if (const Voice* v = GetVoice(i); v && v->state != kVoiceFree) ++*busy;
+}
+
+}  // namespace
 
 void InstallApplicationHooks() {
     static constexpr ScoreShellHooks kShellHooks = {
@@ -17,4 +36,9 @@ void InstallApplicationHooks() {
     };
     SetScoreShellHooks(&kShellHooks);
     InstallScoreSoundHooks();
+    // Playback is serviced, and ends cleanly, while a modal loop, a drag or a tracking loop runs.
+    SetModalIdleHook(PlaybackIdle);
+    DragHook = PlaybackIdle;
+    static constexpr DebugStatusHooks kDebugStatus = {CountBusyVoices};
+    SetDebugStatusHooks(&kDebugStatus);
 }

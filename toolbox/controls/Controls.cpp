@@ -293,6 +293,7 @@ int16_t TrackControl(ControlHandle control, Point start, ControlActionProcPtr ac
         int16_t first = -1;
         bool under = false;
         for (;;) {
+            if (DragHook) DragHook();  // the application's playback goes on while the button is held
             Point mouse;
             const bool down = orvo_windows::PollMouse(&mouse);
             GlobalToLocal(&mouse);

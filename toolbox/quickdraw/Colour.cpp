@@ -9,6 +9,7 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Recorder.h"
+#include "toolbox/quickdraw/Screen.h"
 #include "toolbox/system/Ini.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr int32_t kScreenSeed = 4;
 
 OrvoPaletteEntry gPalette[256];
 bool gHiliteFlag = false;
+bool gPaletteMade = false;
 uint8_t gInvert[256];
 int16_t gClassicIndex[13];
 CTabHandle gScreenTable = nullptr;
@@ -125,7 +127,15 @@ void OrvoBuildPalette(const uint8_t invertRgb[3]) {
     BuildScreenTable();
     for (int e = 0; e < 13; ++e) gClassicIndex[e] = static_cast<int16_t>(Color2Index(&kStandardColours[e]));
     BuildInvertTable();
+    gPaletteMade = true;
 }
+
+void OrvoSelectPalette() {
+    if (gPaletteMade) OrvoSetWinGColors();
+}
+
+void OrvoDeletePalette() { gPaletteMade = false; }
+bool OrvoPaletteExists() { return gPaletteMade; }
 
 const OrvoPaletteEntry* OrvoPaletteEntries() { return gPalette; }
 bool OrvoHiliteFlag() { return gHiliteFlag; }

@@ -38,6 +38,13 @@ void OrvoCreePaletteWindows();
 // The same with the inversion colour given.
 void OrvoBuildPalette(const uint8_t invertRgb[3]);
 
+// Hands the palette's colours to the screen's window (before the window is painted, and after the
+// palette was rebuilt); nothing while no palette exists.
+void OrvoSelectPalette();
+// At exit: the palette is gone, and OrvoSelectPalette does nothing until it is built again.
+void OrvoDeletePalette();
+bool OrvoPaletteExists();
+
 const OrvoPaletteEntry* OrvoPaletteEntries();
 // Set when an inversion colour is configured: the hilite mode then swaps with index 10.
 bool OrvoHiliteFlag();

@@ -177,7 +177,7 @@ bool OrvoResizeScreen(const Rect* rect) {
     EraseRect(&screenBits.bounds);
     if (gHooks.resetWindows) gHooks.resetWindows();
     ShowCursor();
-    OrvoSetWinGColors();
+    OrvoSelectPalette();
     OrvoEndDraw();
     SetPort(saved);
     return true;

@@ -13,6 +13,7 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/fonts/WinFonts.h"
+#include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/Picture.h"
 #include "toolbox/quickdraw/Screen.h"
@@ -139,6 +140,16 @@ int WinMain(int argc, char** argv, void (*mainProgram)()) {
     return 0;
 }
 
+namespace {
+
+// At exit the palette goes with the screen.
+void ReleaseScreenAndPalette() {
+    OrvoReleaseWinG();
+    OrvoDeletePalette();
+}
+
+}  // namespace
+
 void InitGraf() {
     if (gInitGrafDone) return;
     gInitGrafDone = true;
@@ -170,7 +181,7 @@ void InitGraf() {
     OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();
     if (!layers.resizeScreen) layers.resizeScreen = OrvoResizeScreen;
     if (!layers.blitScreenRect) layers.blitScreenRect = OrvoBlitScreenRect;
-    if (!layers.releaseScreen) layers.releaseScreen = OrvoReleaseWinG;
+    if (!layers.releaseScreen) layers.releaseScreen = ReleaseScreenAndPalette;
     layers.endProgram = ExitToShell;
     layers.exportScrap = OrvoExportScrapText;
     layers.importScrap = OrvoImportScrapText;

@@ -391,3 +391,46 @@
 'POTA' 128 { hex { 05 54 65 6d 70 6f 00 14 01 2c a0 00 00 } }
 # The legato slider: the percentage of a note's length that sounds.
 'POTA' 134 { hex { 06 4c 65 67 61 74 6f 00 01 00 64 a0 00 00 } }
+
+# The picture button of dialogs (a note to hear), plain and pressed; drawn scaled into its item.
+'PICT' -132 "picture button" {
+    bitmap {
+        XXXXXXXXXXXXXXXXXXXX
+        X..................X
+        X..................X
+        X..........X.......X
+        X..........XX......X
+        X..........X.X.....X
+        X..........X..X....X
+        X..........X...X...X
+        X..........X.......X
+        X..........X.......X
+        X.......XXXX.......X
+        X......XXXXX.......X
+        X......XXXX........X
+        X..................X
+        X..................X
+        XXXXXXXXXXXXXXXXXXXX
+    }
+}
+
+'PICT' -133 "picture button pressed" {
+    bitmap {
+        XXXXXXXXXXXXXXXXXXXX
+        XXXXXXXXXXXXXXXXXXXX
+        XXXXXXXXXXXXXXXXXXXX
+        XXXXXXXXXXX.XXXXXXXX
+        XXXXXXXXXXX..XXXXXXX
+        XXXXXXXXXXX.X.XXXXXX
+        XXXXXXXXXXX.XX.XXXXX
+        XXXXXXXXXXX.XXX.XXXX
+        XXXXXXXXXXX.XXXXXXXX
+        XXXXXXXXXXX.XXXXXXXX
+        XXXXXXXX....XXXXXXXX
+        XXXXXXX.....XXXXXXXX
+        XXXXXXX....XXXXXXXXX
+        XXXXXXXXXXXXXXXXXXXX
+        XXXXXXXXXXXXXXXXXXXX
+        XXXXXXXXXXXXXXXXXXXX
+    }
+}

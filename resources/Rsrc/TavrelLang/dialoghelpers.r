@@ -122,11 +122,11 @@
     static 204 240 220 368 "Beat unit:"
 }
 
-# The dialog helpers' texts: 1 the colour button without a colour, 2 a full list, 3 a field that
+# The dialog helpers' texts: 1 unused (the colour button's text is entry 257 of 1000), 2 a full list, 3 a field that
 # holds no number, 4 a number out of its range (the two bounds), 5 the inexact division question,
 # 6 the missing palette.
 'STR#' 1090 lang fr {
-    "Aucune"
+    ""
     "Dépassement de capacité en liste"
     "Tapez un nombre entier."
     "Tapez un nombre entre %d et %d."
@@ -134,7 +134,7 @@
     "RSRC Palette not found"
 }
 'STR#' 1090 lang us {
-    "None"
+    ""
     "The list is full"
     "Type a whole number."
     "Type a number from %d to %d."

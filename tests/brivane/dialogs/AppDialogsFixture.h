@@ -8,8 +8,16 @@
 #include "bridial.h"
 #include "drawhelpers.h"
 #include "tests/toolbox/dialogs/DialogsFixture.h"
+#include "toolbox/quickdraw/Primitives.h"
 
 namespace appdialogs_test {
+
+// The screen's pixel under a point local to the current port.
+inline uint8_t Pixel(int16_t h, int16_t v) {
+    Point p = {v, h};
+    LocalToGlobal(&p);
+    return OrvoPrimGetPixel(p.h, p.v);
+}
 
 class AppDialogsTest : public dialogs_test::DialogsTest {
 public:

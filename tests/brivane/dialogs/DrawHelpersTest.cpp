@@ -9,12 +9,6 @@
 namespace appdialogs_test {
 namespace {
 
-uint8_t Pixel(int16_t h, int16_t v) {
-    Point p = {v, h};
-    LocalToGlobal(&p);
-    return OrvoPrimGetPixel(p.h, p.v);
-}
-
 uint8_t IndexOf(int16_t entry) {
     RGBColor c;
     GetPaletteRGB(entry, &c);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/toolbox/quickdraw/QDTestSupport.h"
+#include "host/headless/screen.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/Palette.h"
@@ -172,6 +173,26 @@ TEST_F(ColourTest, InversionColour) {
         EXPECT_EQ(e.green, c.green) << c.text;
         EXPECT_EQ(e.blue, c.blue) << c.text;
     }
+}
+
+// The window shows the palette as built; once it is deleted nothing reaches the window until it
+// is built again.
+TEST_F(ColourTest, SelectedPaletteReachesTheWindow) {
+    const uint8_t navy[3] = {0, 0, 128};
+    OrvoBuildPalette(navy);
+    OrvoSelectPalette();
+    EXPECT_EQ(host::headless::Window().colours[10], 0x010180u);
+    EXPECT_EQ(host::headless::Window().colours[226], 0xFEFEFEu);
+    OrvoDeletePalette();
+    EXPECT_FALSE(OrvoPaletteExists());
+    const uint32_t blank[256] = {};
+    host::headless::detail::SetScreenColours(blank);
+    OrvoSelectPalette();
+    EXPECT_EQ(host::headless::Window().colours[226], 0u);
+    OrvoCreePaletteWindows();
+    EXPECT_TRUE(OrvoPaletteExists());
+    OrvoSelectPalette();
+    EXPECT_EQ(host::headless::Window().colours[10], 0x010101u);
 }
 
 TEST_F(ColourTest, MapColorTable) {

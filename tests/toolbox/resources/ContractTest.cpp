@@ -61,6 +61,7 @@ const NeedTable kTables[] = {
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
     Table("sample files", kSampleFileNeeds),
+    Table("key and time dialog", kKeyTimeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -68,6 +69,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
     Table("sample files", kSampleFileStrings),
+    Table("drawing helpers", kDrawHelperStrings),
 };
 
 std::string TypeName(ResType t) {
