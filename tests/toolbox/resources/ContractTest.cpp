@@ -10,6 +10,7 @@
 #include "bripobj.h"
 #include "customscroll.h"
 #include "drawhelpers.h"
+#include "editops.h"
 #include "midiout.h"
 #include "potard.h"
 #include "prompts.h"
@@ -65,6 +66,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("editops", kEditopsStrings),
 };
 
 std::string TypeName(ResType t) {
