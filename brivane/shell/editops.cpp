@@ -271,9 +271,8 @@ void SortChord(std::vector<NoteEvent>& ev, int32_t first) {
 void CompactChordRests(std::vector<NoteEvent>& ev, int32_t first, int32_t* end) {
     int32_t last = ChordLast(ev, first);
     if (last == first || ev[static_cast<size_t>(last)].pitch != kRestPitch) return;
-    NoteEvent& rest = ev[static_cast<size_t>(last)];
     const int32_t target = ev[static_cast<size_t>(last - 1)].duration;
-    int32_t length = rest.duration;
+    int32_t length = ev[static_cast<size_t>(last)].duration;
     int32_t k = last + 1;
     while (length < target && k < *end && ev[static_cast<size_t>(k)].pitch == kRestPitch &&
            !Chains(ev[static_cast<size_t>(k)])) {
@@ -344,6 +343,8 @@ int32_t JoinMember(std::vector<NoteEvent>& ev, int32_t first, int32_t j, int32_t
     return j + 2;
 }
 
+// Worked out on a copy by plain array steps and written back at once, so neither the fill-rest
+// entry rules nor a part-way failure can come between the joins.
 void JoinStaffTies(PorteeHandle staff, int16_t first, int16_t end) {
     std::vector<NoteEvent> ev(GetEvents(staff), GetEvents(staff) + GetEventCount(staff));
     int32_t stop = end;
@@ -397,14 +398,21 @@ bool CopySelection(PartHandle part) {
     ZeroScrap();
     if (InRangeMode(part)) {
         std::vector<ScrapEntry> entries;
-        const int16_t base = FirstSelectedStaff(part);
-        ForEachSelectedRange(part, [&](PorteeHandle staff, int16_t first, int16_t end) {
-            auto offset = static_cast<int16_t>((**staff).index - base);
-            if ((**staff).kind == kPorteeDrum) return CopyDrumRange(part, staff, first, end, offset, &entries);
+        int16_t from = 0, to = 0;
+        SelectedStaves(part, &from, &to);
+        for (int16_t i = from; i <= to; i++) {
+            int16_t first = 0, end = 0;
+            PorteeHandle staff = GetSelectionRange(part, i, &first, &end);
+            if (!staff) continue;
+            auto offset = static_cast<int16_t>(i - from);
+            if ((**staff).kind == kPorteeDrum) {
+                CopyDrumRange(part, staff, first, end, offset, &entries);
+                continue;
+            }
             for (int16_t n = first; n < end; n++) entries.push_back({offset, *GetNoteEvent(staff, n)});
             // What follows the range stays behind, so the copy's last event joins nothing.
             if (end > first) entries.back().event.flags &= static_cast<uint8_t>(~kEventTie);
-        });
+        }
         if (!PutNoteScrap(entries)) {
             ZeroScrap();
             return false;

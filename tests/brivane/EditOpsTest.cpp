@@ -264,6 +264,17 @@ TEST_F(EditOpsTest, DamagedNoteScrapIsRefused) {
     }
 }
 
+TEST_F(EditOpsTest, EveryCutShortNoteScrapIsRefused) {
+    const std::vector<uint8_t> whole = NoteScrapBytes(3, {Ev("C4/96"), Ev("r/96"), Ev("E4/96")});
+    for (size_t size = 0; size < whole.size(); size++) {
+        SCOPED_TRACE(size);
+        ZeroScrap();
+        ASSERT_EQ(PutScrap(static_cast<int32_t>(size), kNoteScrapType, whole.data()), 0);
+        EXPECT_EQ(OpenNoteScrap(), 0);
+        EXPECT_FALSE(ReadNoteScrapEntry(nullptr, nullptr));
+    }
+}
+
 TEST_F(EditOpsTest, InstrumentsTravelThroughTheScrap) {
     int16_t second = NewInstrument(part);
     ASSERT_GE(second, 0);
