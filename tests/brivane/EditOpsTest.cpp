@@ -475,6 +475,12 @@ TEST_F(EditOpsTest, RestTidying) {
     EXPECT_EQ(Staff(), Canon("C4/96 r/288 | D4/96 r/288"));
 }
 
+TEST_F(EditOpsTest, StemsFollowTheKindsHint) {
+    Set("C4/96v C6/96 r/96 A5/96+ F5/96");
+    RecomputeStems(staff);
+    EXPECT_EQ(Staff(), Canon("C4/96 C6/96v r/96 A5/96v+ F5/96v"));
+}
+
 // --- Split by pitch ---
 
 TEST_F(EditOpsTest, SplitByPitchMakesOneDrumStaffPerPitch) {
