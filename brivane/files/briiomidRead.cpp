@@ -17,6 +17,7 @@
 #include "briiomidStub.h"
 #include "quantize.h"
 #include "scletemp.h"
+#include "scorehooks.h"
 #include "score.h"
 #include "services.h"
 #include "sinstrum.h"
@@ -654,7 +655,8 @@ void FinishMidiImport(Document* doc) {
         for (int16_t i = 0; i < (**part).staffCount; i++) {
             PorteeHandle staff = (**part).staves[i];
             const Instrument* in = GetAllocatedInstrument(part, (**staff).instrument);
-            if ((**staff).kind == kPorteeTreble && in && in->channel == channel && SplitPorteeByPitch(part, staff))
+            if ((**staff).kind == kPorteeTreble && in && in->channel == channel &&
+                ScoreShell().splitPorteeByPitch(part, staff))
                 i = -1;  // the staves moved: scan again
         }
     }

@@ -1,5 +1,5 @@
-// What the MIDI importer asks of pieces not built yet: the drum-channel dialog (1052) and the edit
-// operation that splits a staff into one drum staff per pitch.
+// What the MIDI importer asks of pieces not built yet: the drum-channel dialog (1052). The split of
+// a drum staff by pitch is an edit operation above this folder, reached through ScoreShell().
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,3 @@
 // whether the imported part is then quantised. Until the dialog exists: the General MIDI drum
 // channel (10) and no quantising.
 int16_t AskMidiDrumChannel(bool* quantize);
-// One drum staff per pitch of the staff's notes in place of it; false when nothing changed.
-bool SplitPorteeByPitch(PartHandle part, PorteeHandle staff);

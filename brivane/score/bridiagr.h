@@ -32,3 +32,13 @@ bool RefreshDiagrammesChords(PorteeHandle staff);
 void DisposeDiagrammes(PorteeHandle staff);
 // A copy of the staff's diagrams; null when none or out of memory.
 Handle DuplicateDiagrammes(PorteeHandle staff);
+
+// --- The selection's diagrams, for the edit operations ---
+// Until the diagrams' editing exists, none is ever selected, so these find and change nothing.
+
+bool AnyDiagrammeSelected(PartHandle part);
+void DeleteSelectedDiagrammes(PartHandle part);
+void SetSelectedDiagrammesColours(PartHandle part, uint8_t colour);
+// 'DIAG' into the scrap; the paste is false when the scrap holds none.
+void CopyDiagrammes(PartHandle part);
+bool PasteDiags(PartHandle part);

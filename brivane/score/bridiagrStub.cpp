@@ -26,3 +26,9 @@ bool RefreshDiagrammesChords(PorteeHandle staff) {
 void DisposeDiagrammes(PorteeHandle staff) { DisposeCountedList(&(**staff).diagrams, &(**staff).diagramCount); }
 
 Handle DuplicateDiagrammes(PorteeHandle staff) { return DuplicateHandle((**staff).diagrams); }
+
+bool AnyDiagrammeSelected(PartHandle) { return false; }
+void DeleteSelectedDiagrammes(PartHandle) {}
+void SetSelectedDiagrammesColours(PartHandle, uint8_t) {}
+void CopyDiagrammes(PartHandle) {}
+bool PasteDiags(PartHandle) { return false; }

@@ -33,3 +33,13 @@ int16_t AppendLiaison(PorteeHandle staff);
 void DisposeLiaisons(PorteeHandle staff);
 // A copy of the array with every data handle duplicated; null when none or out of memory.
 Handle DuplicateLiaisons(PorteeHandle staff);
+
+// --- The selection's graphic objects, for the edit operations ---
+// Until the graphic objects' editing exists, none is ever selected, so these find and change nothing.
+
+bool AnyLiaisonSelected(PartHandle part);
+void DeleteSelectedLiaisons(PartHandle part);
+void SetSelectedLiaisonsColour(PartHandle part, uint8_t colour);
+// 'LIAI' into the scrap; the paste is false when the scrap holds none.
+void CopyLiaisons(PartHandle part);
+bool PasteGrafs(PartHandle part);

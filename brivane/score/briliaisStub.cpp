@@ -46,3 +46,9 @@ Handle DuplicateLiaisons(PorteeHandle staff) {
     }
     return copy;
 }
+
+bool AnyLiaisonSelected(PartHandle) { return false; }
+void DeleteSelectedLiaisons(PartHandle) {}
+void SetSelectedLiaisonsColour(PartHandle, uint8_t) {}
+void CopyLiaisons(PartHandle) {}
+bool PasteGrafs(PartHandle) { return false; }

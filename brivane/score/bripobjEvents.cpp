@@ -736,6 +736,16 @@ bool InsertEventAt(PorteeHandle staff, int16_t n) {
            }) >= 0;
 }
 
+bool SetNoteEvents(PorteeHandle staff, const NoteEvent* events, int32_t count) {
+    if (count < 0 || (count > 0 && !events)) return false;
+    return Edit(staff, [&](EventList& list) {
+        while (list.Count() > 0) list.Remove(list.Count() - 1);
+        for (int32_t i = 0; i < count; i++)
+            if (!list.Insert(i, events[i])) return -1;
+        return 0;
+    }) >= 0;
+}
+
 bool RemoveEventAt(PorteeHandle staff, int16_t n) {
     return Edit(staff, [n](EventList& list) {
                if (n < 0 || n >= list.Count()) return -1;

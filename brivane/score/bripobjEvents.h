@@ -36,6 +36,8 @@ int32_t RoundUpToHundred(int32_t n);
 
 // Opens a zero-filled event at n.
 bool InsertEventAt(PorteeHandle staff, int16_t n);
+// The whole array replaced by count events, for an edit worked out on a copy.
+bool SetNoteEvents(PorteeHandle staff, const NoteEvent* events, int32_t count);
 bool RemoveEventAt(PorteeHandle staff, int16_t n);
 // count bar-filling rests of the duration at n (other fields zero).
 bool InsertBlankEvents(PorteeHandle staff, int16_t n, int16_t count, uint16_t duration);

@@ -39,3 +39,13 @@ int16_t AppendTextObject(PorteeHandle staff, const char* text);
 void DisposeTextObjects(PorteeHandle staff);
 // A copy of the staff's text objects, for staff copies; null when it has none or out of memory.
 Handle DuplicateTextObjects(PorteeHandle staff);
+
+// --- The selection's text objects, for the edit operations ---
+// Until the text objects' editing exists, none is ever selected, so these find and change nothing.
+
+bool AnyTextSelected(PartHandle part);
+void DeleteSelectedTexts(PartHandle part);
+void SetSelectedTextsColour(PartHandle part, uint8_t colour);
+// 'TXTS' into the scrap; the paste is false when the scrap holds none.
+void CopyTexts(PartHandle part);
+bool PasteTexts(PartHandle part);

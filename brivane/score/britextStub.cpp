@@ -32,3 +32,9 @@ int16_t AppendTextObject(PorteeHandle staff, const char* text) {
 void DisposeTextObjects(PorteeHandle staff) { DisposeCountedList(&(**staff).texts, &(**staff).textCount); }
 
 Handle DuplicateTextObjects(PorteeHandle staff) { return DuplicateHandle((**staff).texts); }
+
+bool AnyTextSelected(PartHandle) { return false; }
+void DeleteSelectedTexts(PartHandle) {}
+void SetSelectedTextsColour(PartHandle, uint8_t) {}
+void CopyTexts(PartHandle) {}
+bool PasteTexts(PartHandle) { return false; }

@@ -33,10 +33,12 @@ void NoPlacing(Document*, const Rect&) {}
 bool NoDialog(PorteeHandle) { return true; }
 void NoMenuItem(MenuInfo**, const char*, bool) {}
 bool NoValue(int16_t, int16_t, int16_t, int16_t, int16_t*) { return false; }
+bool NoSplit(PartHandle, PorteeHandle) { return false; }
 
 constexpr ScoreShellHooks kDefaultShellHooks = {
     MarkModified, NoDocumentCall, NoPorteeInval, NoDocumentCall, NoRect,       NoHeaderStrip, NoEndTime, NoPorteeCall,
     NoRect,       NoPlacing,      NoPartCall,    NoDialog,       NoPorteeCall, NoMenuItem,    NoValue,
+    NoSplit,
 };
 ScoreShellHooks gShellHooks = kDefaultShellHooks;
 

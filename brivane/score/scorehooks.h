@@ -48,6 +48,8 @@ struct ScoreShellHooks {
     void (*editLyrics)(PorteeHandle staff);
     void (*appendPorteeMenuItem)(MenuInfo** menu, const char* text, bool checked);
     bool (*askValueWithSlider)(int16_t id, int16_t helpTopic, int16_t first, int16_t last, int16_t* value);
+    // The MIDI importer's split of a drum staff into one staff per pitch (editops.h).
+    bool (*splitPorteeByPitch)(PartHandle part, PorteeHandle staff);
 };
 
 // Installs a record with every slot filled; null restores the defaults.

@@ -33,6 +33,7 @@ void InstallApplicationHooks() {
         GetMusicRect,              GetHeaderStripWidth,     GetPartEndTime,      FitBarRests,
         GetScoreWindowContentRect, PlaceScoreWindowContent, RefreshPorteeListDialog,
         DoClefPorteeDialog,        EditLyrics,              AppendPorteeMenuItem, AskValueWithSlider,
+        SplitPorteeByPitch,
     };
     SetScoreShellHooks(&kShellHooks);
     InstallScoreSoundHooks();

@@ -100,7 +100,7 @@
     ""  # 95
     ""  # 96
     ""  # 97
-    ""  # 98
+    "Les liaisons ne peuvent pas joindre des silences : la sélection contient un silence."  # 98
     ""  # 99
     ""  # 100
     ""  # 101

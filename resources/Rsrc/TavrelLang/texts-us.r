@@ -100,7 +100,7 @@
     ""  # 95
     ""  # 96
     ""  # 97
-    ""  # 98
+    "Ties cannot join rests: the selection holds a rest."  # 98
     ""  # 99
     ""  # 100
     ""  # 101

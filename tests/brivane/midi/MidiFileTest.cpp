@@ -228,6 +228,33 @@ TEST_F(MidiFileTest, ImportMakesAStaffPerChannelAndProgramWithTheFileSignatures)
     EXPECT_TRUE(alerts.texts().empty());
 }
 
+TEST_F(MidiFileTest, TheDrumChannelBecomesOneDrumStaffPerSound) {
+    REQUIRE_MIDICSV();
+    Bytes file = Fixture(1, 480,
+                         {"T, 0, Title_t, \"Kit\"\n"
+                          "T, 0, Note_on_c, 9, 36, 100\n"
+                          "T, 240, Note_off_c, 9, 36, 0\n"
+                          "T, 480, Note_on_c, 9, 38, 100\n"
+                          "T, 720, Note_off_c, 9, 38, 0\n"
+                          "T, 960, Note_on_c, 9, 36, 100\n"
+                          "T, 1200, Note_off_c, 9, 36, 0\n"
+                          "T, 1920, End_track\n"});
+    PartHandle part = Read(file)->currentPart;
+    ASSERT_EQ((**part).staffCount, 2);
+    const char* names[] = {"Kit (1)", "Kit (2)"};
+    const int16_t notes[] = {36, 38};
+    const char* hits[] = {"0@0/6 0@192/6", "0@96/6"};
+    for (int16_t i = 0; i < 2; i++) {
+        PorteeHandle staff = (**part).staves[i];
+        EXPECT_STREQ((**staff).name, names[i]);
+        EXPECT_EQ((**staff).kind, kPorteeDrum);
+        EXPECT_EQ(miditest::NoteList(staff), hits[i]);
+        const Instrument* in = GetAllocatedInstrument(part, (**staff).instrument);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(in->drumNote, notes[i]);
+    }
+}
+
 TEST_F(MidiFileTest, TempoChangesGiveTheWeightedAverageAndATempoStaff) {
     REQUIRE_MIDICSV();
     Bytes file = Fixture(0, 96,

@@ -10,6 +10,7 @@
 #include "bripobj.h"
 #include "customscroll.h"
 #include "drawhelpers.h"
+#include "editops.h"
 #include "midiout.h"
 #include "potard.h"
 #include "prompts.h"
@@ -70,6 +71,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
     Table("sample files", kSampleFileStrings),
     Table("drawing helpers", kDrawHelperStrings),
+    Table("editops", kEditopsStrings),
 };
 
 std::string TypeName(ResType t) {
