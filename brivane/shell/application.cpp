@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -359,7 +360,11 @@ bool IsInFront() { return gInFront; }
 
 int16_t GetCurrentFret() { return gCurrentFret; }
 
-void SetCurrentFret(int16_t fret) { gCurrentFret = fret < 0 ? 0 : fret; }
+void SetCurrentFret(int16_t fret) { gCurrentFret = std::clamp<int16_t>(fret, 0, kMaxCurrentFret); }
+
+int16_t PitchAtCurrentFret(int16_t openPitch) {
+    return static_cast<int16_t>(std::clamp<int32_t>(int32_t{openPitch} + gCurrentFret, 0, 127));
+}
 
 // --- Windows ---
 

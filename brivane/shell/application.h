@@ -70,9 +70,13 @@ void HiliteScoreWindowControls(const EventRecord* event);
 // False while the program is suspended (behind another program).
 bool IsInFront();
 
-// The fret tablature note entry adds to a string's open pitch.
+// The fret tablature note entry adds to a string's open pitch: 0 to kMaxCurrentFret.
+constexpr int16_t kMaxCurrentFret = 127;
 int16_t GetCurrentFret();
 void SetCurrentFret(int16_t fret);
+// The pitch the current fret gives on a string, within the note range: a pitch past 127 would
+// wrap to a rest in the event's signed byte.
+int16_t PitchAtCurrentFret(int16_t openPitch);
 
 // --- Windows ---
 

@@ -10,7 +10,9 @@
 #include "palettes.h"
 #include "preferences.h"
 #include "sdomuse.h"
+#include "tests/support/ScriptedMouse.h"
 #include "tests/app/AppFixture.h"
+#include "toolbox/controls/Controls.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/system/HandOver.h"
 #include "toolbox/system/MainWindow.h"
@@ -115,6 +117,19 @@ TEST_F(AppTest, KeysOfTheScoreWindow) {
     EXPECT_TRUE(GetDotFlag());
     Press(",");
     EXPECT_FALSE(GetDotFlag());
+}
+
+// Tablature entry adds the fret to the open pitch: neither the fret nor the pitch leaves its range.
+TEST_F(AppTest, FretAndItsPitchStayInRange) {
+    NewScoreWindow("a.mus");
+    ResetApplicationState();
+    Press("9");
+    for (int i = 0; i < 200; i++) Press("\x1d");
+    EXPECT_EQ(GetCurrentFret(), kMaxCurrentFret);
+    EXPECT_EQ(PitchAtCurrentFret(64), 127);
+    Press("5");
+    EXPECT_EQ(PitchAtCurrentFret(64), 69);
+    EXPECT_EQ(PitchAtCurrentFret(-10), 0);
 }
 
 TEST_F(AppTest, KeysNeedAScoreWindowInFront) {
@@ -279,7 +294,29 @@ TEST_F(AppTest, SuspendAndResumeSetTheInFrontFlag) {
     EXPECT_TRUE(IsInFront());
 }
 
-TEST_F(AppTest, ActivationHilitesTheScrollBarsAndClicksBringWindowsForward) {
+TEST_F(AppTest, ActivationHilitesTheScrollBars) {
+    Document* doc = NewScoreWindow("a.mus");
+    const Rect bar = {10, 10, 26, 200};
+    doc->hScroll = NewControl(Window(doc), &bar, "", true, 0, 0, 10, scrollBarProc, 0);
+    const Rect side = {30, 10, 150, 26};
+    doc->vScroll = NewControl(Window(doc), &side, "", true, 0, 0, 10, scrollBarProc, 0);
+    EventRecord e{};
+    e.what = activateEvt;
+    e.message = reinterpret_cast<uintptr_t>(Window(doc));
+    e.modifiers = 0;
+    EXPECT_TRUE(DoActivateEvent(&e));
+    EXPECT_EQ((**doc->hScroll).contrlHilite, 255);
+    EXPECT_EQ((**doc->vScroll).contrlHilite, 255);
+    e.modifiers = activeFlag;
+    DoActivateEvent(&e);
+    EXPECT_EQ((**doc->hScroll).contrlHilite, 0);
+    EXPECT_EQ((**doc->vScroll).contrlHilite, 0);
+    // Another window's activation is left alone.
+    e.message = 0;
+    EXPECT_TRUE(DoActivateEvent(&e));
+}
+
+TEST_F(AppTest, ATitleBarClickBringsItsWindowForward) {
     Document* first = NewScoreWindow("a.mus");
     Document* second = NewScoreWindow("b.mus", 1, 200, 120);
     app->RunUntilIdle();
@@ -290,6 +327,22 @@ TEST_F(AppTest, ActivationHilitesTheScrollBarsAndClicksBringWindowsForward) {
     app->RunUntilIdle();
     EXPECT_EQ(FrontWindow(), Window(first));
     EXPECT_EQ(OrvoWindowContentRect(Window(first)).left, 40);
+}
+
+TEST_F(AppTest, DraggingATitleBarMovesTheWindowWithItsContents) {
+    Document* doc = NewScoreWindow("a.mus");
+    app->RunUntilIdle();
+    const Rect before = OrvoWindowContentRect(Window(doc));
+    const Rect frame = (**reinterpret_cast<WindowPeek>(Window(doc))->strucRgn).rgnBBox;
+    const int16_t h = static_cast<int16_t>(frame.left + 60), v = static_cast<int16_t>(frame.top + 5);
+    std::vector<Point> path;
+    for (int16_t i = 0; i <= 5; i++) path.push_back(Point{static_cast<int16_t>(v + 6 * i), static_cast<int16_t>(h + 10 * i)});
+    testsupport::ScriptDrag(path);
+    app->RunUntilIdle();
+    const Rect after = OrvoWindowContentRect(Window(doc));
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top - before.top, 30);
+    EXPECT_EQ(FrontWindow(), Window(doc));
 }
 
 }  // namespace
