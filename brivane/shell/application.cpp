@@ -131,7 +131,15 @@ void DoMouseDown(const EventRecord& event, int16_t* out) {
 }
 
 void DoOtherEvent(const EventRecord& event) {
-    if (!IsDialogEvent(&event)) return;
+    if (!IsDialogEvent(&event)) {
+        // A window no dialog claims would otherwise ask for its update again at every pass.
+        if (event.what == updateEvt && event.message) {
+            WindowPtr window = reinterpret_cast<WindowPtr>(event.message);
+            BeginUpdate(window);
+            EndUpdate(window);
+        }
+        return;
+    }
     if (event.what == activateEvt) DoActivateEvent(&event);
     DialogPtr dialog = nullptr;
     int16_t item = 0;
@@ -510,7 +518,8 @@ TMTaskPtr GetCurrentTMTask(TMTaskPtr* out) {
 }
 
 void DragUpdateHook(WindowPtr window) {
-    if (window) UpdtDialog(window, window->visRgn);
+    // Only dialogs have items; the application's windows all are.
+    if (window && reinterpret_cast<WindowPeek>(window)->windowKind == dialogKind) UpdtDialog(window, window->visRgn);
 }
 
 uint16_t GetWindowsVersion() { return kWindows95; }

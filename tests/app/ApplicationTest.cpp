@@ -14,6 +14,7 @@
 #include "tests/app/AppFixture.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/quickdraw/Regions.h"
 #include "toolbox/system/HandOver.h"
 #include "toolbox/system/MainWindow.h"
 #include "toolbox/time/Time.h"
@@ -343,6 +344,16 @@ TEST_F(AppTest, DraggingATitleBarMovesTheWindowWithItsContents) {
     EXPECT_EQ(after.left - before.left, 50);
     EXPECT_EQ(after.top - before.top, 30);
     EXPECT_EQ(FrontWindow(), Window(doc));
+}
+
+// A window that is not a dialog gets its update served once, not asked for at every pass.
+TEST_F(AppTest, AnUpdateNoDialogClaimsIsServed) {
+    const Rect r = {80, 80, 200, 300};
+    WindowPtr plain = NewWindow(nullptr, &r, "Plain", true, 0, reinterpret_cast<WindowPtr>(intptr_t{-1}), true, 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_LT(app->RunUntilIdle(), 100);
+    EXPECT_TRUE(EmptyRgn(reinterpret_cast<WindowPeek>(plain)->updateRgn));
+    DisposeWindow(plain);
 }
 
 }  // namespace
