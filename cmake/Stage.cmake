@@ -11,4 +11,8 @@ endforeach()
 if(GMDIGIT AND IS_DIRECTORY ${GMDIGIT})
   file(COPY ${GMDIGIT}/ DESTINATION ${STAGE}/GMDigit)
 endif()
+# The model score tools/modelgen made.
+if(MODELS AND IS_DIRECTORY ${MODELS})
+  file(COPY ${MODELS}/ DESTINATION ${STAGE}/Models)
+endif()
 file(COPY ${PROGRAM} DESTINATION ${STAGE})

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+constexpr int32_t kDefaultReminderTicks = 54000;  // 15 minutes
+
 struct Preferences {
     uint8_t fillRestMode;        // note entry and deletion keep measures filled with bar-filling rests
     uint8_t headerIcons;         // icon row in the staff headers; the header strip is 12 pixels, else 8
@@ -13,6 +15,11 @@ struct Preferences {
     uint8_t pageFollow;          // Play follows the playback page by page
     uint8_t livePanel;           // Play opens the live playback panel (tested before page follow)
     uint8_t karaoke;             // Play opens the karaoke window when the part has lyrics
+    uint8_t saveReminder = 0;    // a changed score is recalled after saveReminderTicks unsaved
+    int32_t saveReminderTicks = kDefaultReminderTicks;
 };
 
 extern Preferences gPreferences;
+
+// PELRAND.CFG from the preferences folder; the defaults without it.
+void LoadPreferences();

@@ -2,4 +2,6 @@
 // never loaded or saved.
 #include "preferences.h"
 
-Preferences gPreferences = {1, 1, 1, 1, 0, 0, 0, 0};
+Preferences gPreferences = {1, 1, 1, 1, 0, 0, 0, 0, 0, kDefaultReminderTicks};
+
+void LoadPreferences() {}

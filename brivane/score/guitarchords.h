@@ -27,3 +27,6 @@ struct GuitarChord {
     uint8_t dotCount;
     Handle dots;                 // dotCount GuitarChordDots, owned
 };
+
+// At start-up: the dictionary from ACCGUIT.DAT, unless it is loaded already.
+void LoadGuitarChords();

@@ -39,8 +39,9 @@ bool BuildAccompanimentStaves(PartHandle) { return true; }
 bool BuildMetronomeStaves(PartHandle) { return true; }
 bool DetectGridChords(PartHandle) { return false; }
 
-void UpdateFloatingWindows() {}
-void IdleFloatingWindows() {}
+// Weak: the floating-window manager's own, in the shell, takes their place wherever it is linked.
+__attribute__((weak)) void UpdateFloatingWindows() {}
+__attribute__((weak)) void IdleFloatingWindows() {}
 Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}

@@ -62,7 +62,7 @@
     ""  # 57
     ""  # 58
     "Portée %d"  # 59
-    ""  # 60
+    "Sans titre"  # 60
     ""  # 61
     ""  # 62
     ""  # 63
@@ -236,7 +236,7 @@
     ""  # 231
     "La mémoire ne suffit pas pour tout le son. Garder ce qui tient ?"  # 232
     "Les données du son sont incomplètes dans ce fichier. Charger ce qu'il contient ?"  # 233
-    ""  # 234
+    "L'écran affiche moins de 256 couleurs : les partitions risquent d'être mal affichées. Continuer quand même ?"  # 234
     ""  # 235
     ""  # 236
     ""  # 237

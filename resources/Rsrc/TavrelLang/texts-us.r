@@ -62,7 +62,7 @@
     ""  # 57
     ""  # 58
     "Staff %d"  # 59
-    ""  # 60
+    "Untitled"  # 60
     ""  # 61
     ""  # 62
     ""  # 63
@@ -236,7 +236,7 @@
     ""  # 231
     "There is not enough memory for the whole sound. Keep as much of it as fits?"  # 232
     "The sound data in this file is incomplete. Load what it holds?"  # 233
-    ""  # 234
+    "The screen shows fewer than 256 colours: scores may not look right. Go on anyway?"  # 234
     ""  # 235
     ""  # 236
     ""  # 237

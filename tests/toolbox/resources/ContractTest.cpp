@@ -22,6 +22,8 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "undo.h"
+#include "application.h"
+#include "menucommands.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -63,6 +65,8 @@ const NeedTable kTables[] = {
     Table("custom scroll bar", kCustomScrollNeeds),
     Table("sample files", kSampleFileNeeds),
     Table("key and time dialog", kKeyTimeDialogNeeds),
+    Table("application", kApplicationNeeds),
+    Table("menu commands", kMenuCommandsNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -72,6 +76,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("sample files", kSampleFileStrings),
     Table("drawing helpers", kDrawHelperStrings),
     Table("editops", kEditopsStrings),
+    Table("application", kApplicationStrings),
 };
 
 std::string TypeName(ResType t) {

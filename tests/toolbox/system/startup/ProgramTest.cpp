@@ -27,7 +27,7 @@ TEST(Program, RunsAsOneCopyAndEndsThroughItsExitRoutines) {
     const std::string docs = temp.mkdir("docs é") + "/";
     const std::string program = std::string(ORVO_STAGE_DIR) + "/brivane";
     const std::vector<std::string> env = {"BRIVANE_HEADLESS=1", "XDG_CONFIG_HOME=" + temp.path() + "config",
-                                          "XDG_RUNTIME_DIR=" + runtime, "WORVO="};
+                                          "XDG_RUNTIME_DIR=" + runtime, "WORVO=", "BRIVANE_LANGUAGE=fr"};
     const std::string ini = temp.path() + "config/brivane/WORVO.INI";
     const std::string firstErr = temp.path() + "first.txt";
 
@@ -63,7 +63,7 @@ TEST(Program, ACopyThatGetsNoAnswerTellsTheUserAndStartsNoSecondProgram) {
     ASSERT_EQ(host::ClaimInstance(runtime + "brivane"), host::InstanceRole::kFirst);
     const std::string program = std::string(ORVO_STAGE_DIR) + "/brivane";
     const std::vector<std::string> env = {"BRIVANE_HEADLESS=1", "XDG_CONFIG_HOME=" + temp.path() + "config",
-                                          "XDG_RUNTIME_DIR=" + runtime, "WORVO="};
+                                          "XDG_RUNTIME_DIR=" + runtime, "WORVO=", "BRIVANE_LANGUAGE=fr"};
     const std::string err = temp.path() + "later.txt";
     EXPECT_EQ(WaitProgram(StartProgram({program, "/tmp/x.mus"}, env, temp.path(), err), 15000), 1) << ReadText(err);
     EXPECT_TRUE(Holds(err, "ne repond pas")) << ReadText(err);

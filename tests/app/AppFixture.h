@@ -1,0 +1,74 @@
+// The program started headless, with score windows the test makes itself (the score window's own
+// creation comes with its module): a dialog of four user items whose record is a Document.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "application.h"
+#include "bripobj.h"
+#include "score.h"
+#include "tests/support/AlertRecorder.h"
+#include "tests/support/ProgramHarness.h"
+#include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/memory/Memory.h"
+#include "toolbox/windows/Windows.h"
+
+namespace apptest {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<testsupport::ProgramHarness>(ORVO_STAGE_DIR);
+        ASSERT_TRUE(app->Start());
+    }
+    void TearDown() override {
+        for (Document* doc : docs) {
+            CloseDialog(reinterpret_cast<DialogPtr>(doc));
+            while (doc->partCount > 0) RemovePart(doc, doc->parts[doc->partCount - 1]);
+            DisposePtr(reinterpret_cast<Ptr>(doc));
+        }
+        docs.clear();
+        app.reset();
+    }
+
+    // A visible score window in front, titled as its document says, with parts parts.
+    Document* NewScoreWindow(const char* fileName, int16_t parts = 1, int16_t left = 40, int16_t top = 60) {
+        Document* doc = AllocDocument();
+        docs.push_back(doc);
+        const Rect bounds = {top, left, static_cast<int16_t>(top + 200), static_cast<int16_t>(left + 300)};
+        NewDialog(doc, &bounds, "", true, 8, reinterpret_cast<WindowPtr>(intptr_t{-1}), true, kScoreWindowTag,
+                  FourUserItems());
+        doc->dialogId = 1003;
+        doc->fileKind = 1;
+        SetDocumentFileName(doc, fileName);
+        for (int16_t i = 0; i < parts; i++) NewPart(doc);
+        SelectPart(doc, 0);
+        UpdateWindowTitle(doc);
+        return doc;
+    }
+    static WindowPtr Window(Document* doc) { return reinterpret_cast<WindowPtr>(doc); }
+    static std::string Title(Document* doc) {
+        char title[256];
+        GetWTitle(Window(doc), title);
+        return title;
+    }
+
+    std::unique_ptr<testsupport::ProgramHarness> app;
+    std::vector<Document*> docs;
+
+private:
+    static Handle FourUserItems() {
+        // 'DITL': the count less one, then each item's handle slot, rect, type 0 and no data.
+        const uint8_t item[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 10, 0, 0};
+        Handle h = NewHandleClear(2 + 4 * sizeof item);
+        (*h)[1] = 3;
+        for (int i = 0; i < 4; i++) std::memcpy(*h + 2 + i * sizeof item, item, sizeof item);
+        return h;
+    }
+};
+
+}  // namespace apptest
