@@ -6,6 +6,7 @@
 
 #include "host/headless/headless.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/scrap/Scrap.h"
 
 namespace testsupport {
 
@@ -14,6 +15,8 @@ protected:
     void SetUp() override {
         host::headless::SetQuiet(true);
         host::headless::ClearRecords();
+        // The scrap's handle lives for the whole run: made before the count.
+        ZeroScrap();
         startHandles = OrvoCountHandles();
     }
     void TearDown() override {
