@@ -17,4 +17,5 @@ void InstallApplicationHooks() {
     };
     SetScoreShellHooks(&kShellHooks);
     InstallScoreSoundHooks();
+    InstallPreferencesHooks();
 }

@@ -12,6 +12,7 @@
 #include "drawhelpers.h"
 #include "midiout.h"
 #include "potard.h"
+#include "preferences.h"
 #include "prompts.h"
 #include "sclesol.h"
 #include "scoda.h"
@@ -59,12 +60,14 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("preferences", kPreferencesNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("preferences", kPreferencesStrings),
 };
 
 std::string TypeName(ResType t) {
