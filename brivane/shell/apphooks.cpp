@@ -42,4 +42,5 @@ void InstallApplicationHooks() {
     DragHook = PlaybackIdle;
     static constexpr DebugStatusHooks kDebugStatus = {CountBusyVoices};
     SetDebugStatusHooks(&kDebugStatus);
+    InstallPreferencesHooks();
 }

@@ -3,3 +3,5 @@
 #pragma once
 
 void InstallApplicationHooks();
+// The preferences' hooks alone (prefsapply.cpp).
+void InstallPreferencesHooks();

@@ -480,8 +480,9 @@ void UpdateWindowTitle(Document* doc) {
 
 void CheckSaveReminder() {
     if (!gPreferences.saveReminder) return;
-    const uint32_t interval = gPreferences.saveReminderTicks > 0 ? static_cast<uint32_t>(gPreferences.saveReminderTicks)
-                                                                 : kDefaultReminderTicks;
+    constexpr uint32_t kDefaultInterval = 54000;  // 15 minutes
+    const uint32_t interval =
+        gPreferences.reminderInterval > 0 ? static_cast<uint32_t>(gPreferences.reminderInterval) : kDefaultInterval;
     uint32_t now = TickCount();
     for (WindowPeek w = reinterpret_cast<WindowPeek>(FrontNonFloatingWindow()); w; w = w->nextWindow) {
         Document* doc = DocumentOf(reinterpret_cast<WindowPtr>(w));

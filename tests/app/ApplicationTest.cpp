@@ -199,7 +199,7 @@ protected:
         AppTest::SetUp();
         saved = gPreferences;
         gPreferences.saveReminder = 1;
-        gPreferences.saveReminderTicks = 600;
+        gPreferences.reminderInterval = 600;
     }
     void TearDown() override {
         gPreferences = saved;

@@ -18,7 +18,12 @@ protected:
     void SetUp() override {
         HandleLeakTest::SetUp();
         savedPreferences = gPreferences;
-        gPreferences = Preferences{1, 1, 1, 1, 0, 0, 0, 0};
+        // The options the score model reads, the rest off.
+        gPreferences = Preferences{};
+        gPreferences.fillRestMode = 1;
+        gPreferences.headerIcons = 1;
+        gPreferences.proportionalWidths = 1;
+        gPreferences.restoreWindowPlace = 1;
         part = NewPart(nullptr);
         ASSERT_NE(part, nullptr);
         staff = NewPorteeOfKind(part, kPorteeTreble);

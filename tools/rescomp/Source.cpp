@@ -778,6 +778,48 @@ bool ParseVersion(Parser& p, OrvoWriter& w) {
     return true;
 }
 
+// A tab list: `tabs id id ...`, the 'Ongl' of each tab in order after their count.
+bool ParseTabList(Parser& p, OrvoWriter& w) {
+    if (!p.atWord("tabs")) return p.fail("a 'Tong' is written as tabs id id ...");
+    if (!p.advance()) return false;
+    OrvoWriter ids;
+    uint16_t n = 0;
+    while (!p.at(Token::Close)) {
+        int16_t id;
+        if (!p.s16(&id)) return false;
+        ids.s16(id);
+        n++;
+    }
+    w.u16(n);
+    w.raw(ids.bytes().data(), ids.size());
+    return true;
+}
+
+// One tab: `title "t"` and `items id`, stored as the title's characters, a zero and the 'DITL' id.
+bool ParseTab(Parser& p, OrvoWriter& w) {
+    std::string title;
+    int16_t items = 0;
+    bool haveItems = false;
+    while (!p.at(Token::Close)) {
+        std::string k;
+        if (!p.keyword(&k)) return false;
+        if (k == "title") {
+            if (!p.text(&title)) return false;
+            if (title.find('\0') != std::string::npos) return p.fail("a tab title holds no zero byte");
+        } else if (k == "items") {
+            if (!p.s16(&items)) return false;
+            haveItems = true;
+        } else {
+            return p.fail("unknown Ongl statement '" + k + "'");
+        }
+    }
+    if (!haveItems) return p.fail("an 'Ongl' names its DITL with items id");
+    w.raw(reinterpret_cast<const uint8_t*>(title.data()), title.size());
+    w.u8(0);
+    w.s16(items);
+    return true;
+}
+
 const std::map<ResType, BodyParser>& Parsers() {
     static const std::map<ResType, BodyParser> kParsers = {
         {FourCC("STR#"), ParseStrList}, {FourCC("MENU"), ParseMenu},        {FourCC("DLOG"), ParseDialog},
@@ -785,6 +827,7 @@ const std::map<ResType, BodyParser>& Parsers() {
         {FourCC("CURS"), ParseCursor},   {FourCC("ICON"), BitmapList(32, false)}, {FourCC("SICN"), BitmapList(16, true)},
         {FourCC("cicn"), ParseColourIcon}, {FourCC("PICT"), ParsePicture},  {FourCC("pltt"), ParsePalette},
         {FourCC("vers"), ParseVersion},  {FourCC("MBAR"), ParseMenuBar},   {FourCC("wmnu"), ParseMnemonics},
+        {FourCC("Tong"), ParseTabList},  {FourCC("Ongl"), ParseTab},
     };
     return kParsers;
 }

@@ -13,6 +13,7 @@
 #include "editops.h"
 #include "midiout.h"
 #include "potard.h"
+#include "preferences.h"
 #include "prompts.h"
 #include "samplefiles.h"
 #include "sclesol.h"
@@ -67,6 +68,7 @@ const NeedTable kTables[] = {
     Table("key and time dialog", kKeyTimeDialogNeeds),
     Table("application", kApplicationNeeds),
     Table("menu commands", kMenuCommandsNeeds),
+    Table("preferences", kPreferencesNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -77,6 +79,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("drawing helpers", kDrawHelperStrings),
     Table("editops", kEditopsStrings),
     Table("application", kApplicationStrings),
+    Table("preferences", kPreferencesStrings),
 };
 
 std::string TypeName(ResType t) {

@@ -166,6 +166,18 @@ TEST_F(Rescomp, MenuBarsAndMnemonics) {
     EXPECT_EQ(Bytes("wmnu", 128), (B{'F', '_', 0x8E, 0}));
 }
 
+TEST_F(Rescomp, TabListsAndTabs) {
+    Load(R"(
+        'Tong' 0 { tabs 5000 -2 }
+        'Ongl' 5000 { title "Édition" items 5001 }
+    )");
+    EXPECT_EQ(Bytes("Tong", 0), (B{0, 2, 0x13, 0x88, 0xFF, 0xFE}));
+    EXPECT_EQ(Bytes("Ongl", 5000), (B{0x83, 'd', 'i', 't', 'i', 'o', 'n', 0, 0x13, 0x89}));
+    EXPECT_NE(Error("'Ongl' 1 { title \"t\" }").find("items id"), std::string::npos);
+    EXPECT_NE(Error("'Ongl' 1 { title \"a\\x00b\" items 2 }").find("zero byte"), std::string::npos);
+    EXPECT_NE(Error("'Tong' 1 { 4 5 }").find("tabs id"), std::string::npos);
+}
+
 TEST_F(Rescomp, MistakesAreReportedWithTheirLine) {
     EXPECT_EQ(Error("'STR#' 1 {\n  \"ok\"\n  oops\n}"), "bad.r:3: expected '}' closing the resource");
     EXPECT_NE(Error("'MENU' 1 { colour 3 }").find("unknown MENU statement 'colour'"), std::string::npos);

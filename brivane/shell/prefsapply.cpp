@@ -1,0 +1,34 @@
+// What the preferences reach above the shared services: the quantiser's settings in their file and
+// the score windows to re-lay out once the dialog's OK changed them.
+#include "apphooks.h"
+#include "measures.h"
+#include "preferences.h"
+#include "quantize.h"
+#include "score.h"
+#include "scorewindow.h"
+
+namespace {
+
+// The reference value of a score window's dialog record.
+constexpr int32_t kScoreWindowTag = 0x15624194;
+
+// The floating windows at the front carry no score tag, so the walk may start at the front window.
+void RelayoutScoreWindows() {
+    for (WindowPtr w = FrontWindow(); w; w = reinterpret_cast<WindowPtr>(reinterpret_cast<WindowPeek>(w)->nextWindow)) {
+        if (GetWRefCon(w) != kScoreWindowTag) continue;
+        auto* doc = reinterpret_cast<Document*>(w);
+        if (doc->currentPart) ComputeMeasurePositions(doc->currentPart);
+        RelayoutWholeWindow(doc);
+    }
+}
+
+}  // namespace
+
+void InstallPreferencesHooks() {
+    // The note names, the guitar chord dictionary and the help line window (floatwin.h) are not
+    // built yet: their slots stay empty.
+    static constexpr PreferencesHooks kHooks = {
+        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, nullptr,
+    };
+    SetPreferencesHooks(&kHooks);
+}
