@@ -4,6 +4,7 @@
 #include "editops.h"
 #include "ruler.h"
 #include "scorehooks.h"
+#include "scoreselection.h"
 #include "scorewindow.h"
 #include "soundhooks.h"
 #include "staffdialogs.h"
@@ -17,4 +18,5 @@ void InstallApplicationHooks() {
     };
     SetScoreShellHooks(&kShellHooks);
     InstallScoreSoundHooks();
+    InstallPlaybackWindowHooks();
 }

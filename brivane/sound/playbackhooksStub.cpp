@@ -39,8 +39,9 @@ bool BuildAccompanimentStaves(PartHandle) { return true; }
 bool BuildMetronomeStaves(PartHandle) { return true; }
 bool DetectGridChords(PartHandle) { return false; }
 
-void UpdateFloatingWindows() {}
-void IdleFloatingWindows() {}
+// The floating windows' own definitions (shell/floatwin) take the place of these once linked.
+__attribute__((weak)) void UpdateFloatingWindows() {}
+__attribute__((weak)) void IdleFloatingWindows() {}
 Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}

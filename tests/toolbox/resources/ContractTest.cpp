@@ -13,8 +13,11 @@
 #include "midiout.h"
 #include "potard.h"
 #include "prompts.h"
+#include "ruler.h"
 #include "sclesol.h"
 #include "scoda.h"
+#include "scoreselection.h"
+#include "scorewindow.h"
 #include "scorefile.h"
 #include "sdomuse.h"
 #include "signatures.h"
@@ -59,6 +62,9 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("score window", kScoreWindowNeeds),
+    Table("score selection", kScoreSelectionNeeds),
+    Table("ruler", kRulerNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
