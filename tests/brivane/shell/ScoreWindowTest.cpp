@@ -224,6 +224,15 @@ TEST_F(ScoreWindowTest, EndTimeIsTheRunningTime) {
     EXPECT_EQ(GetPorteeEndTime(nullptr), 0);
 }
 
+// However far the fret was stepped, a tablature note stays a pitch of 0..127.
+TEST(TablatureFretTest, PitchStaysInRange) {
+    struct Case {
+        int32_t open, fret, pitch;
+    } cases[] = {{40, 0, 40}, {40, 5, 45}, {64, 63, 127}, {64, 64, 127}, {64, 200, 127},
+                 {64, INT32_MAX, 127}, {40, -3, 40}, {-5, 2, 0}};
+    for (const Case& c : cases) EXPECT_EQ(TablatureFretPitch(c.open, c.fret), c.pitch) << c.open << "+" << c.fret;
+}
+
 // The range keeps 32 pixels under the last staff; a drop below the value scrolls the picture first.
 TEST_F(ScoreWindowTest, VerticalRange) {
     EXPECT_EQ(GetCtlMax(doc->vScroll), 0);  // two staves and the spare fit
