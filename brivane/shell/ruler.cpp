@@ -20,6 +20,9 @@
 #include "sdomuse.h"
 #include "services.h"
 #include "toolbox/fonts/Fonts.h"
+#include "toolbox/menus/MenuBar.h"
+#include "toolbox/menus/Menus.h"
+#include "toolbox/resources/Resources.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/time/Time.h"
 #include "undo.h"
@@ -35,6 +38,7 @@ enum : int16_t {
     kCellFace = 247,
     kWidthUndo = 71,
     kCrowdedWidth = 8,
+    kRulerMenuId = 236,
 };
 constexpr int32_t kWidthUndoFlags = 0x200;
 constexpr int32_t kHoldTicks = 30;
@@ -262,6 +266,38 @@ void MeasureWidthDrag(Document* doc, Point point, int16_t clicks) {
     ComputeMeasurePositions(part);
     RelayoutAndRedrawWindow(doc);
     SetPort(saved);
+}
+
+void RulerPopup(Document* doc, Point) {
+    if (!doc || !doc->currentPart || !gPreferences.proportionalWidths) return;
+    PartHandle part = doc->currentPart;
+    Rect r;
+    GetRulerPopupRect(doc, &r);
+    r.bottom = Clamp16(r.bottom + 150);
+    OffsetRect(&r, 4, 4);
+    MenuHandle menu = NewMenu(kRulerMenuId, "");
+    if (!menu) return;
+    char text[256];
+    for (int16_t i = 1; i <= 2; i++) {
+        GetIndString(text, kRulerMenuTexts, i);
+        AppendMenu(menu, text[0] ? text : " ");
+    }
+    InsertMenu(menu, -1);
+    Point at = {r.top, r.left};
+    LocalToGlobal(&at);
+    int32_t choice = PopUpMenuSelect(menu, at.v, at.h, 1);
+    DeleteMenu(kRulerMenuId);
+    DisposeMenu(menu);
+    auto item = static_cast<int16_t>(choice & 0xFFFF);
+    if ((choice >> 16) != kRulerMenuId || (item != 1 && item != 2)) return;
+    GetIndString(text, 1000, kResetWidthsQuestion);
+    if (!AlertYesNo(text, 0)) return;
+    PreserveDocument(doc, kWidthUndoFlags, kWidthUndo);
+    if (item == 1) ResetMeasureWidths(part);
+    else WidenCrowdedMeasures(part);
+    ComputeMeasurePositions(part);
+    RelayoutAndRedrawWindow(doc);
+    SetDocumentModified(doc);
 }
 
 void WidenCrowdedMeasures(PartHandle part) {

@@ -33,12 +33,21 @@ void MeasureWidthDrag(Document* doc, Point point, int16_t clicks);
 // The factor that makes the measure's cell that wide; the current factor for a measure of no
 // natural width.
 int16_t MeasureWidthFactorFor(PartHandle part, int32_t measure, int32_t cellWidth);
+// With proportional widths, the button's menu: every factor back to 1000, or the crowded measures
+// widened, each after a question.
+void RulerPopup(Document* doc, Point point);
 // Raises the factor of every measure whose shortest note is narrower than 8 pixels; never lowers.
 void WidenCrowdedMeasures(PartHandle part);
 
 // The pop-up button's icon and the width factor's slider.
 inline constexpr int16_t kRulerPopupIcon = 121;
 inline constexpr int16_t kWidthFactorSlider = 135;
+inline constexpr int16_t kRulerMenuTexts = 1036;
+inline constexpr int16_t kResetWidthsQuestion = 259;  // in 'STR#' 1000
+inline constexpr OrvoStringNeed kRulerStrings[] = {
+    {kRulerMenuTexts, 1, 2},
+    {1000, kResetWidthsQuestion, kResetWidthsQuestion},
+};
 inline constexpr OrvoResourceNeed kRulerNeeds[] = {
     {FourCC("cicn"), kRulerPopupIcon, 0, nullptr, 0},
     {FourCC("POTA"), kWidthFactorSlider, 8, nullptr, 0},

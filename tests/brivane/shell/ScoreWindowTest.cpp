@@ -25,6 +25,7 @@
 #include "tests/support/StaffText.h"
 #include "toolbox/quickdraw/Primitives.h"
 #include "toolbox/time/Time.h"
+#include "undo.h"
 
 inline bool operator==(const Rect& a, const Rect& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
@@ -510,6 +511,54 @@ TEST_F(ScoreWindowTest, RulerEdgesAndWidths) {
     ComputeMeasurePositions(part);
     ASSERT_EQ(TicksToPixels(part, GetMeasureLength(part, 0)), 0);
     EXPECT_EQ(MeasureWidthFactorFor(part, 0, 40), GetMeasureWidthFactor(part, 0));
+}
+
+// A press in the ruler dragged over two bar lines selects the three measures on every shown staff,
+// over the whole height.
+TEST_F(ScoreWindowTest, RulerSelectsWholeMeasures) {
+    FillStaves();
+    Redraw();
+    auto middle = [&](int32_t m) {
+        return static_cast<int16_t>((PartXToWindowX(doc, MeasureToX(part, m)) + PartXToWindowX(doc, MeasureToX(part, m + 1))) / 2);
+    };
+    const Point press = {5, middle(2)};
+    Drag({GlobalPoint(press.h, press.v), GlobalPoint(middle(1), 5), GlobalPoint(middle(0), 5)});
+    MeasureSelectionClick(doc, press, 0);
+    const SelectionRange& sel = (**part).selection;
+    EXPECT_EQ((**part).selectionMode, 1);
+    EXPECT_EQ((**part).measureSelection, 1);
+    EXPECT_EQ(sel.startX, MeasureToX(part, 0));
+    EXPECT_EQ(sel.endX, MeasureToX(part, 2) + 1);
+    EXPECT_EQ(sel.firstStaff, 0);
+    EXPECT_EQ(sel.lastStaff, 1);
+    Rect r;
+    ASSERT_TRUE(GetSelectionRect(doc, &r));
+    EXPECT_EQ(r.top, doc->viewRect.top);
+}
+
+// A drag on a bar line sets the measure's factor from the cell's width, never below 32 pixels,
+// with one undo copy.
+TEST_F(ScoreWindowTest, RulerWidthDrag) {
+    gPreferences.proportionalWidths = 1;
+    Redraw();
+    const auto bar = static_cast<int16_t>(PartXToWindowX(doc, MeasureToX(part, 2)));
+    const int32_t left = PartXToWindowX(doc, MeasureToX(part, 1));
+    const Point press = {5, static_cast<int16_t>(bar + 2)};
+    ASSERT_TRUE(IsOnMeasureEdge(doc, press));
+    Drag({GlobalPoint(press.h, 5), GlobalPoint(static_cast<int16_t>(press.h + 40), 5),
+          GlobalPoint(static_cast<int16_t>(press.h + 80), 5)});
+    MeasureWidthDrag(doc, press, 0);
+    // The cell's right edge followed the mouse: 80 pixels wider.
+    EXPECT_EQ(GetMeasureWidthFactor(part, 1), MeasureWidthFactorFor(part, 1, bar + 80 - left));
+    EXPECT_GT(GetMeasureWidthFactor(part, 1), 1000);
+    EXPECT_EQ(GetUndoAction(doc), 71);
+    EXPECT_TRUE(doc->modified);
+
+    const auto narrowBar = static_cast<int16_t>(PartXToWindowX(doc, MeasureToX(part, 2)));
+    const int32_t narrowLeft = PartXToWindowX(doc, MeasureToX(part, 1));
+    Drag({GlobalPoint(narrowBar, 5), GlobalPoint(static_cast<int16_t>(narrowLeft - 50), 5)});
+    MeasureWidthDrag(doc, Point{5, narrowBar}, 0);
+    EXPECT_EQ(GetMeasureWidthFactor(part, 1), MeasureWidthFactorFor(part, 1, 32));
 }
 
 // Notes narrower than 8 pixels widen their measure; larger factors stay; drum staves are not read.

@@ -71,6 +71,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("ruler", kRulerStrings),
 };
 
 std::string TypeName(ResType t) {
