@@ -236,6 +236,10 @@ void InstallClefKind(PorteeHandle staff, int16_t kind, int16_t basePitch) {
 
 }  // namespace
 
+int8_t TablatureFretPitch(int32_t openPitch, int32_t fret) {
+    return static_cast<int8_t>(std::clamp<int64_t>(static_cast<int64_t>(openPitch) + std::max<int32_t>(fret, 0), 0, 127));
+}
+
 // --- Geometry ---
 
 void SetPorteeSymbolSizes(PorteeHandle staff) {

@@ -8,6 +8,7 @@
 #include "editops.h"
 #include "ruler.h"
 #include "scorehooks.h"
+#include "scoreselection.h"
 #include "scorewindow.h"
 #include "sdomuse.h"
 #include "soundhooks.h"
@@ -43,4 +44,5 @@ void InstallApplicationHooks() {
     static constexpr DebugStatusHooks kDebugStatus = {CountBusyVoices};
     SetDebugStatusHooks(&kDebugStatus);
     InstallPreferencesHooks();
+    InstallPlaybackWindowHooks();
 }

@@ -261,7 +261,7 @@
     ""  # 256
     "Aucune"  # 257
     ""  # 258
-    ""  # 259
+    "Ramener toutes les mesures à leur largeur normale ?"  # 259
     ""  # 260
     "Cette partition vient d'une version plus récente du logiciel."  # 261
     ""  # 262
@@ -643,4 +643,10 @@
 # A jump's label: the pass on which it jumps, then its sign.
 'STR#' 1023 lang fr {
     "%s fois : signe %d"  # 1
+}
+
+# The measure ruler's pop-up menu.
+'STR#' 1036 lang fr {
+    "Largeurs normales"  # 1
+    "Élargir les mesures chargées"  # 2
 }

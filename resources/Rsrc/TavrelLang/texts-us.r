@@ -261,7 +261,7 @@
     ""  # 256
     "None"  # 257
     ""  # 258
-    ""  # 259
+    "Bring every measure back to its normal width?"  # 259
     ""  # 260
     "This score comes from a newer version of the program."  # 261
     ""  # 262
@@ -643,4 +643,10 @@
 # A jump's label: the pass on which it jumps, then its sign.
 'STR#' 1023 lang us {
     "%s time: sign %d"  # 1
+}
+
+# The measure ruler's pop-up menu.
+'STR#' 1036 lang us {
+    "Normal widths"  # 1
+    "Widen crowded measures"  # 2
 }

@@ -16,8 +16,11 @@
 #include "preferences.h"
 #include "prompts.h"
 #include "samplefiles.h"
+#include "ruler.h"
 #include "sclesol.h"
 #include "scoda.h"
+#include "scoreselection.h"
+#include "scorewindow.h"
 #include "scorefile.h"
 #include "sdomuse.h"
 #include "signatures.h"
@@ -69,6 +72,9 @@ const NeedTable kTables[] = {
     Table("application", kApplicationNeeds),
     Table("menu commands", kMenuCommandsNeeds),
     Table("preferences", kPreferencesNeeds),
+    Table("score window", kScoreWindowNeeds),
+    Table("score selection", kScoreSelectionNeeds),
+    Table("ruler", kRulerNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -80,6 +86,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("editops", kEditopsStrings),
     Table("application", kApplicationStrings),
     Table("preferences", kPreferencesStrings),
+    Table("ruler", kRulerStrings),
 };
 
 std::string TypeName(ResType t) {
