@@ -19,6 +19,7 @@
 #include "sdomuse.h"
 #include "signatures.h"
 #include "sinstrum.h"
+#include "soundsettings.h"
 #include "undo.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
@@ -59,12 +60,14 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("sound settings", kSoundSettingsNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("sound settings", kSoundSettingsStrings),
 };
 
 std::string TypeName(ResType t) {
