@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "briioelt.h"
-#include "midiout.h"
 #include "playbackhooks.h"
 #include "sdomuse.h"
 #include "sequencer.h"
@@ -135,17 +134,16 @@ void ApplyDigitalSettings(uint32_t rate, int16_t bits, uint8_t stereo, int16_t v
     // The mixer reads the volume as it goes; anything else needs the output opened anew.
     if (now.rate != before.rate || now.bits != before.bits || now.stereo != before.stereo ||
         now.voices != before.voices || now.interpolation != before.interpolation || now.latency != before.latency)
-        ReopenPlayingOutput(false);
+        ReopenPlayingOutput();
 }
 
-void ReopenPlayingOutput(bool midiPorts) {
+void ReopenPlayingOutput() {
     PartHandle part = GetPlayingPart();
     if (!part || GetPlayState() == kPlayStateStopped) return;
     if (CursHandle watch = GetCursor(4)) SetCursor(*watch);  // the watch
     SuspendPlayback(part);
     CloseDigitalOutput();
-    if (midiPorts) CloseMidiPorts();
-    // Binding again opens the output and the ports on what the settings name now.
+    // Binding again opens the output in the format the settings give now.
     ReleaseStaffDrivers(part);
     ResumePlayback(part);
     InitCursor();

@@ -100,9 +100,9 @@ void ApplyDigitalSettings(uint32_t rate, int16_t bits, uint8_t stereo, int16_t v
 
 // The latency the ring gives: every buffer in timer mode, all but the one playing otherwise.
 int16_t RingLatency(const WaveRingSettings& ring);
-// When anything but the volume changed while a score plays, the playing part's drivers are
-// released and bound again so that the output reopens in the new format.
-void ReopenPlayingOutput(bool midiPorts);
+// While a score plays: its drivers released and bound again, so that the digital output reopens
+// in the format and with the voices the settings give now.
+void ReopenPlayingOutput();
 
 // --- The dialogs of the Configuration menu ---
 

@@ -8,6 +8,8 @@
 
 #include "SoundSettingsScope.h"
 #include "host/headless/audio.h"
+#include "host/headless/headless.h"
+#include "midiout.h"
 #include "tests/brivane/dialogs/AppDialogsFixture.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/Golden.h"
@@ -154,6 +156,27 @@ TEST_F(SoundDialogsTest, DevicesDialogKeepsItsChoicesOnlyOnOk) {
     EXPECT_NE(alerts.alerts()[1].text.find("PELRAND.HRD"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(PrefsPath("Carte.log")));
     EXPECT_EQ(testsupport::ReadFile(PrefsPath("PELRAND.HRD")), former);
+}
+
+// Ports open when the dialog closes with OK (a preview, the live keyboard) go to the devices chosen.
+TEST_F(SoundDialogsTest, OpenMidiPortsMoveToTheDevicesChosen) {
+    testsupport::ScopedAlertRecorder alerts;
+    host::headless::ResetMidi();
+    SetConfiguredDeviceName(kDeviceMidiOut1, "Brivane MIDI 1");
+    ASSERT_TRUE(OpenMidiPorts());
+    host::headless::ClearMidiLog();
+    gScript = {{Action::kPopUp, 8, 2, nullptr}, {Action::kKey, 0, 0, "\r"}};
+    EXPECT_TRUE(DoSoundDevicesDialog());
+    EXPECT_STREQ(GetConfiguredDeviceName(kDeviceMidiOut1), "Brivane MIDI 3");
+    ASSERT_TRUE(MidiPortsOpen());
+    host::headless::ClearMidiLog();
+    EnvoiePaquetMidi(0, 0x90, 60, 100, 0);
+    const std::vector<host::headless::MidiRecord> log = host::headless::MidiLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].device, 2);
+    CloseMidiPorts();
+    host::headless::ResetMidi();
+    EXPECT_TRUE(alerts.alerts().empty());
 }
 
 TEST_F(SoundDialogsTest, DigitalDialogIsHeardAtOnceAndUndoneByCancel) {
