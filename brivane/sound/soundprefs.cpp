@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "briioelt.h"
+#include "playbackhooks.h"
+#include "sdomuse.h"
+#include "sequencer.h"
 #include "sounddrv.h"
 #include "soundsettings.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/time/Time.h"
 #include "waveout.h"
 
@@ -26,11 +30,6 @@ int16_t FormatCode(uint32_t rate, int16_t bits, uint8_t stereo) {
     return static_cast<int16_t>(r | (bits == 16 ? 0x0400 : 0x0200) | (stereo ? 0x4000 : 0));
 }
 
-int16_t RingLatency(const WaveRingSettings& r) {
-    const int64_t latency = static_cast<int64_t>(r.mode == 1 ? r.bufferCount - 1 : r.bufferCount) * r.bufferMillis;
-    return static_cast<int16_t>(std::clamp<int64_t>(latency, 0, INT16_MAX));
-}
-
 void SetLatency(int16_t latency) {
     DigitalOutputSettings d = GetDigitalOutputSettings();
     d.latency = latency;
@@ -45,26 +44,41 @@ void DefaultName(int16_t slot, int16_t kind) {
 
 }  // namespace
 
+int16_t RingLatency(const WaveRingSettings& r) {
+    const int64_t latency = static_cast<int64_t>(r.mode == 1 ? r.bufferCount - 1 : r.bufferCount) * r.bufferMillis;
+    return static_cast<int16_t>(std::clamp<int64_t>(latency, 0, kMaxLatencyMillis));
+}
+
+bool ReadSoundDevicePrefsData() {
+    char names[kDeviceSlots][256];
+    bool present[kDeviceSlots];
+    for (int16_t slot = 0; slot < kDeviceSlots; slot++) {
+        // A length byte of 255 leaves the name as it was; names longer than the setting's are cut.
+        present[slot] = ReadFilePString(names[slot]);
+        names[slot][kDeviceNameMax] = 0;
+        if (IsFileShort()) return false;
+    }
+    const int16_t reserved = ReadFileByte();
+    WaveRingSettings ring;
+    ring.mode = ReadFileShort();
+    ring.bufferMillis = ReadFileLong();
+    ring.bufferCount = ReadFileShort();
+    // A short file changes nothing: half a record is no setting.
+    if (IsFileShort()) return false;
+    for (int16_t slot = 0; slot < kDeviceSlots; slot++)
+        if (present[slot]) SetConfiguredDeviceName(slot, names[slot]);
+    gReserved = static_cast<uint8_t>(reserved);
+    // The host's system is recent enough for either mode; any other number is the callback's.
+    if (ring.mode != 0) ring.mode = 1;
+    SetWaveRingSettings(ring);
+    return true;
+}
+
 void LoadSoundDevicePrefs() {
     SaveCurrentFolder();
     GoToPrefsFolder();
-    WaveRingSettings ring = GetWaveRingSettings();
     if (OpenDataFile(kDevicePrefsName, "rb") && CheckFileVersion(kSoundDevicePrefsVersion)) {
-        for (int16_t slot = 0; slot < kDeviceSlots; slot++) {
-            char name[256];
-            // A length byte of 255 leaves the name as it was; names longer than the setting's are cut.
-            if (ReadFilePString(name)) {
-                name[kDeviceNameMax] = 0;
-                SetConfiguredDeviceName(slot, name);
-            }
-        }
-        const int16_t reserved = ReadFileByte();
-        gReserved = static_cast<uint8_t>(reserved < 0 ? 0 : reserved);
-        ring.mode = ReadFileShort();
-        ring.bufferMillis = ReadFileLong();
-        ring.bufferCount = ReadFileShort();
-        // A short file keeps the ring as it was.
-        if (!IsFileShort()) SetWaveRingSettings(ring);
+        ReadSoundDevicePrefsData();
         CloseDataFile();
     } else {
         CloseDataFile();
@@ -114,8 +128,40 @@ bool ProbeOutputFormat(uint32_t* rate, int16_t* bits, uint8_t* stereo) {
 
 void ApplyDigitalSettings(uint32_t rate, int16_t bits, uint8_t stereo, int16_t volume, int16_t voices,
                           int16_t interpolation, int16_t latency) {
-    // Taken by the output when it next opens; rebinding a playing score waits for the dialog.
+    const DigitalOutputSettings before = GetDigitalOutputSettings();
     SetDigitalOutputSettings(DigitalOutputSettings{rate, bits, stereo, volume, voices, interpolation, latency});
+    const DigitalOutputSettings now = GetDigitalOutputSettings();
+    // The mixer reads the volume as it goes; anything else needs the output opened anew.
+    if (now.rate != before.rate || now.bits != before.bits || now.stereo != before.stereo ||
+        now.voices != before.voices || now.interpolation != before.interpolation || now.latency != before.latency)
+        ReopenPlayingOutput();
+}
+
+void ReopenPlayingOutput() {
+    PartHandle part = GetPlayingPart();
+    if (!part || GetPlayState() == kPlayStateStopped) return;
+    if (CursHandle watch = GetCursor(4)) SetCursor(*watch);  // the watch
+    SuspendPlayback(part);
+    CloseDigitalOutput();
+    // Binding again opens the output in the format the settings give now.
+    ReleaseStaffDrivers(part);
+    ResumePlayback(part);
+    InitCursor();
+}
+
+bool ReadDigitPrefsData(DigitalOutputSettings* settings) {
+    DigitalOutputSettings d{};
+    d.rate = static_cast<uint32_t>(ReadFileLong());
+    d.bits = ReadFileShort();
+    d.stereo = static_cast<uint8_t>(ReadFileByte() > 0);
+    d.volume = ReadFileShort();
+    d.voices = ReadFileShort();
+    d.interpolation = ReadFileShort();
+    d.latency = ReadFileShort();
+    if (IsFileShort()) return false;
+    // Out-of-range values are brought into range before anything sizes a table by them.
+    *settings = ClampDigitalSettings(d);
+    return true;
 }
 
 void LoadDigitPrefs() {
@@ -123,20 +169,10 @@ void LoadDigitPrefs() {
     GoToPrefsFolder();
     DigitalOutputSettings d{};
     bool read = false;
-    if (OpenDataFile(kDigitPrefsName, "rb") && CheckFileVersion(kDigitPrefsVersion)) {
-        d.rate = static_cast<uint32_t>(ReadFileLong());
-        d.bits = ReadFileShort();
-        d.stereo = static_cast<uint8_t>(ReadFileByte() > 0);
-        d.volume = ReadFileShort();
-        d.voices = ReadFileShort();
-        d.interpolation = ReadFileShort();
-        d.latency = ReadFileShort();
-        read = !IsFileShort();
-    }
+    if (OpenDataFile(kDigitPrefsName, "rb") && CheckFileVersion(kDigitPrefsVersion)) read = ReadDigitPrefsData(&d);
     CloseDataFile();
     RestoreCurrentFolder();
     if (!read) d = DefaultDigitalSettings(OrvoMachineSpeed());
-    // Out-of-range values from the file are brought into range before they are probed.
     d = ClampDigitalSettings(d);
     if (!ProbeOutputFormat(&d.rate, &d.bits, &d.stereo)) return;
     ApplyDigitalSettings(d.rate, d.bits, d.stereo, d.volume, d.voices, d.interpolation, d.latency);

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolbox/resources/ResourceContract.h"
 
 enum : int16_t {
     kDeviceWaveOut = 0,
@@ -30,6 +34,9 @@ enum : int16_t {
 enum : int32_t {
     kMinWaveBufferMillis = 20,   // shorter buffers would call back without end
     kMaxWaveBufferMillis = 2000,
+};
+enum : int16_t {
+    kMaxLatencyMillis = 6000,  // three buffers of the longest length
 };
 
 struct DigitalOutputSettings {
@@ -71,6 +78,10 @@ struct SoundDevicePrefs {
     int32_t bufferMillis;
     int16_t bufferCount;
 };
+// The bodies of the two files, read from the data file open (a file or a memory block) after its
+// version word: every value brought into range; false, nothing changed, when the data end early.
+bool ReadSoundDevicePrefsData();
+bool ReadDigitPrefsData(DigitalOutputSettings* settings);
 // PELRAND.HRD: the six device names and the ring's settings; without the file (or another version)
 // the wave devices' first names. The latency follows from the ring either way.
 void LoadSoundDevicePrefs();
@@ -86,3 +97,82 @@ DigitalOutputSettings DefaultDigitalSettings(uint16_t machineSpeed);
 bool ProbeOutputFormat(uint32_t* rate, int16_t* bits, uint8_t* stereo);
 void ApplyDigitalSettings(uint32_t rate, int16_t bits, uint8_t stereo, int16_t volume, int16_t voices,
                           int16_t interpolation, int16_t latency);
+
+// The latency the ring gives: every buffer in timer mode, all but the one playing otherwise.
+int16_t RingLatency(const WaveRingSettings& ring);
+// While a score plays: its drivers released and bound again, so that the digital output reopens
+// in the format and with the voices the settings give now.
+void ReopenPlayingOutput();
+
+// --- The dialogs of the Configuration menu ---
+
+enum : int16_t {
+    kSoundDevicesDialogId = 1046,
+    kDigitalOutputDialogId = 1068,
+    kWaveFormatNamesId = 1037,   // 'STR#': the twelve formats in order of preference
+    kSoundDialogTextsId = 1038,  // 'STR#': the sound settings' own messages
+    kStrNoDevice = 39,           // STR# 1000: the first item of each device menu
+    kStrAskHardwareReport = 235,
+    kStrNoWaveFormat = 285,
+    kBufferLengthSliderId = 1046,
+    kVolumeSliderId = 1068,
+    kVoicesSliderId = 1069,
+    kLatencySliderId = 1070,
+    kDeviceMenuFirstId = 205,    // the four pop-up menus, made at run time
+};
+enum : int16_t {
+    kTextSaveFailed = 1,    // the file's name follows; the former file is kept
+    kTextReportFailed = 2,
+    kSoundDialogTextCount = 2,
+};
+// OK: true, the settings saved. Cancel and Escape change nothing.
+bool DoSoundDevicesDialog();
+// Every change is heard at once; OK saves Digit.prf, Cancel and Escape go back to the values of
+// the opening.
+bool DoDigitalOutputDialog();
+
+// --- Carte.log: the devices the host offers, in French ---
+
+struct ReportDevice {
+    bool reachable;
+    std::string name;
+    int16_t manufacturer, product;
+    int16_t versionMajor, versionMinor;
+    int16_t technology, voices, notes;  // MIDI output
+    uint16_t channelMask;
+    uint32_t support;   // MIDI: 1 volume, 2 stereo volume, 4 patch caching; wave: 1 volume, 2 stereo
+                        // volume, 4 synchronous, 8 pitch, 16 playback rate
+    int16_t channels;   // wave
+    uint32_t formats;   // wave: host::kAudio... bits
+    std::vector<int16_t> midiPorts;  // the MIDI ports (0-2) configured to it
+    bool configured;    // the input or wave output slot names it
+};
+struct HardwareReport {
+    std::string product;  // short name
+    std::string buildDate, buildTime, today;
+    std::vector<ReportDevice> midiOut, midiIn, waveOut, waveIn;
+};
+// What the host offers now, with today's date and the build's.
+HardwareReport GatherHardwareReport();
+std::string FormatHardwareReport(const HardwareReport& report);
+// Written in the per-user folder beside the settings; false (after a message) when it failed.
+bool WriteHardwareReport();
+
+inline constexpr OrvoResourceNeed kSoundSettingsNeeds[] = {
+    {FourCC("DLOG"), kSoundDevicesDialogId, 21, nullptr, 0},
+    {FourCC("DITL"), kSoundDevicesDialogId, 0, "bburrsuuuuubuuuurr", 0},
+    {FourCC("DLOG"), kDigitalOutputDialogId, 21, nullptr, 0},
+    {FourCC("DITL"), kDigitalOutputDialogId, 0, "bbrrrurrurrussrrusu", 0},
+    {FourCC("STR#"), kWaveFormatNamesId, 0, nullptr, 12},
+    {FourCC("STR#"), kSoundDialogTextsId, 0, nullptr, kSoundDialogTextCount},
+    {FourCC("POTA"), kBufferLengthSliderId, 8, nullptr, 0},
+    {FourCC("POTA"), kVolumeSliderId, 8, nullptr, 0},
+    {FourCC("POTA"), kVoicesSliderId, 8, nullptr, 0},
+    {FourCC("POTA"), kLatencySliderId, 8, nullptr, 0},
+};
+inline constexpr OrvoStringNeed kSoundSettingsStrings[] = {
+    {1000, kStrNoDevice, kStrNoDevice},
+    {1000, kStrAskHardwareReport, kStrAskHardwareReport},
+    {1000, kStrNoWaveFormat, kStrNoWaveFormat},
+    {kSoundDialogTextsId, 1, kSoundDialogTextCount},
+};

@@ -41,7 +41,7 @@
     ""  # 36
     ""  # 37
     ""  # 38
-    ""  # 39
+    "Aucun"  # 39
     ""  # 40
     ""  # 41
     ""  # 42
@@ -237,7 +237,7 @@
     "La mémoire ne suffit pas pour tout le son. Garder ce qui tient ?"  # 232
     "Les données du son sont incomplètes dans ce fichier. Charger ce qu'il contient ?"  # 233
     "L'écran affiche moins de 256 couleurs : les partitions risquent d'être mal affichées. Continuer quand même ?"  # 234
-    ""  # 235
+    "Écrire le rapport du matériel Carte.log dans le dossier des réglages ?"  # 235
     ""  # 236
     ""  # 237
     ""  # 238
@@ -287,7 +287,7 @@
     ""  # 282
     ""  # 283
     ""  # 284
-    ""  # 285
+    "La sortie numérique n'accepte aucun des formats."  # 285
     ""  # 286
     ""  # 287
     ""  # 288

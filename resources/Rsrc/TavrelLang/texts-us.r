@@ -41,7 +41,7 @@
     ""  # 36
     ""  # 37
     ""  # 38
-    ""  # 39
+    "None"  # 39
     ""  # 40
     ""  # 41
     ""  # 42
@@ -237,7 +237,7 @@
     "There is not enough memory for the whole sound. Keep as much of it as fits?"  # 232
     "The sound data in this file is incomplete. Load what it holds?"  # 233
     "The screen shows fewer than 256 colours: scores may not look right. Go on anyway?"  # 234
-    ""  # 235
+    "Write the hardware report Carte.log in the settings folder?"  # 235
     ""  # 236
     ""  # 237
     ""  # 238
@@ -287,7 +287,7 @@
     ""  # 282
     ""  # 283
     ""  # 284
-    ""  # 285
+    "The wave output accepts none of the formats."  # 285
     ""  # 286
     ""  # 287
     ""  # 288

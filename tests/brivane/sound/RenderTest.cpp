@@ -161,3 +161,34 @@ TEST_F(RenderTest, StoppingWhileTheAudioThreadMixesFreesNothingUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new format while a score plays: the output reopens in it and the score plays on to its end;
+// the volume alone leaves the output as it is.
+TEST_F(RenderTest, ChangedSettingsReopenTheOutputWhilePlaying) {
+    ScopedAlertRecorder alerts;
+    SetStaff(staff, "C4/96@100 E4/96@100");
+    (**part).usedMeasures = 1;
+    ASSERT_TRUE(StartPartPlayback(part, kPlayStatePlaying));
+    for (int i = 0; i < 3; i++) ASSERT_TRUE(host::headless::CompleteAudioBuffer());
+    // The stream's position counts from its opening.
+    const uint64_t played = host::CurrentAudioOut()->position();
+    ASSERT_GT(played, 0u);
+    ApplyDigitalSettings(kRate << 16, 16, 1, 60, 8, 1, 0);
+    EXPECT_EQ(host::CurrentAudioOut()->position(), played);
+    ApplyDigitalSettings(11025u << 16, 8, 0, 60, 8, 1, 0);
+    ASSERT_TRUE(host::headless::AudioOpen());
+    EXPECT_EQ(host::CurrentAudioOut()->position(), 0u);
+    const host::AudioFormat f = host::headless::AudioOpenFormat();
+    EXPECT_EQ(f.rate, 11025u);
+    EXPECT_EQ(f.bits, 8);
+    EXPECT_EQ(f.channels, 1);
+    EXPECT_EQ(GetPlayState(), kPlayStatePlaying);
+    for (int buffers = 0; buffers < 200 && !IsPlaybackEnded(); buffers++)
+        ASSERT_TRUE(host::headless::CompleteAudioBuffer());
+    EXPECT_TRUE(IsPlaybackEnded());
+    EXPECT_TRUE(alerts.texts().empty()) << alerts.texts()[0];
+}
+
+}  // namespace

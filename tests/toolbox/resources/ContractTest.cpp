@@ -25,6 +25,7 @@
 #include "sdomuse.h"
 #include "signatures.h"
 #include "sinstrum.h"
+#include "soundsettings.h"
 #include "undo.h"
 #include "application.h"
 #include "menucommands.h"
@@ -75,6 +76,7 @@ const NeedTable kTables[] = {
     Table("score window", kScoreWindowNeeds),
     Table("score selection", kScoreSelectionNeeds),
     Table("ruler", kRulerNeeds),
+    Table("sound settings", kSoundSettingsNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -87,6 +89,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("application", kApplicationStrings),
     Table("preferences", kPreferencesStrings),
     Table("ruler", kRulerStrings),
+    Table("sound settings", kSoundSettingsStrings),
 };
 
 std::string TypeName(ResType t) {
