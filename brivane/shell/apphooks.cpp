@@ -1,7 +1,10 @@
 #include "apphooks.h"
 
 #include "application.h"
+#include "bridial.h"
 #include "editops.h"
+#include "floatwin.h"
+#include "playbackhooks.h"
 #include "ruler.h"
 #include "scorehooks.h"
 #include "scorewindow.h"
@@ -17,4 +20,8 @@ void InstallApplicationHooks() {
     };
     SetScoreShellHooks(&kShellHooks);
     InstallScoreSoundHooks();
+    static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
+    SetFloatingWindowHooks(&kFloatingHooks);
+    static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};
+    SetPlaybackFloatingHooks(&kPlaybackFloating);
 }

@@ -10,6 +10,7 @@
 #include "bripobj.h"
 #include "customscroll.h"
 #include "drawhelpers.h"
+#include "floatwin.h"
 #include "midiout.h"
 #include "potard.h"
 #include "prompts.h"
@@ -30,6 +31,7 @@
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
+#include "toolbox/startup/DesktopDialogs.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -59,12 +61,15 @@ const NeedTable kTables[] = {
     Table("drawing helpers", kDrawHelperNeeds),
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
+    Table("floating windows", kFloatingWindowNeeds),
+    Table("desktop pop-up", kOrvoDesktopDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
     Table("bripobj", kBripobjStrings),   Table("midiout", kMidiOutStrings),   Table("staff kinds", kStaffKindStrings),
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
+    Table("floating windows", kFloatingWindowStrings),
 };
 
 std::string TypeName(ResType t) {
