@@ -127,7 +127,7 @@ void DragByStrip(FloatingWindow* f) {
 
 // The largest free rectangle, cutting r around the open floating windows from the n-th on.
 void Split(const Rect& r, int n, Rect* best) {
-    const FloatingWindow* w = nullptr;
+    FloatingWindow* w = nullptr;
     int k = 0;
     for (FloatingWindow* f = gList; f; f = f->next) {
         if (!f->isOpen || f->id == kFloatMixer) continue;
@@ -140,7 +140,7 @@ void Split(const Rect& r, int n, Rect* best) {
         if (Area(*best) < Area(r)) *best = r;
         return;
     }
-    const Rect s = StructureBox(WindowOf(const_cast<FloatingWindow*>(w)));
+    const Rect s = StructureBox(WindowOf(w));
     Rect above = r, below = r, left = r, right = r;
     above.bottom = std::min(r.bottom, s.top);
     below.top = std::max(r.top, s.bottom);

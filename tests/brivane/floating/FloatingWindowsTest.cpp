@@ -281,6 +281,27 @@ TEST_F(FloatingTest, TitleStripGeometryTurnsAndDoubleClicks) {
     }
 }
 
+TEST_F(FloatingTest, TitleStripHelpTexts) {
+    CreateFloatingWindows();
+    static std::vector<int16_t> shown;
+    shown.clear();
+    SetFloatingHelpLineProc([](int16_t entry) { shown.push_back(entry); });
+    static int helped = 0;
+    helped = 0;
+    FindFloatingWindow(6003)->help = [](FloatingWindow*, int16_t item) { helped += item; };
+    struct Case {
+        int16_t id, h, v, item;
+    };
+    // In the close box, elsewhere on the strip of a rotatable window and of one that is not.
+    for (const Case c : {Case{6003, 4, 4, 1}, Case{6003, 4, 20, 1}, Case{6008, 4, 4, 1}, Case{6003, 40, 10, 3}}) {
+        MoveMouseTo(Local(Win(c.id), c.h, c.v));
+        ShowFloatingWindowHelp(Win(c.id), c.item);
+    }
+    SetFloatingHelpLineProc(nullptr);
+    EXPECT_EQ(shown, (std::vector<int16_t>{kHelpCloseBox, kHelpTurnOrDrag, kHelpDrag}));
+    EXPECT_EQ(helped, 3);
+}
+
 TEST_F(FloatingTest, FreeScreenRect) {
     CreateFloatingWindows();
     ToggleAllFloatingWindows();
