@@ -6,6 +6,8 @@
 #include "bridial.h"
 #include "drawhelpers.h"
 #include "editops.h"
+#include "floatwin.h"
+#include "playbackhooks.h"
 #include "ruler.h"
 #include "scorehooks.h"
 #include "scoreselection.h"
@@ -45,4 +47,8 @@ void InstallApplicationHooks() {
     SetDebugStatusHooks(&kDebugStatus);
     InstallPreferencesHooks();
     InstallPlaybackWindowHooks();
+    static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
+    SetFloatingWindowHooks(&kFloatingHooks);
+    static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};
+    SetPlaybackFloatingHooks(&kPlaybackFloating);
 }

@@ -38,8 +38,14 @@ bool DetectGridChords(PartHandle part);
 
 // --- Windows and cursors ---
 
-void UpdateFloatingWindows();
-void IdleFloatingWindows();
+// The floating windows' redraw and idle work, which the shell gives. Null restores doing nothing.
+struct PlaybackFloatingHooks {
+    void (*update)();
+    void (*idle)();
+};
+void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks);
+void PlaybackUpdateFloatingWindows();
+void PlaybackIdleFloatingWindows();
 // The front non-floating window's document when it is a score window; null otherwise.
 Document* GetFrontScoreDocument();
 void ShowWatchCursor();

@@ -23,6 +23,7 @@ constexpr PlaybackWindowHooks kDefaultWindowHooks = {
     NoScroll,        NoScrollValue,  NoCursor,       NoDialogEvent,
 };
 PlaybackWindowHooks gWindowHooks = kDefaultWindowHooks;
+PlaybackFloatingHooks gFloating{};
 
 template <typename Slot>
 Slot Choose(Slot given, Slot fallback) {
@@ -39,9 +40,13 @@ bool BuildAccompanimentStaves(PartHandle) { return true; }
 bool BuildMetronomeStaves(PartHandle) { return true; }
 bool DetectGridChords(PartHandle) { return false; }
 
-// Weak: the floating-window manager's own, in the shell, takes their place wherever it is linked.
-__attribute__((weak)) void UpdateFloatingWindows() {}
-__attribute__((weak)) void IdleFloatingWindows() {}
+void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks) { gFloating = hooks ? *hooks : PlaybackFloatingHooks{}; }
+void PlaybackUpdateFloatingWindows() {
+    if (gFloating.update) gFloating.update();
+}
+void PlaybackIdleFloatingWindows() {
+    if (gFloating.idle) gFloating.idle();
+}
 Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}

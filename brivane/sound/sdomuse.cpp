@@ -340,7 +340,7 @@ void ApplyPlayMode(PartHandle part) {
             ResumePlayback(part);
         }
     }
-    UpdateFloatingWindows();
+    PlaybackUpdateFloatingWindows();
 }
 
 void RestartPlaybackHere(PartHandle part) {
@@ -379,7 +379,7 @@ void PlaybackIdle() {
         UpdatePositionReadout();
     }
     ServiceMidiPorts();
-    IdleFloatingWindows();
+    PlaybackIdleFloatingWindows();
     NotePreviewIdle();
 }
 

@@ -9,6 +9,7 @@
 #include "host/instance.h"
 #include "host/signals.h"
 #include "toolbox/events/Cursors.h"
+#include "toolbox/events/Events.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/fonts/Fonts.h"
@@ -20,6 +21,7 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/scrap/Scrap.h"
+#include "toolbox/startup/DesktopDialogs.h"
 #include "toolbox/system/Ini.h"
 #include "toolbox/system/MainWindow.h"
 #include "toolbox/system/Prefs.h"
@@ -94,6 +96,13 @@ void OpenToolboxFiles() {
 }
 
 // A "--headless" before any "--" asks for the headless backend.
+void RebuildPalette() {
+    OrvoCreePaletteWindows();
+    OrvoSetWinGColors();
+}
+
+void DesktopMenu(const EventRecord*) { OrvoDesktopPopUp(); }
+
 bool AsksHeadless(int argc, char** argv) {
     for (int i = 1; i < argc && argv && argv[i]; i++) {
         if (std::strcmp(argv[i], "--") == 0) return false;
@@ -175,7 +184,11 @@ void InitGraf() {
     prefs.setFrameBorderWidth = OrvoSetFrameBorderWidth;
     prefs.desktopPicture = OrvoDesktopPictureID;
     prefs.setDesktopPicture = OrvoSetDesktopPicture;
+    prefs.rebuildPalette = RebuildPalette;
     OrvoSetPrefsHooks(prefs);
+    OrvoEventHooks events = OrvoGetEventHooks();
+    events.desktopMenu = DesktopMenu;
+    OrvoSetEventHooks(events);
     OrvoReadIniPrefs();
     // The emulated screen is what the window shows, unless a caller put another in its place.
     OrvoMainWindowHooks layers = OrvoGetMainWindowHooks();

@@ -11,6 +11,7 @@
 #include "customscroll.h"
 #include "drawhelpers.h"
 #include "editops.h"
+#include "floatwin.h"
 #include "midiout.h"
 #include "potard.h"
 #include "preferences.h"
@@ -39,6 +40,7 @@
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
+#include "toolbox/startup/DesktopDialogs.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -77,6 +79,8 @@ const NeedTable kTables[] = {
     Table("score selection", kScoreSelectionNeeds),
     Table("ruler", kRulerNeeds),
     Table("sound settings", kSoundSettingsNeeds),
+    Table("floating windows", kFloatingWindowNeeds),
+    Table("desktop pop-up", kOrvoDesktopDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -90,6 +94,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("preferences", kPreferencesStrings),
     Table("ruler", kRulerStrings),
     Table("sound settings", kSoundSettingsStrings),
+    Table("floating windows", kFloatingWindowStrings),
 };
 
 std::string TypeName(ResType t) {

@@ -1,0 +1,374 @@
+# The floating windows. Each 'DITL' has the title strip as item 1 (a user item) and placeholders
+# for the buttons and displays their palettes draw, sized as those will need; a window laid out as
+# a column has its strip across the top, one laid out as a row has it down the left side. The
+# windows are built hidden and shown once they are placed and turned.
+
+# Modes and magnification: 2 note entry, 3 selection, 4 eraser, 5 listen, 6 the zoom.
+'DLOG' 6000 {
+    rect 90 4 250 38
+    procid 2
+    visible 0
+    goaway 0
+    items 6000
+    title ""
+}
+'DITL' 6000 {
+    user 0 0 10 34
+    user 10 0 40 34
+    user 40 0 70 34
+    user 70 0 100 34
+    user 100 0 130 34
+    user 130 0 160 34
+}
+# Transport: 2 play, 3 play mode, 4 loop, 5 metronome, 6 rhythm patterns, 7 accompaniment
+# tracks, 8 the read-out.
+'DLOG' 6001 {
+    rect 50 4 82 364
+    procid 2
+    visible 0
+    goaway 0
+    items 6001
+    title ""
+}
+'DITL' 6001 lang fr {
+    user 0 0 32 10
+    user 0 10 32 42
+    user 0 42 32 74
+    user 0 74 32 106
+    user 0 106 32 138
+    checkbox 0 138 32 214 "Rythmes"
+    checkbox 0 214 32 300 "Accomp."
+    user 0 300 32 360
+}
+'DITL' 6001 lang us {
+    user 0 0 32 10
+    user 0 10 32 42
+    user 0 42 32 74
+    user 0 74 32 106
+    user 0 106 32 138
+    checkbox 0 138 32 214 "Rhythms"
+    checkbox 0 214 32 300 "Backing"
+    user 0 300 32 360
+}
+# Note durations: 2 whole to 8 sixty-fourth.
+'DLOG' 6002 {
+    rect 90 44 122 222
+    procid 2
+    visible 0
+    goaway 0
+    items 6002
+    title ""
+}
+'DITL' 6002 {
+    user 0 0 32 10
+    user 0 10 32 34
+    user 0 34 32 58
+    user 0 58 32 82
+    user 0 82 32 106
+    user 0 106 32 130
+    user 0 130 32 154
+    user 0 154 32 178
+}
+# Accidentals: 2 sharp, 3 flat, 4 natural, 5 triplet, 6 dot.
+'DLOG' 6003 {
+    rect 126 44 158 174
+    procid 2
+    visible 0
+    goaway 0
+    items 6003
+    title ""
+}
+'DITL' 6003 {
+    user 0 0 32 10
+    user 0 10 32 34
+    user 0 34 32 58
+    user 0 58 32 82
+    user 0 82 32 106
+    user 0 106 32 130
+}
+# Rests: 2 whole to 8 sixty-fourth.
+'DLOG' 6004 {
+    rect 162 44 194 222
+    procid 2
+    visible 0
+    goaway 0
+    items 6004
+    title ""
+}
+'DITL' 6004 {
+    user 0 0 32 10
+    user 0 10 32 34
+    user 0 34 32 58
+    user 0 58 32 82
+    user 0 82 32 106
+    user 0 106 32 130
+    user 0 130 32 154
+    user 0 154 32 178
+}
+# Staff symbols: 2 start, 3 end, 4 repeat start, 5 repeat end, 6 volta start, 7 volta end,
+# 8 jump to the sign, 9 the sign.
+'DLOG' 6005 {
+    rect 198 44 230 246
+    procid 2
+    visible 0
+    goaway 0
+    items 6005
+    title ""
+}
+'DITL' 6005 {
+    user 0 0 32 10
+    user 0 10 32 34
+    user 0 34 32 58
+    user 0 58 32 82
+    user 0 82 32 106
+    user 0 106 32 130
+    user 0 130 32 154
+    user 0 154 32 178
+    user 0 178 32 202
+}
+# Object tools: 2 text, 3 chord diagram, 4 key and time change, 5 graphic object.
+'DLOG' 6006 {
+    rect 234 44 266 150
+    procid 2
+    visible 0
+    goaway 0
+    items 6006
+    title ""
+}
+'DITL' 6006 {
+    user 0 0 32 10
+    user 0 10 32 34
+    user 0 34 32 58
+    user 0 58 32 82
+    user 0 82 32 106
+}
+# The help line: 2 the text. It has no close box and does not turn.
+'DLOG' 6007 {
+    rect 430 4 446 414
+    procid 2
+    visible 0
+    goaway 0
+    items 6007
+    title ""
+}
+'DITL' 6007 {
+    user 0 0 16 10
+    user 0 10 16 410
+}
+# The mixer: 2 the rows (13 pixels a staff), 3 the header, whose height also sets the band below
+# the rows. It lays itself out again for the front score's staves.
+'DLOG' 6008 {
+    rect 90 456 150 634
+    procid 2
+    visible 0
+    goaway 0
+    items 6008
+    title ""
+}
+'DITL' 6008 {
+    user 0 0 10 178
+    user 22 0 60 178
+    user 10 0 22 178
+}
+# The button bar: 2 to 22 the buttons of the menu commands.
+'DLOG' 6009 {
+    rect 22 4 46 518
+    procid 2
+    visible 0
+    goaway 0
+    items 6009
+    title ""
+}
+'DITL' 6009 {
+    user 0 0 24 10
+    user 0 10 24 34
+    user 0 34 24 58
+    user 0 58 24 82
+    user 0 82 24 106
+    user 0 106 24 130
+    user 0 130 24 154
+    user 0 154 24 178
+    user 0 178 24 202
+    user 0 202 24 226
+    user 0 226 24 250
+    user 0 250 24 274
+    user 0 274 24 298
+    user 0 298 24 322
+    user 0 322 24 346
+    user 0 346 24 370
+    user 0 370 24 394
+    user 0 394 24 418
+    user 0 418 24 442
+    user 0 442 24 466
+    user 0 466 24 490
+    user 0 490 24 514
+}
+
+# The help line's texts, by number from 1. Entries whose windows are not built yet stay empty until
+# their palettes come.
+'STR#' 1026 lang fr {
+    ""  # 1
+    ""  # 2
+    ""  # 3
+    ""  # 4
+    ""  # 5
+    ""  # 6
+    ""  # 7
+    ""  # 8
+    ""  # 9
+    ""  # 10
+    ""  # 11
+    ""  # 12
+    ""  # 13
+    ""  # 14
+    ""  # 15
+    ""  # 16
+    ""  # 17
+    ""  # 18
+    ""  # 19
+    ""  # 20
+    ""  # 21
+    ""  # 22
+    ""  # 23
+    ""  # 24
+    ""  # 25
+    ""  # 26
+    ""  # 27
+    ""  # 28
+    ""  # 29
+    ""  # 30
+    ""  # 31
+    ""  # 32
+    ""  # 33
+    ""  # 34
+    ""  # 35
+    ""  # 36
+    ""  # 37
+    ""  # 38
+    ""  # 39
+    ""  # 40
+    ""  # 41
+    ""  # 42
+    ""  # 43
+    ""  # 44
+    ""  # 45
+    ""  # 46
+    ""  # 47
+    ""  # 48
+    ""  # 49
+    ""  # 50
+    ""  # 51
+    ""  # 52
+    ""  # 53
+    ""  # 54
+    ""  # 55
+    ""  # 56
+    ""  # 57
+    ""  # 58
+    ""  # 59
+    ""  # 60
+    ""  # 61
+    ""  # 62
+    ""  # 63
+    ""  # 64
+    ""  # 65
+    ""  # 66
+    ""  # 67
+    ""  # 68
+    ""  # 69
+    ""  # 70
+    ""  # 71
+    ""  # 72
+    ""  # 73
+    ""  # 74
+    "Titre de la palette : déplacez-la, ou double-cliquez pour la tourner"  # 75
+    "Case de fermeture : cliquez pour fermer la palette"  # 76
+    "Titre de la palette : déplacez-la"  # 77
+}
+'STR#' 1026 lang us {
+    ""  # 1
+    ""  # 2
+    ""  # 3
+    ""  # 4
+    ""  # 5
+    ""  # 6
+    ""  # 7
+    ""  # 8
+    ""  # 9
+    ""  # 10
+    ""  # 11
+    ""  # 12
+    ""  # 13
+    ""  # 14
+    ""  # 15
+    ""  # 16
+    ""  # 17
+    ""  # 18
+    ""  # 19
+    ""  # 20
+    ""  # 21
+    ""  # 22
+    ""  # 23
+    ""  # 24
+    ""  # 25
+    ""  # 26
+    ""  # 27
+    ""  # 28
+    ""  # 29
+    ""  # 30
+    ""  # 31
+    ""  # 32
+    ""  # 33
+    ""  # 34
+    ""  # 35
+    ""  # 36
+    ""  # 37
+    ""  # 38
+    ""  # 39
+    ""  # 40
+    ""  # 41
+    ""  # 42
+    ""  # 43
+    ""  # 44
+    ""  # 45
+    ""  # 46
+    ""  # 47
+    ""  # 48
+    ""  # 49
+    ""  # 50
+    ""  # 51
+    ""  # 52
+    ""  # 53
+    ""  # 54
+    ""  # 55
+    ""  # 56
+    ""  # 57
+    ""  # 58
+    ""  # 59
+    ""  # 60
+    ""  # 61
+    ""  # 62
+    ""  # 63
+    ""  # 64
+    ""  # 65
+    ""  # 66
+    ""  # 67
+    ""  # 68
+    ""  # 69
+    ""  # 70
+    ""  # 71
+    ""  # 72
+    ""  # 73
+    ""  # 74
+    "Palette title: drag to move it, or double-click to turn it"  # 75
+    "Close box: click to close the palette"  # 76
+    "Palette title: drag to move it"  # 77
+}
+
+# The floating windows' messages.
+'STR#' 6000 lang fr {
+    "La disposition des palettes n'a pas pu être enregistrée dans FFConfig.cfg."
+}
+'STR#' 6000 lang us {
+    "The palette layout could not be saved to FFConfig.cfg."
+}
