@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bridial.h"
+#include "drawhelpers.h"
 #include "host/files.h"
 #include "services.h"
 #include "toolbox/files/Files.h"
@@ -602,6 +603,9 @@ bool OpenStartupResources() {
             return false;
         }
     }
+    // Without the program's palette nothing can be drawn in its colours: the start ends (its
+    // message shown).
+    if (!LoadColorPalette()) return false;
     GetFNum("Fermina", &gMusicFont);
     if (languageFiles) UseLanguageResFile();
     gStartTicks = TickCount();

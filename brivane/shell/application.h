@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "scorewindow.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/resources/ResourceContract.h"
 #include "toolbox/time/Time.h"
 
-// The reference value that marks a dialog window as a score window.
-constexpr int32_t kScoreWindowTag = 0x15624194;
+// kScoreWindowTag, the reference value that marks a dialog window as a score window, is the score
+// window's (scorewindow.h).
 
 // Texts of 'STR#' 1000, alerts and help topics this module shows.
 enum : int16_t {

@@ -9,6 +9,7 @@
 #include "bricvt.h"
 #include "bridial.h"
 #include "drawhelpers.h"
+#include "floatwin.h"
 #include "measures.h"
 #include "playbackhooks.h"
 #include "preferences.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "application.h"
 #include "bricvt.h"
 #include "bridial.h"
 #include "bripobj.h"
@@ -423,6 +424,7 @@ void LayoutScoreWindow(Document* doc) {
     PlaceScrollBar(doc->vScroll, v);
     Rect corner = {Clamp16(port.bottom - kBarWidth), Clamp16(port.right - kBarWidth), port.bottom, port.right};
     PlaceItem(doc, kCornerItem, corner);
+    UpdateWindowTitle(doc);
     doc->viewRect = content;
     if (PartHandle part = doc->currentPart) SetPartKey(part, (**part).initialKey);
     UpdateVScrollRange(doc);

@@ -1,5 +1,5 @@
-// The program started headless, with score windows the test makes itself (the score window's own
-// creation comes with its module): a dialog of four user items whose record is a Document.
+// The program started headless (the start-up opens the model score), with score windows the test
+// makes itself: a dialog of four user items whose record is a Document.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "application.h"
 #include "bripobj.h"
 #include "score.h"
+#include "scorewindow.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/ProgramHarness.h"
 #include "toolbox/dialogs/Dialogs.h"
@@ -51,6 +52,20 @@ protected:
         return doc;
     }
     static WindowPtr Window(Document* doc) { return reinterpret_cast<WindowPtr>(doc); }
+    // Closes the score windows the start-up opened (the model score), for tests that begin
+    // without one.
+    static void CloseStartupWindows() {
+        for (bool closed = true; closed;) {
+            closed = false;
+            for (WindowPeek w = WindowList; w; w = w->nextWindow) {
+                Document* doc = ScoreDocumentOfWindow(reinterpret_cast<WindowPtr>(w));
+                if (doc && CloseScoreWindow(doc)) {
+                    closed = true;
+                    break;
+                }
+            }
+        }
+    }
     static std::string Title(Document* doc) {
         char title[256];
         GetWTitle(Window(doc), title);

@@ -134,6 +134,7 @@ TEST_F(AppTest, FretAndItsPitchStayInRange) {
 }
 
 TEST_F(AppTest, KeysNeedAScoreWindowInFront) {
+    CloseStartupWindows();
     ResetApplicationState();
     Press("7\x1d");
     EXPECT_EQ(GetCurrentFret(), 0);
@@ -146,6 +147,7 @@ TEST_F(AppTest, KeysNeedAScoreWindowInFront) {
 }
 
 TEST_F(AppTest, TabKeepsASingleScoreWindowInFront) {
+    CloseStartupWindows();
     Document* doc = NewScoreWindow("a.mus");
     Press("\t");
     EXPECT_EQ(FrontNonFloatingWindow(), Window(doc));
@@ -264,9 +266,12 @@ TEST_F(AppTest, HighLevelRequestsOpenNothing) {
     ASSERT_TRUE(OrvoPostOpenDocument(path.c_str(), true));
     EventRecord e;
     ASSERT_TRUE(EventAvail(highLevelEventMask, &e));
+    const WindowPtr front = FrontWindow();
+    const WindowPtr frontDocument = FrontNonFloatingWindow();
     app->RunUntilIdle();
     EXPECT_FALSE(EventAvail(everyEvent, &e));
-    EXPECT_EQ(FrontWindow(), nullptr);
+    EXPECT_EQ(FrontWindow(), front);
+    EXPECT_EQ(FrontNonFloatingWindow(), frontDocument);
     EXPECT_TRUE(alerts.alerts().empty());
 }
 

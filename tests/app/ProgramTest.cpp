@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "floatwin.h"
 #include "menucommands.h"
 #include "modelscore.h"
 #include "host/headless/headless.h"
 #include "sclesol.h"
+#include "scorewindow.h"
 #include "tests/app/AppFixture.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/startup/Startup.h"
@@ -26,8 +28,14 @@ TEST_F(AppTest, StartsWithTheMenuBar) {
     EXPECT_EQ(MenuTitle(kMenuFile), "Fichier");
     EXPECT_EQ(MenuTitle(kMenuEdit), "\x83" "dition");  // in the Macintosh character set
     EXPECT_EQ(CountMItems(GetMenuHandle(kMenuFile)), kFileQuitItem);
-    // Until the score window is built, the model has no window to open into.
-    EXPECT_EQ(FrontWindow(), nullptr);
+    // The model score in a score window, behind the floating windows.
+    Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_STREQ(doc->fileName, "");
+    EXPECT_EQ(doc->modified, 0);
+    ASSERT_EQ(doc->partCount, 1);
+    EXPECT_EQ((**doc->currentPart).staffCount, 4);
+    EXPECT_TRUE(IsFloatingWindow(FrontWindow()));
     app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "app-start");
 }
 

@@ -158,7 +158,7 @@
 # The mixer: 2 the rows (13 pixels a staff), 3 the header, whose height also sets the band below
 # the rows. It lays itself out again for the front score's staves.
 'DLOG' 6008 {
-    rect 90 456 150 634
+    rect 282 44 342 222
     procid 2
     visible 0
     goaway 0

@@ -43,7 +43,9 @@ protected:
     void SetUp() override {
         AppDialogsTest::SetUp();
         savedPreferences_ = gPreferences;
-        gPreferences = Preferences{1, 1, 0, 0, 0, 0, 0, 0};
+        gPreferences = Preferences{};
+        gPreferences.fillRestMode = 1;
+        gPreferences.headerIcons = 1;
         doc = NewScoreWindow();
         ASSERT_NE(doc, nullptr);
         window = reinterpret_cast<WindowPtr>(doc);
