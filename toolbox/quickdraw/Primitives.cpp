@@ -252,6 +252,19 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     }
     const uint8_t flip = (mode & 4) ? 0xFF : 0x00;
     const int op = mode & 3;
+    uint8_t* const base = px.base + x1;
+    const ptrdiff_t stride = px.rowBytes;
+    // A copy of one colour, whatever the rows, the most common fill of all: a memset a row, seen
+    // from the whole pattern at once before anything is worked out row by row.
+    uint64_t whole;
+    std::memcpy(&whole, port->pnPat.pat, sizeof whole);
+    whole ^= flip ? ~uint64_t{0} : 0;
+    if (op == 0 && (whole == 0 || whole == ~uint64_t{0})) {
+        const uint8_t colour = whole ? fg : bk;
+        uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
+        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, colour, static_cast<size_t>(width));
+        return;
+    }
     // The pattern's rows in the order this rect meets them, and the byte of each that is one colour
     // (-1 when it is not), taken before any pixel is written: held in registers, not read again
     // through the port after every row.
@@ -260,14 +273,6 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     for (int k = 0; k < 8; ++k) {
         rows[k] = port->pnPat.pat[(patternRow + k) & 7] ^ flip;
         solid[k] = op != 0 ? -1 : rows[k] == 0xFF ? fg : rows[k] == 0x00 ? bk : -1;
-    }
-    uint8_t* const base = px.base + x1;
-    const ptrdiff_t stride = px.rowBytes;
-    if (solid[0] >= 0 && std::equal(solid + 1, solid + 8, solid)) {
-        // One colour on every row: a memset a row, nothing else.
-        uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
-        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, solid[0], static_cast<size_t>(width));
-        return;
     }
     const uint8_t* invert = OrvoInvertTable();
     for (int32_t y = y1; y <= y2; ++y) {
