@@ -122,12 +122,14 @@ template <typename V, typename Mask, bool Skips>
 [[gnu::always_inline]] inline void InvertStored(uint8_t* dst, const Mask& kept) {
     V d;
     std::memcpy(&d, dst, sizeof d);
-    // Counted from the cube's first: the cube below 216, the greys below 235, the rest above; a
-    // grey's entry is 472 - d, its cube's reckoning 237 - d less 21 (modulo 256).
-    const V t = d - kCubeFirst;
-    const auto cube = reinterpret_cast<V>(t < kGreyFirst - kCubeFirst);
-    const auto table = t < 246 - kCubeFirst;
-    V r = table ? (V{} + 226) - t - (~cube & 21) : V{} + kInversionIndex;
+    // Counted from the cube's first and moved down by 128, for the lanes' signed compares: the cube
+    // below 216, the greys below 235, the rest above; a grey's entry is 472 - d, its cube's
+    // reckoning 237 - d less 21 (modulo 256).
+    using Signed = decltype(d == d);
+    const V x = d + (128 - kCubeFirst);
+    const auto beyondCube = reinterpret_cast<V>(reinterpret_cast<Signed>(x) >= kGreyFirst - kCubeFirst - 128);
+    const auto beyondGreys = reinterpret_cast<Signed>(x) >= 246 - kCubeFirst - 128;
+    V r = beyondGreys ? V{} + kInversionIndex : (V{} + static_cast<uint8_t>(226 + 128)) - x - (beyondCube & 21);
     r &= ~reinterpret_cast<V>(d == kInversionIndex);
     if constexpr (Skips) r = kept ? d : r;
     std::memcpy(dst, &r, sizeof r);
