@@ -171,14 +171,9 @@ private:
     static uint64_t Bit(uint32_t i) { return uint64_t{1} << i; }
     static uint64_t Below(uint32_t i) { return Bit(i) - 1; }
     static uint64_t UpTo(uint32_t i) { return i == 63 ? ~uint64_t{0} : Bit(i + 1) - 1; }
-    // By folding: the build targets processors without a population count instruction.
-    static bool Parity(uint64_t v) {
-        v ^= v >> 32;
-        v ^= v >> 16;
-        v ^= v >> 8;
-        v ^= v >> 4;
-        return (0x6996u >> (v & 15)) & 1;
-    }
+    // The compiler's fold ends in the processor's parity flag: the build targets processors without
+    // a population count instruction.
+    static bool Parity(uint64_t v) { return __builtin_parityll(v); }
     static uint32_t Low(uint64_t m) { return static_cast<uint32_t>(std::countr_zero(m)); }
     static int32_t Column(uint32_t w, uint64_t m) { return static_cast<int32_t>((w << 6) + Low(m)) - 32768; }
     int32_t First(uint32_t w) const { return Column(w, bits_[w]); }
@@ -293,8 +288,13 @@ void ChangeRow(Op op, EngineRows& rows) {
                 changedB = !changedB;
                 ib++;
             }
-            const bool nowA = ra.Covers(at), nowB = rb.Covers(at);
-            const bool differs = result(nowA, nowB) != result(nowA != changedA, nowB != changedB);
+            // Past the end of every change the result is what it was; only inside one is coverage
+            // worth looking up.
+            bool differs = false;
+            if (changedA || changedB) {
+                const bool nowA = ra.Covers(at), nowB = rb.Covers(at);
+                differs = result(nowA, nowB) != result(nowA != changedA, nowB != changedB);
+            }
             if (differs != was) {
                 points.push_back(at);
                 was = differs;
