@@ -200,10 +200,15 @@ public:
     explicit ScanWriter(std::vector<int16_t>& out) : out_(out) { out_.clear(); }
     bool overflow() const { return overflow_; }
     int32_t lastY() const { return lastY_; }
+    // The box of what was written, kept as the lines went out when each was ascending and none was
+    // merged into another; otherwise null, and the words are read again for it.
+    const Rect* box() const { return boxKept_ && !out_.empty() ? &box_ : nullptr; }
+    void KeepBox() { boxKept_ = true; }
 
     void Emit(int32_t y, const std::vector<int16_t>& points) {
         if (overflow_ || points.empty()) return;
         if (y == lastY_) {
+            boxKept_ = false;
             std::vector<int16_t>& merged = gRows.merged;
             OrvoXorMerge(out_.data() + lastAt_ + 1, out_.size() - lastAt_ - 2, points.data(), points.size(), merged);
             out_.resize(lastAt_);
@@ -223,6 +228,10 @@ private:
             overflow_ = true;
             return;
         }
+        if (out_.empty()) box_ = Rect{static_cast<int16_t>(y), INT16_MAX, 0, INT16_MIN};
+        box_.bottom = static_cast<int16_t>(y);
+        box_.left = std::min(box_.left, points.front());
+        box_.right = std::max(box_.right, points.back());
         lastAt_ = out_.size();
         lastY_ = y;
         out_.push_back(static_cast<int16_t>(y));
@@ -234,6 +243,8 @@ private:
     size_t lastAt_ = 0;
     int32_t lastY_ = INT32_MIN;
     bool overflow_ = false;
+    bool boxKept_ = false;
+    Rect box_ = {};
 };
 
 void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
@@ -270,24 +281,26 @@ void ChangeRow(Op op, EngineRows& rows) {
         OrvoXorMerge(da.data(), da.size(), db.data(), db.size(), points);
     } else {
         // The rows as they were above this one, swept at the columns that can matter.
-        constexpr int32_t kNone = BoundarySet::kNone;
         // The operation as a truth table, bit 2a + b, so that the sweep does not branch on it.
         const unsigned table = Apply(op, false, false) | Apply(op, false, true) << 1 | Apply(op, true, false) << 2 |
                                Apply(op, true, true) << 3;
         auto result = [table](bool a, bool b) { return (table >> (2 * a + b)) & 1; };
-        size_t ia = 0, ib = 0;  // the next change of each source
+        // Each list ends in the line end, a value no point takes (the cursor stops at it), and holds
+        // each point once (plain lines, merged with cancelling): the sweep steps past a change
+        // without a bound check or a branch on whether it met one, which in a large region a
+        // processor cannot foresee.
+        rows.changeA.push_back(kRgnEnd);
+        rows.changeB.push_back(kRgnEnd);
+        const int16_t *pa = da.data(), *pb = db.data();
         bool changedA = false, changedB = false, was = false;
-        int32_t x = std::min<int32_t>(da.empty() ? kNone : da[0], db.empty() ? kNone : db[0]);
-        while (x != kNone) {
+        int32_t x = std::min(*pa, *pb);
+        while (x < kRgnEnd) {
             const int16_t at = static_cast<int16_t>(x);
-            while (ia < da.size() && da[ia] == at) {
-                changedA = !changedA;
-                ia++;
-            }
-            while (ib < db.size() && db[ib] == at) {
-                changedB = !changedB;
-                ib++;
-            }
+            const bool hitA = *pa == at, hitB = *pb == at;
+            changedA ^= hitA;
+            changedB ^= hitB;
+            pa += hitA;
+            pb += hitB;
             // Past the end of every change the result is what it was; only inside one is coverage
             // worth looking up.
             bool differs = false;
@@ -300,12 +313,12 @@ void ChangeRow(Op op, EngineRows& rows) {
                 was = differs;
             }
             // A source's own boundaries matter only where the other one changes.
-            x = kNone;
-            if (ia < da.size()) x = da[ia];
-            if (ib < db.size()) x = std::min<int32_t>(x, db[ib]);
+            x = std::min(*pa, *pb);
             if (changedA) x = std::min(x, rb.Next(at));
             if (changedB) x = std::min(x, ra.Next(at));
         }
+        rows.changeA.pop_back();
+        rows.changeB.pop_back();
     }
     for (int16_t p : da) ra.Toggle(p);
     for (int16_t p : db) rb.Toggle(p);
@@ -330,6 +343,8 @@ bool PlainLines(RgnHandle rgn) {
     }
     return true;
 }
+
+bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count, const Rect* known = nullptr);
 
 void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     if (!a || !b || !dst) return;
@@ -368,6 +383,8 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
     ScanWriter writer(rows.out);
+    // The change engine's lines are its sweeps' points, ascending.
+    if (byChanges) writer.KeepBox();
     int32_t y = first;
     ca.RunTo(y, intoA);
     while (y <= last && !writer.overflow()) {
@@ -409,11 +426,12 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
         return;
     }
     // When the resize fails the destination keeps what it held; MemError tells.
-    OrvoSetRgnScanLines(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()));
+    WriteRegion(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()), writer.box());
 }
 
-// Writes a region of given scan-line words into rgn; the words must not lie inside rgn.
-bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count) {
+// Writes a region of given scan-line words into rgn; the words must not lie inside rgn. known, when
+// given, is the box the words make, which spares reading them for it.
+bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count, const Rect* known) {
     if (count == 0) {
         SetEmptyRgn(rgn);
         return true;
@@ -429,7 +447,8 @@ bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count) {
     int32_t bytes = kHeaderBytes + 2 * count + 2;
     if (bytes > kMaxRgnSize) return false;
     Rect box = {words[0], INT16_MAX, words[0], INT16_MIN};
-    for (int32_t i = 0; i < count;) {
+    if (known) box = *known;
+    for (int32_t i = 0; i < count && !known;) {
         int16_t y = words[i++];
         box.bottom = y;
         if (i < count && words[i] != kRgnEnd) box.left = std::min(box.left, words[i]);
