@@ -324,30 +324,12 @@ void ChangeRow(Op op, EngineRows& rows) {
     for (int16_t p : db) rb.Toggle(p);
 }
 
-// Whether every scan line of rgn has an even number of strictly ascending points, none at the
-// lowest coordinate: then coverage
-// lists stay lists of spans and the change engine gives what the row engine gives.
-bool PlainLines(RgnHandle rgn) {
-    if (IsRect(rgn)) return true;
-    int32_t count = 0;
-    const int16_t* w = OrvoRgnScanLines(rgn, &count);
-    int32_t i = 0;
-    while (i < count && w[i] != kRgnEnd) {
-        const int32_t first = ++i;
-        while (i < count && w[i] != kRgnEnd) {
-            if (w[i] == INT16_MIN || (i > first && w[i - 1] >= w[i])) return false;
-            ++i;
-        }
-        if ((i - first) & 1) return false;
-        ++i;
-    }
-    return true;
-}
-
 bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count, const Rect* known = nullptr);
 
-void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
-    if (!a || !b || !dst) return;
+// One pass of an operation into dst, by the change engine or the row engine. The change engine
+// gives what the row engine gives only for plain scan lines, which its cursors check as they read
+// them: on any other line it writes nothing and returns false.
+bool Sweep(RgnHandle a, RgnHandle b, Op op, RgnHandle dst, bool byChanges) {
     Rect ba = Box(a), bb = Box(b);
     int32_t first = 0, last = 0;
     switch (op) {
@@ -376,9 +358,6 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     rows.prev.clear();
     rows.changeA.clear();
     rows.changeB.clear();
-    // Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
-    // what regions have always been made of them.
-    const bool byChanges = PlainLines(a) && PlainLines(b);
     std::vector<int16_t>& intoA = byChanges ? rows.changeA : rows.a;
     std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
@@ -416,6 +395,7 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     if (byChanges) {
         rows.setA.Drain(rows.a);
         rows.setB.Drain(rows.b);
+        if (!ca.Plain() || !cb.Plain()) return false;
         Combine(op, rows.a, rows.b, rows.prev);
     }
     // Sources whose box ends above their scan lines leave the last row open; close it.
@@ -423,10 +403,19 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
         writer.Emit(std::min(std::max(writer.lastY() + 1, last), 32766), rows.prev);
     if (writer.overflow()) {
         SetEmptyRgn(dst);
-        return;
+        return true;
     }
     // When the resize fails the destination keeps what it held; MemError tells.
     WriteRegion(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()), writer.box());
+    return true;
+}
+
+// Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
+// what regions have always been made of them. They are rare, so the change engine is tried first
+// and the sources are read once.
+void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
+    if (!a || !b || !dst) return;
+    if (!Sweep(a, b, op, dst, true)) Sweep(a, b, op, dst, false);
 }
 
 // Writes a region of given scan-line words into rgn; the words must not lie inside rgn. known, when
@@ -490,6 +479,7 @@ OrvoRgnCursor::OrvoRgnCursor(RgnHandle rgn) {
         int32_t bytes = std::min<int32_t>((*rgn)->rgnSize, size) & ~1;
         p_ = ScanWords(rgn);
         end_ = reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(*rgn) + bytes);
+        ownLines_ = true;
     }
     ReadNextY();
 }
@@ -498,16 +488,19 @@ void OrvoRgnCursor::ReadNextY() { nextY_ = p_ < end_ ? *p_ : kRgnEnd; }
 
 int32_t OrvoRgnCursor::NextY() const { return nextY_; }
 
+bool OrvoRgnCursor::Plain() const { return plain_; }
+
 void OrvoRgnCursor::RunTo(int32_t y, std::vector<int16_t>& spans) {
     std::vector<int16_t>& merged = gRows.merged;
     while (nextY_ != kRgnEnd && nextY_ <= y) {
         const int16_t* points = ++p_;
-        bool ascending = true;
-        while (p_ < end_ && *p_ != kRgnEnd) {
-            if (p_ > points && p_[-1] > *p_) ascending = false;
-            ++p_;
+        bool ascending = true, strictly = true;
+        for (int16_t last = INT16_MIN; p_ < end_ && *p_ != kRgnEnd; last = *p_++) {
+            ascending = ascending && *p_ >= last;
+            strictly = strictly && *p_ > last;
         }
         size_t count = static_cast<size_t>(p_ - points);
+        if (ownLines_) plain_ = plain_ && strictly && count % 2 == 0;
         if (!ascending) {
             // A damaged line: taken in order, so that every list built from it stays ascending.
             sorted_.assign(points, p_);
