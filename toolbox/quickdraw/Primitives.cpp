@@ -43,22 +43,6 @@ Lanes Splat(uint8_t b) { return Lanes{} + b; }
 Lanes Equal(Lanes a, Lanes b) { return reinterpret_cast<Lanes>(a == b); }
 Lanes Pick(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
 
-typedef int8_t SignedLanes __attribute__((vector_size(16)));
-
-// The invert table's formula, 16 indexes at once (it depends on no palette): the cube and the greys
-// each run backwards, the system colours become the inversion index and that becomes 0.
-Lanes Inverted(Lanes d) {
-    // Counted from the cube's first: the cube below 216, the greys below 235, the rest above. Signed
-    // compares, as the lanes have them, of values moved down by 128.
-    const Lanes t = d - Splat(kCubeFirst);
-    const auto biased = reinterpret_cast<SignedLanes>(t ^ Splat(0x80));
-    const auto cube = reinterpret_cast<Lanes>(biased < SignedLanes{} + (kGreyFirst - kCubeFirst - 128));
-    const auto greyOrCube = reinterpret_cast<Lanes>(biased < SignedLanes{} + (246 - kCubeFirst - 128));
-    // A grey's entry is 472 - d, its cube's reckoning 237 - d less 21 (modulo 256).
-    const Lanes backwards = Splat(226) - t - (Splat(21) & ~cube);
-    return Pick(greyOrCube, backwards, Splat(kInversionIndex)) & ~Equal(d, Splat(kInversionIndex));
-}
-
 }  // namespace
 
 OrvoPrimitiveTable& OrvoPrimitives() { return gTable; }
@@ -112,26 +96,117 @@ void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, u
         if (const uint8_t v = r(src[i]); v != skip) dst[i] = v;
 }
 
+namespace {
+
+// The source values a replaced copy leaves transparent: a, b and skip itself, those of them that
+// end as skip, repeated to fill three.
+struct SkippedSources {
+    uint8_t value[3] = {};
+    bool any = false;
+};
+
+SkippedSources Skipped(const Replacement& r, uint8_t skip) {
+    SkippedSources s;
+    int n = 0;
+    for (const uint8_t v : {r.a, r.b, skip})
+        if (r(v) == skip) s.value[n++] = v;
+    s.any = n > 0;
+    for (; n > 0 && n < 3; ++n) s.value[n] = s.value[0];
+    return s;
+}
+
+// The invert table's formula, on the destination's V lanes at dst but those kept: the cube and the
+// greys each run backwards, the system colours become the inversion index and that becomes 0 (it
+// depends on no palette). Inlined into each caller, so that the lanes are those of its target.
+template <typename V, typename Mask, bool Skips>
+[[gnu::always_inline]] inline void InvertStored(uint8_t* dst, const Mask& kept) {
+    V d;
+    std::memcpy(&d, dst, sizeof d);
+    // Counted from the cube's first and moved down by 128, for the lanes' signed compares: the cube
+    // below 216, the greys below 235, the rest above; a grey's entry is 472 - d, its cube's
+    // reckoning 237 - d less 21 (modulo 256).
+    using Signed = decltype(d == d);
+    const V x = d + (128 - kCubeFirst);
+    const auto beyondCube = reinterpret_cast<V>(reinterpret_cast<Signed>(x) >= kGreyFirst - kCubeFirst - 128);
+    const auto beyondGreys = reinterpret_cast<Signed>(x) >= 246 - kCubeFirst - 128;
+    V r = beyondGreys ? V{} + kInversionIndex : (V{} + static_cast<uint8_t>(226 + 128)) - x - (beyondCube & 21);
+    r &= ~reinterpret_cast<V>(d == kInversionIndex);
+    if constexpr (Skips) r = kept ? d : r;
+    std::memcpy(dst, &r, sizeof r);
+}
+
+// The xor pen over whole pairs of V's lanes (one test of the source for both); returns the bytes
+// done.
+template <typename V, bool Skips>
+[[gnu::always_inline]] inline int32_t InvertBlocks(uint8_t* dst, const uint8_t* src, int32_t count,
+                                                   const SkippedSources& k) {
+    constexpr int32_t n = sizeof(V);
+    using Mask = decltype(V{} == V{});
+    const V s0 = V{} + k.value[0], s1 = V{} + k.value[1], s2 = V{} + k.value[2];
+    int32_t i = 0;
+    for (; i + 2 * n <= count; i += 2 * n) {
+        Mask first{}, second{};
+        if constexpr (Skips) {
+            V v, w;
+            std::memcpy(&v, src + i, n);
+            std::memcpy(&w, src + i + n, n);
+            first = (v == s0) | (v == s1) | (v == s2);
+            second = (w == s0) | (w == s1) | (w == s2);
+            const Mask both = first & second;
+            uint64_t words[n / 8];
+            std::memcpy(words, &both, n);
+            uint64_t all = ~uint64_t{0};
+            for (const uint64_t word : words) all &= word;
+            if (all == ~uint64_t{0}) continue;  // all transparent: the row is not touched
+        }
+        InvertStored<V, Mask, Skips>(dst + i, first);
+        InvertStored<V, Mask, Skips>(dst + i + n, second);
+    }
+    return i;
+}
+
+template <typename V>
+[[gnu::always_inline]] inline int32_t InvertLanes(uint8_t* dst, const uint8_t* src, int32_t count,
+                                                  const SkippedSources& k) {
+    return k.any ? InvertBlocks<V, true>(dst, src, count, k) : InvertBlocks<V, false>(dst, src, count, k);
+}
+
+int32_t InvertNarrow(uint8_t* dst, const uint8_t* src, int32_t count, const SkippedSources& k) {
+    return InvertLanes<Lanes>(dst, src, count, k);
+}
+
+// 32 lanes where the processor has them, chosen when first needed: the build itself assumes only
+// the 16 every x86-64 has.
+#if defined(__x86_64__) || defined(__i386__)
+typedef uint8_t WideLanes __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) int32_t InvertWide(uint8_t* dst, const uint8_t* src, int32_t count,
+                                                   const SkippedSources& k) {
+    return InvertLanes<WideLanes>(dst, src, count, k);
+}
+
+int32_t (*ChooseInvert())(uint8_t*, const uint8_t*, int32_t, const SkippedSources&) {
+    return __builtin_cpu_supports("avx2") ? InvertWide : InvertNarrow;
+}
+#else
+int32_t (*ChooseInvert())(uint8_t*, const uint8_t*, int32_t, const SkippedSources&) { return InvertNarrow; }
+#endif
+
+}  // namespace
+
 void OrvoInvertReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
                                  uint8_t toB, uint8_t skip) {
-    const Lanes va = Splat(a), vb = Splat(b), ta = Splat(toA), tb = Splat(toB), s = Splat(skip);
-    const auto lanes = [&](uint8_t* to, const uint8_t* from) {
-        const Lanes v = Load(from), kept = Equal(Pick(Equal(v, va), ta, Pick(Equal(v, vb), tb, v)), s);
-        uint64_t halves[2];
-        std::memcpy(halves, &kept, sizeof halves);
-        if ((halves[0] & halves[1]) == ~uint64_t{0}) return;  // all transparent: the row is not touched
-        const Lanes d = Load(to);
-        Store(to, Pick(kept, d, Inverted(d)));
-    };
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) lanes(dst + i, src + i);
+    static const auto invert = ChooseInvert();
+    const SkippedSources k = Skipped(Replacement{true, a, toA, b, toB}, skip);
+    int32_t i = invert(dst, src, count, k);
+    i += InvertNarrow(dst + i, src + i, count - i, k);
     if (i == count) return;
     // The last few through the same lanes, from a copy: no byte beyond the row is read or written.
-    uint8_t to[kLanes] = {}, from[kLanes] = {};
+    uint8_t to[2 * kLanes] = {}, from[2 * kLanes] = {};
     const auto rest = static_cast<size_t>(count - i);
     std::memcpy(to, dst + i, rest);
     std::memcpy(from, src + i, rest);
-    lanes(to, from);
+    InvertNarrow(to, from, 2 * kLanes, k);
     std::memcpy(dst + i, to, rest);
 }
 
@@ -179,6 +254,19 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     }
     const uint8_t flip = (mode & 4) ? 0xFF : 0x00;
     const int op = mode & 3;
+    uint8_t* const base = px.base + x1;
+    const ptrdiff_t stride = px.rowBytes;
+    // A copy of one colour, whatever the rows, the most common fill of all: a memset a row, seen
+    // from the whole pattern at once before anything is worked out row by row.
+    uint64_t whole;
+    std::memcpy(&whole, port->pnPat.pat, sizeof whole);
+    whole ^= flip ? ~uint64_t{0} : 0;
+    if (op == 0 && (whole == 0 || whole == ~uint64_t{0})) {
+        const uint8_t colour = whole ? fg : bk;
+        uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
+        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, colour, static_cast<size_t>(width));
+        return;
+    }
     // The pattern's rows in the order this rect meets them, and the byte of each that is one colour
     // (-1 when it is not), taken before any pixel is written: held in registers, not read again
     // through the port after every row.
@@ -187,14 +275,6 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     for (int k = 0; k < 8; ++k) {
         rows[k] = port->pnPat.pat[(patternRow + k) & 7] ^ flip;
         solid[k] = op != 0 ? -1 : rows[k] == 0xFF ? fg : rows[k] == 0x00 ? bk : -1;
-    }
-    uint8_t* const base = px.base + x1;
-    const ptrdiff_t stride = px.rowBytes;
-    if (solid[0] >= 0 && std::equal(solid + 1, solid + 8, solid)) {
-        // One colour on every row: a memset a row, nothing else.
-        uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
-        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, solid[0], static_cast<size_t>(width));
-        return;
     }
     const uint8_t* invert = OrvoInvertTable();
     for (int32_t y = y1; y <= y2; ++y) {

@@ -59,7 +59,7 @@ void OrvoReplaceTwoBytes(uint8_t* dst, const uint8_t* src, int32_t count, uint8_
 void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
                               uint8_t toB, uint8_t skip);
 // The xor pen's copy: where src's byte, replaced as above, is not skip, dst's byte becomes its
-// invert-table entry (OrvoInvertTable), 16 at a time.
+// invert-table entry (OrvoInvertTable), 32 at a time where the processor has the lanes.
 void OrvoInvertReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
                                 uint8_t toB, uint8_t skip);
 

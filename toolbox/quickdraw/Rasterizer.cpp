@@ -55,8 +55,10 @@ void PositionBand(int32_t y, const int16_t* words, int32_t count) {
 }
 
 // Calls piece(x1, y1, x2, y2) for every part of the inclusive device rect inside the clip cache.
+// The piece is taken by reference: a copy of its captures, made on every call, costs more than
+// most of the rects it is given.
 template <typename Piece>
-void WalkClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Piece piece) {
+void WalkClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Piece& piece) {
     OrvoUpdateClipCache();
     RgnHandle cache = OrvoClipCache();
     if (!cache || !*cache) return;

@@ -171,14 +171,9 @@ private:
     static uint64_t Bit(uint32_t i) { return uint64_t{1} << i; }
     static uint64_t Below(uint32_t i) { return Bit(i) - 1; }
     static uint64_t UpTo(uint32_t i) { return i == 63 ? ~uint64_t{0} : Bit(i + 1) - 1; }
-    // By folding: the build targets processors without a population count instruction.
-    static bool Parity(uint64_t v) {
-        v ^= v >> 32;
-        v ^= v >> 16;
-        v ^= v >> 8;
-        v ^= v >> 4;
-        return (0x6996u >> (v & 15)) & 1;
-    }
+    // The compiler's fold ends in the processor's parity flag: the build targets processors without
+    // a population count instruction.
+    static bool Parity(uint64_t v) { return __builtin_parityll(v); }
     static uint32_t Low(uint64_t m) { return static_cast<uint32_t>(std::countr_zero(m)); }
     static int32_t Column(uint32_t w, uint64_t m) { return static_cast<int32_t>((w << 6) + Low(m)) - 32768; }
     int32_t First(uint32_t w) const { return Column(w, bits_[w]); }
@@ -205,10 +200,15 @@ public:
     explicit ScanWriter(std::vector<int16_t>& out) : out_(out) { out_.clear(); }
     bool overflow() const { return overflow_; }
     int32_t lastY() const { return lastY_; }
+    // The box of what was written, kept as the lines went out when each was ascending and none was
+    // merged into another; otherwise null, and the words are read again for it.
+    const Rect* box() const { return boxKept_ && !out_.empty() ? &box_ : nullptr; }
+    void KeepBox() { boxKept_ = true; }
 
     void Emit(int32_t y, const std::vector<int16_t>& points) {
         if (overflow_ || points.empty()) return;
         if (y == lastY_) {
+            boxKept_ = false;
             std::vector<int16_t>& merged = gRows.merged;
             OrvoXorMerge(out_.data() + lastAt_ + 1, out_.size() - lastAt_ - 2, points.data(), points.size(), merged);
             out_.resize(lastAt_);
@@ -228,6 +228,10 @@ private:
             overflow_ = true;
             return;
         }
+        if (out_.empty()) box_ = Rect{static_cast<int16_t>(y), INT16_MAX, 0, INT16_MIN};
+        box_.bottom = static_cast<int16_t>(y);
+        box_.left = std::min(box_.left, points.front());
+        box_.right = std::max(box_.right, points.back());
         lastAt_ = out_.size();
         lastY_ = y;
         out_.push_back(static_cast<int16_t>(y));
@@ -239,6 +243,8 @@ private:
     size_t lastAt_ = 0;
     int32_t lastY_ = INT32_MIN;
     bool overflow_ = false;
+    bool boxKept_ = false;
+    Rect box_ = {};
 };
 
 void Combine(Op op, const std::vector<int16_t>& a, const std::vector<int16_t>& b, std::vector<int16_t>& out) {
@@ -275,64 +281,55 @@ void ChangeRow(Op op, EngineRows& rows) {
         OrvoXorMerge(da.data(), da.size(), db.data(), db.size(), points);
     } else {
         // The rows as they were above this one, swept at the columns that can matter.
-        constexpr int32_t kNone = BoundarySet::kNone;
         // The operation as a truth table, bit 2a + b, so that the sweep does not branch on it.
         const unsigned table = Apply(op, false, false) | Apply(op, false, true) << 1 | Apply(op, true, false) << 2 |
                                Apply(op, true, true) << 3;
         auto result = [table](bool a, bool b) { return (table >> (2 * a + b)) & 1; };
-        size_t ia = 0, ib = 0;  // the next change of each source
+        // Each list ends in the line end, a value no point takes (the cursor stops at it), and holds
+        // each point once (plain lines, merged with cancelling): the sweep steps past a change
+        // without a bound check or a branch on whether it met one, which in a large region a
+        // processor cannot foresee.
+        rows.changeA.push_back(kRgnEnd);
+        rows.changeB.push_back(kRgnEnd);
+        const int16_t *pa = da.data(), *pb = db.data();
         bool changedA = false, changedB = false, was = false;
-        int32_t x = std::min<int32_t>(da.empty() ? kNone : da[0], db.empty() ? kNone : db[0]);
-        while (x != kNone) {
+        int32_t x = std::min(*pa, *pb);
+        while (x < kRgnEnd) {
             const int16_t at = static_cast<int16_t>(x);
-            while (ia < da.size() && da[ia] == at) {
-                changedA = !changedA;
-                ia++;
+            const bool hitA = *pa == at, hitB = *pb == at;
+            changedA ^= hitA;
+            changedB ^= hitB;
+            pa += hitA;
+            pb += hitB;
+            // Past the end of every change the result is what it was; only inside one is coverage
+            // worth looking up.
+            bool differs = false;
+            if (changedA || changedB) {
+                const bool nowA = ra.Covers(at), nowB = rb.Covers(at);
+                differs = result(nowA, nowB) != result(nowA != changedA, nowB != changedB);
             }
-            while (ib < db.size() && db[ib] == at) {
-                changedB = !changedB;
-                ib++;
-            }
-            const bool nowA = ra.Covers(at), nowB = rb.Covers(at);
-            const bool differs = result(nowA, nowB) != result(nowA != changedA, nowB != changedB);
             if (differs != was) {
                 points.push_back(at);
                 was = differs;
             }
             // A source's own boundaries matter only where the other one changes.
-            x = kNone;
-            if (ia < da.size()) x = da[ia];
-            if (ib < db.size()) x = std::min<int32_t>(x, db[ib]);
+            x = std::min(*pa, *pb);
             if (changedA) x = std::min(x, rb.Next(at));
             if (changedB) x = std::min(x, ra.Next(at));
         }
+        rows.changeA.pop_back();
+        rows.changeB.pop_back();
     }
     for (int16_t p : da) ra.Toggle(p);
     for (int16_t p : db) rb.Toggle(p);
 }
 
-// Whether every scan line of rgn has an even number of strictly ascending points, none at the
-// lowest coordinate: then coverage
-// lists stay lists of spans and the change engine gives what the row engine gives.
-bool PlainLines(RgnHandle rgn) {
-    if (IsRect(rgn)) return true;
-    int32_t count = 0;
-    const int16_t* w = OrvoRgnScanLines(rgn, &count);
-    int32_t i = 0;
-    while (i < count && w[i] != kRgnEnd) {
-        const int32_t first = ++i;
-        while (i < count && w[i] != kRgnEnd) {
-            if (w[i] == INT16_MIN || (i > first && w[i - 1] >= w[i])) return false;
-            ++i;
-        }
-        if ((i - first) & 1) return false;
-        ++i;
-    }
-    return true;
-}
+bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count, const Rect* known = nullptr);
 
-void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
-    if (!a || !b || !dst) return;
+// One pass of an operation into dst, by the change engine or the row engine. The change engine
+// gives what the row engine gives only for plain scan lines, which its cursors check as they read
+// them: on any other line it writes nothing and returns false.
+bool Sweep(RgnHandle a, RgnHandle b, Op op, RgnHandle dst, bool byChanges) {
     Rect ba = Box(a), bb = Box(b);
     int32_t first = 0, last = 0;
     switch (op) {
@@ -361,13 +358,12 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     rows.prev.clear();
     rows.changeA.clear();
     rows.changeB.clear();
-    // Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
-    // what regions have always been made of them.
-    const bool byChanges = PlainLines(a) && PlainLines(b);
     std::vector<int16_t>& intoA = byChanges ? rows.changeA : rows.a;
     std::vector<int16_t>& intoB = byChanges ? rows.changeB : rows.b;
     OrvoRgnCursor ca(a), cb(b);
     ScanWriter writer(rows.out);
+    // The change engine's lines are its sweeps' points, ascending.
+    if (byChanges) writer.KeepBox();
     int32_t y = first;
     ca.RunTo(y, intoA);
     while (y <= last && !writer.overflow()) {
@@ -399,6 +395,7 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
     if (byChanges) {
         rows.setA.Drain(rows.a);
         rows.setB.Drain(rows.b);
+        if (!ca.Plain() || !cb.Plain()) return false;
         Combine(op, rows.a, rows.b, rows.prev);
     }
     // Sources whose box ends above their scan lines leave the last row open; close it.
@@ -406,14 +403,24 @@ void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
         writer.Emit(std::min(std::max(writer.lastY() + 1, last), 32766), rows.prev);
     if (writer.overflow()) {
         SetEmptyRgn(dst);
-        return;
+        return true;
     }
     // When the resize fails the destination keeps what it held; MemError tells.
-    OrvoSetRgnScanLines(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()));
+    WriteRegion(dst, rows.out.data(), static_cast<int32_t>(rows.out.size()), writer.box());
+    return true;
 }
 
-// Writes a region of given scan-line words into rgn; the words must not lie inside rgn.
-bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count) {
+// Damaged sources take the row engine, which rebuilds each row whole: what it makes of them is
+// what regions have always been made of them. They are rare, so the change engine is tried first
+// and the sources are read once.
+void Engine(RgnHandle a, RgnHandle b, Op op, RgnHandle dst) {
+    if (!a || !b || !dst) return;
+    if (!Sweep(a, b, op, dst, true)) Sweep(a, b, op, dst, false);
+}
+
+// Writes a region of given scan-line words into rgn; the words must not lie inside rgn. known, when
+// given, is the box the words make, which spares reading them for it.
+bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count, const Rect* known) {
     if (count == 0) {
         SetEmptyRgn(rgn);
         return true;
@@ -429,7 +436,8 @@ bool WriteRegion(RgnHandle rgn, const int16_t* words, int32_t count) {
     int32_t bytes = kHeaderBytes + 2 * count + 2;
     if (bytes > kMaxRgnSize) return false;
     Rect box = {words[0], INT16_MAX, words[0], INT16_MIN};
-    for (int32_t i = 0; i < count;) {
+    if (known) box = *known;
+    for (int32_t i = 0; i < count && !known;) {
         int16_t y = words[i++];
         box.bottom = y;
         if (i < count && words[i] != kRgnEnd) box.left = std::min(box.left, words[i]);
@@ -471,6 +479,7 @@ OrvoRgnCursor::OrvoRgnCursor(RgnHandle rgn) {
         int32_t bytes = std::min<int32_t>((*rgn)->rgnSize, size) & ~1;
         p_ = ScanWords(rgn);
         end_ = reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(*rgn) + bytes);
+        ownLines_ = true;
     }
     ReadNextY();
 }
@@ -479,16 +488,19 @@ void OrvoRgnCursor::ReadNextY() { nextY_ = p_ < end_ ? *p_ : kRgnEnd; }
 
 int32_t OrvoRgnCursor::NextY() const { return nextY_; }
 
+bool OrvoRgnCursor::Plain() const { return plain_; }
+
 void OrvoRgnCursor::RunTo(int32_t y, std::vector<int16_t>& spans) {
     std::vector<int16_t>& merged = gRows.merged;
     while (nextY_ != kRgnEnd && nextY_ <= y) {
         const int16_t* points = ++p_;
-        bool ascending = true;
-        while (p_ < end_ && *p_ != kRgnEnd) {
-            if (p_ > points && p_[-1] > *p_) ascending = false;
-            ++p_;
+        bool ascending = true, strictly = true;
+        for (int16_t last = INT16_MIN; p_ < end_ && *p_ != kRgnEnd; last = *p_++) {
+            ascending = ascending && *p_ >= last;
+            strictly = strictly && *p_ > last;
         }
         size_t count = static_cast<size_t>(p_ - points);
+        if (ownLines_) plain_ = plain_ && strictly && count % 2 == 0;
         if (!ascending) {
             // A damaged line: taken in order, so that every list built from it stays ascending.
             sorted_.assign(points, p_);

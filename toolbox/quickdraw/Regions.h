@@ -63,6 +63,9 @@ public:
     // Steps to the next band of rows sharing one coverage: rows top to bottom - 1 covered by spans.
     // false when no band is left.
     bool NextBand(int32_t* top, int32_t* bottom, std::vector<int16_t>& spans);
+    // Whether every scan line read so far held an even number of strictly ascending points, none at
+    // the lowest coordinate (a rectangle's always does): then coverage lists stay lists of spans.
+    bool Plain() const;
 
 private:
     void ReadNextY();
@@ -70,6 +73,8 @@ private:
     const int16_t* end_ = nullptr;
     int16_t rect_[10] = {};
     int32_t nextY_ = kRgnEnd;
+    bool ownLines_ = false;
+    bool plain_ = true;
     std::vector<int16_t> sorted_;
 };
 

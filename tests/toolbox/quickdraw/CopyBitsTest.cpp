@@ -159,18 +159,31 @@ TEST_F(CopyBitsTest, SameSizeEightBitCopiesByRows) {
 
 TEST_F(CopyBitsTest, XorCopiesInvertByRows) {
     const uint8_t* invert = OrvoInvertTable();
-    // Every index, in pieces of 13 so that each ends in a part of 16 lanes; source 5 is skipped, 6
-    // is replaced by the skipped value and 5 by 7 (drawn).
-    for (const bool replaced : {false, true}) {
+    // Every index, in pieces of 13 so that each ends in a part of 16 lanes, and in longer pieces
+    // that end in each width of lanes in turn; source 5 is skipped, 6 is replaced by the skipped
+    // value and 5 by 7 (drawn). The sources alternate a byte at a time, or in runs of 64 so that
+    // whole blocks are skipped.
+    for (const int piece : {13, 61, 200, 256})
+        for (const int run : {1, 64})
+            for (const bool replaced : {false, true}) {
+                uint8_t dst[256], src[256];
+                for (int i = 0; i < 256; ++i)
+                    dst[i] = static_cast<uint8_t>(i), src[i] = static_cast<uint8_t>(i / run % 3 + 5);
+                for (int at = 0; at < 256; at += piece)
+                    OrvoInvertReplacedSkipping(dst + at, src + at, std::min(piece, 256 - at), replaced ? 6 : 0,
+                                               replaced ? 5 : 0, replaced ? 5 : 0, replaced ? 7 : 0, 5);
+                for (int i = 0; i < 256; ++i) {
+                    const bool skipped = replaced ? src[i] == 6 : src[i] == 5;
+                    EXPECT_EQ(dst[i], skipped ? i : invert[i])
+                        << i << " in pieces of " << piece << ", runs of " << run << (replaced ? " replaced" : "");
+                }
+            }
+    // A replacement that takes the skipped value away and gives it to no other: nothing is skipped.
+    {
         uint8_t dst[256], src[256];
-        for (int i = 0; i < 256; ++i) dst[i] = static_cast<uint8_t>(i), src[i] = static_cast<uint8_t>(i % 3 + 5);
-        for (int at = 0; at < 256; at += 13)
-            OrvoInvertReplacedSkipping(dst + at, src + at, std::min(13, 256 - at), replaced ? 6 : 0, replaced ? 5 : 0,
-                                       replaced ? 5 : 0, replaced ? 7 : 0, 5);
-        for (int i = 0; i < 256; ++i) {
-            const bool skipped = replaced ? src[i] == 6 : src[i] == 5;
-            EXPECT_EQ(dst[i], skipped ? i : invert[i]) << i << (replaced ? " replaced" : "");
-        }
+        for (int i = 0; i < 256; ++i) dst[i] = static_cast<uint8_t>(i), src[i] = 5;
+        OrvoInvertReplacedSkipping(dst, src, 256, 5, 7, 0, 0, 5);
+        for (int i = 0; i < 256; ++i) EXPECT_EQ(dst[i], invert[i]) << i;
     }
 
     // Through CopyBits, clipped, onto every index: pixels as the table gives them, and as the copy

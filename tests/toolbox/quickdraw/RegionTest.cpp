@@ -85,6 +85,20 @@ protected:
             EXPECT_EQ((*rgn)->rgnSize, 10);
         } else {
             EXPECT_EQ(ScanWords(rgn), words);
+            // And the box is the one the scan lines make: their first and last rows, the least
+            // first point and the greatest last one.
+            const Rect& box = (*rgn)->rgnBBox;
+            int16_t left = INT16_MAX, right = INT16_MIN, bottom = words[0];
+            for (size_t i = 0; i < words.size() && words[i] != kRgnEnd;) {
+                bottom = words[i++];
+                if (words[i] != kRgnEnd) left = std::min(left, words[i]);
+                while (words[i] != kRgnEnd) right = std::max(right, words[i++]);
+                ++i;
+            }
+            EXPECT_EQ(box.top, words[0]);
+            EXPECT_EQ(box.bottom, bottom);
+            EXPECT_EQ(box.left, left);
+            EXPECT_EQ(box.right, right);
         }
     }
 
