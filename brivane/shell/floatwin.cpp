@@ -9,6 +9,7 @@
 #include "bridial.h"
 #include "briioelt.h"
 #include "drawhelpers.h"
+#include "preferences.h"
 #include "services.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/Memory.h"
@@ -189,6 +190,7 @@ void CreateFloatingWindows() {
         NewFloatingWindow(id, id != kFloatHelpLine && id != kFloatMixer, nullptr, nullptr, nullptr, nullptr, nullptr,
                           nullptr);
     LoadFloatingWindowsConfig();
+    if (gPreferences.helpLine) OpenFloatingWindow(kFloatHelpLine);
     gActive = true;
 }
 

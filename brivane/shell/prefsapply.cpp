@@ -1,6 +1,7 @@
-// What the preferences reach above the shared services: the quantiser's settings in their file and
-// the score windows to re-lay out once the dialog's OK changed them.
+// What the preferences reach above the shared services: the quantiser's settings in their file, the
+// score windows to re-lay out once the dialog's OK changed them, and the help line window.
 #include "apphooks.h"
+#include "floatwin.h"
 #include "measures.h"
 #include "preferences.h"
 #include "quantize.h"
@@ -9,26 +10,29 @@
 
 namespace {
 
-// The reference value of a score window's dialog record.
-constexpr int32_t kScoreWindowTag = 0x15624194;
-
 // The floating windows at the front carry no score tag, so the walk may start at the front window.
 void RelayoutScoreWindows() {
     for (WindowPtr w = FrontWindow(); w; w = reinterpret_cast<WindowPtr>(reinterpret_cast<WindowPeek>(w)->nextWindow)) {
-        if (GetWRefCon(w) != kScoreWindowTag) continue;
-        auto* doc = reinterpret_cast<Document*>(w);
+        Document* doc = ScoreDocumentOfWindow(w);
+        if (!doc) continue;
         if (doc->currentPart) ComputeMeasurePositions(doc->currentPart);
         RelayoutWholeWindow(doc);
     }
 }
 
+void ShowHelpLine(bool show) {
+    if (show)
+        OpenFloatingWindow(kFloatHelpLine);
+    else
+        CloseFloatingWindow(kFloatHelpLine);
+}
+
 }  // namespace
 
 void InstallPreferencesHooks() {
-    // The note names, the guitar chord dictionary and the help line window (floatwin.h) are not
-    // built yet: their slots stay empty.
+    // The note names and the guitar chord dictionary are not built yet: their slots stay empty.
     static constexpr PreferencesHooks kHooks = {
-        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, nullptr,
+        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, ShowHelpLine,
     };
     SetPreferencesHooks(&kHooks);
 }
