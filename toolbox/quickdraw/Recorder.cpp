@@ -155,6 +155,17 @@ const OrvoPictureProcs* gProcs = &kOpcodeList;
 
 void RecordWriter(uint16_t opcode, const OrvoWriter& w) { OrvoRecordOpcode(opcode, w.bytes().data(), w.size()); }
 
+// The small records (a line's point, a rect) are made on the stack: a long path records one per
+// segment.
+template <size_t N>
+void RecordLittleEndian(uint16_t opcode, const uint32_t (&values)[N], int width) {
+    uint8_t bytes[N * 4];
+    size_t n = 0;
+    for (uint32_t v : values)
+        for (int b = 0; b < width; b++) bytes[n++] = static_cast<uint8_t>(v >> (8 * b));
+    OrvoRecordOpcode(opcode, bytes, n);
+}
+
 }  // namespace
 
 void OrvoSetPictureProcs(const OrvoPictureProcs* procs) { gProcs = procs ? procs : &kOpcodeList; }
@@ -169,34 +180,27 @@ void OrvoRecordOpcode(uint16_t opcode, const void* operands, size_t length) {
 
 void OrvoRecordRect(uint16_t opcode, const Rect* r) {
     if (!OrvoIsRecording()) return;
-    OrvoWriter w;
-    w.u16le(static_cast<uint16_t>(r->top));
-    w.u16le(static_cast<uint16_t>(r->left));
-    w.u16le(static_cast<uint16_t>(r->bottom));
-    w.u16le(static_cast<uint16_t>(r->right));
-    RecordWriter(opcode, w);
+    const uint32_t words[] = {static_cast<uint16_t>(r->top), static_cast<uint16_t>(r->left),
+                              static_cast<uint16_t>(r->bottom), static_cast<uint16_t>(r->right)};
+    RecordLittleEndian(opcode, words, 2);
 }
 
 void OrvoRecordWords(uint16_t opcode, int16_t first, int16_t second) {
     if (!OrvoIsRecording()) return;
-    OrvoWriter w;
-    w.u16le(static_cast<uint16_t>(first));
-    w.u16le(static_cast<uint16_t>(second));
-    RecordWriter(opcode, w);
+    const uint32_t words[] = {static_cast<uint16_t>(first), static_cast<uint16_t>(second)};
+    RecordLittleEndian(opcode, words, 2);
 }
 
 void OrvoRecordWord(uint16_t opcode, int16_t value) {
     if (!OrvoIsRecording()) return;
-    OrvoWriter w;
-    w.u16le(static_cast<uint16_t>(value));
-    RecordWriter(opcode, w);
+    const uint32_t words[] = {static_cast<uint16_t>(value)};
+    RecordLittleEndian(opcode, words, 2);
 }
 
 void OrvoRecordLong(uint16_t opcode, int32_t value) {
     if (!OrvoIsRecording()) return;
-    OrvoWriter w;
-    w.u32le(static_cast<uint32_t>(value));
-    RecordWriter(opcode, w);
+    const uint32_t longs[] = {static_cast<uint32_t>(value)};
+    RecordLittleEndian(opcode, longs, 4);
 }
 
 void OrvoRecordPattern(uint16_t opcode, const Pattern* pat) { OrvoRecordOpcode(opcode, pat->pat, 8); }
