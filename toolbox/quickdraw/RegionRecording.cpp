@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +19,56 @@ namespace {
 struct Edge {
     int32_t hs, vs, he, ve;
 };
-// Edge numbers by (column, row).
-using EdgeIndex = std::map<std::pair<int32_t, int32_t>, std::set<size_t>>;
+
+// The edge numbers at one (column, row), in increasing order. Nearly always one or two: they are
+// held in place, and only a crowded point spills into a vector.
+class EdgeSet {
+public:
+    bool empty() const { return count_ == 0; }
+    size_t latest() const { return count_ <= kInline ? inline_[count_ - 1] : more_.back(); }
+    void insert(size_t i) {
+        if (count_ < kInline) {
+            size_t at = count_;
+            while (at > 0 && inline_[at - 1] > i) {
+                inline_[at] = inline_[at - 1];
+                at--;
+            }
+            inline_[at] = i;
+        } else {
+            if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+            more_.insert(std::lower_bound(more_.begin(), more_.end(), i), i);
+        }
+        count_++;
+    }
+    void erase(size_t i) {
+        if (count_ <= kInline) {
+            size_t at = 0;
+            while (at < count_ && inline_[at] != i) at++;
+            if (at == count_) return;
+            for (; at + 1 < count_; at++) inline_[at] = inline_[at + 1];
+        } else {
+            auto at = std::lower_bound(more_.begin(), more_.end(), i);
+            if (at == more_.end() || *at != i) return;
+            more_.erase(at);
+            if (count_ - 1 == kInline) std::copy(more_.begin(), more_.end(), inline_);
+        }
+        count_--;
+    }
+
+private:
+    static constexpr size_t kInline = 2;
+    size_t inline_[kInline] = {};
+    size_t count_ = 0;
+    std::vector<size_t> more_;
+};
+
+// Edge numbers by (column, row), hashed: a wound outline adds a point at every step.
+struct PointHash {
+    size_t operator()(uint64_t key) const { return static_cast<size_t>(key * 0x9E3779B97F4A7C15ull >> 16); }
+};
+using EdgeIndex = std::unordered_map<uint64_t, EdgeSet, PointHash>;
+
+uint64_t PointKey(int32_t h, int32_t v) { return uint64_t{static_cast<uint32_t>(h)} << 32 | static_cast<uint32_t>(v); }
 
 // OpenRgn to CloseRgn. One recording at a time; inner pairs only count depth.
 struct Recording {
@@ -46,17 +94,17 @@ void ClearEdges() {
 
 // The latest vertical edge at (h, v) in the index, -1 when none.
 int64_t Latest(const EdgeIndex& index, int32_t h, int32_t v) {
-    auto it = index.find({h, v});
-    return it == index.end() || it->second.empty() ? -1 : static_cast<int64_t>(*it->second.rbegin());
+    auto it = index.find(PointKey(h, v));
+    return it == index.end() || it->second.empty() ? -1 : static_cast<int64_t>(it->second.latest());
 }
 
 void Reindex(EdgeIndex& index, size_t i, int32_t h, int32_t from, int32_t to) {
-    auto it = index.find({h, from});
+    auto it = index.find(PointKey(h, from));
     if (it != index.end()) {
         it->second.erase(i);
         if (it->second.empty()) index.erase(it);
     }
-    index[{h, to}].insert(i);
+    index[PointKey(h, to)].insert(i);
 }
 
 // The region being built: per row, the inversion points toggled into it so far.
@@ -190,8 +238,8 @@ bool OrvoCollectEdge(int32_t ha, int32_t va, int32_t hb, int32_t vb) {
             }
             return true;
         }
-        gRec.verticalEnds[{ha, vb}].insert(gRec.edges.size());
-        gRec.verticalStarts[{ha, va}].insert(gRec.edges.size());
+        gRec.verticalEnds[PointKey(ha, vb)].insert(gRec.edges.size());
+        gRec.verticalStarts[PointKey(ha, va)].insert(gRec.edges.size());
     }
     gRec.edges.push_back({ha, va, hb, vb});
     return true;
