@@ -560,7 +560,7 @@ void DrawnPopupMenuProc(int16_t message, MenuHandle menu, Rect* rect, Point poin
 namespace {
 
 bool gDebugShown = false;
-DebugStatusHooks gDebugHooks = {nullptr};
+DebugStatusHooks gDebugHooks = {};
 char gDebugText[256] = "";
 int32_t gDebugBaseline = 0;
 constexpr int16_t kResetDiffKey = 18;
@@ -579,7 +579,7 @@ void ResetDebugStatus() {
 
 void DrawDebugStatus() {
     if (!gDebugShown) return;
-    const auto total = static_cast<int32_t>(GetFreeMemory());
+    const auto total = static_cast<int32_t>(gDebugHooks.freeMemory ? gDebugHooks.freeMemory() : GetFreeMemory());
     int16_t busy = 0, count = 0;
     if (gDebugHooks.countVoices) gDebugHooks.countVoices(&busy, &count);
     char text[sizeof gDebugText];

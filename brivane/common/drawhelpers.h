@@ -110,9 +110,11 @@ bool IsDrawnPopupItemEnabled(MenuHandle menu, int16_t i);
 
 // Shown only while set (from the about box).
 void SetDebugStatusShown(bool shown);
-// The voices playing and the voices there are; null slots count none.
+// The voices playing and the voices there are (null counts none), and the free memory shown (null:
+// the machine's, GetFreeMemory).
 struct DebugStatusHooks {
     void (*countVoices)(int16_t* busy, int16_t* count);
+    int64_t (*freeMemory)();
 };
 void SetDebugStatusHooks(const DebugStatusHooks* hooks);
 // Redraws the line when its text changed; holding key code 18 counts the difference from now.

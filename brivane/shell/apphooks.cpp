@@ -43,7 +43,7 @@ void InstallApplicationHooks() {
     // Playback is serviced, and ends cleanly, while a modal loop, a drag or a tracking loop runs.
     SetModalIdleHook(PlaybackIdle);
     DragHook = PlaybackIdle;
-    static constexpr DebugStatusHooks kDebugStatus = {CountBusyVoices};
+    static constexpr DebugStatusHooks kDebugStatus = {.countVoices = CountBusyVoices, .freeMemory = nullptr};
     SetDebugStatusHooks(&kDebugStatus);
     InstallPreferencesHooks();
     InstallPlaybackWindowHooks();

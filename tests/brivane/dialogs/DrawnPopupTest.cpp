@@ -176,10 +176,13 @@ TEST_F(DrawnPopupTest, PictureInColourInksOnlyItsBlack) {
 }
 
 TEST_F(DrawnPopupTest, DebugStatusOnlyWhenAskedAndOnlyWhenItChanges) {
-    static constexpr DebugStatusHooks kVoices = {[](int16_t* busy, int16_t* count) {
-        *busy = 3;
-        *count = 16;
-    }};
+    // A fixed figure: the machine's free memory moves with whatever else runs.
+    static constexpr DebugStatusHooks kVoices = {.countVoices =
+                                                     [](int16_t* busy, int16_t* count) {
+                                                         *busy = 3;
+                                                         *count = 16;
+                                                     },
+                                                 .freeMemory = [] { return int64_t{123456789}; }};
     SetDebugStatusHooks(&kVoices);
     ResetDebugStatus();
     DrawDebugStatus();
@@ -187,7 +190,7 @@ TEST_F(DrawnPopupTest, DebugStatusOnlyWhenAskedAndOnlyWhenItChanges) {
     SetDebugStatusShown(true);
     DrawDebugStatus();
     const std::string first = GetDebugStatusText();
-    const long total = static_cast<long>(GetFreeMemory());
+    const long total = 123456789;
     EXPECT_EQ(first, "Tot : " + std::to_string(total) + " Diff : " + std::to_string(total) + " (Voix : 3/16)");
     // The first call took the total as the baseline.
     DrawDebugStatus();
