@@ -56,7 +56,7 @@ struct PendingCommand {
 PendingCommand gPending[] = {
     {kMenuFile, 2, nullptr},    // open: a new window, OpenDocumentInWindow with no name
     {kMenuFile, 4, nullptr},    // save: SaveDocument, then ClearDocumentModified
-    {kMenuFile, 5, nullptr},    // save as: name and password flag set aside, both back on failure
+    {kMenuFile, 5, nullptr},    // save as: SaveDocumentAs(doc, SaveDocument)
     {kMenuFile, 7, nullptr},    // RenderScoreToAudioFile
     {kMenuFile, 9, nullptr},    // DoScoreInfoDialog(doc, 1), modified on a change
     {kMenuFile, 12, nullptr},   // DoPageSetup
@@ -280,6 +280,22 @@ bool NewFromModelCommand() {
     ShowHide(WindowOf(doc), true);
     UpdateMenus();
     return true;
+}
+
+bool SaveDocumentAs(Document* doc, bool (*save)(Document* doc)) {
+    if (!doc || !save) return false;
+    char name[sizeof doc->fileName];
+    std::memcpy(name, doc->fileName, sizeof name);
+    const uint8_t wasProtected = doc->isProtected;
+    doc->isProtected = 0;
+    doc->fileName[0] = 0;
+    if (save(doc)) {
+        ClearDocumentModified(doc);
+        return true;
+    }
+    std::memcpy(doc->fileName, name, sizeof name);
+    doc->isProtected = wasProtected;
+    return false;
 }
 
 void DoMenuFile(Document* doc, int16_t item) {

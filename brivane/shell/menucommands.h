@@ -141,6 +141,10 @@ void DoMenuWindows(Document* doc, int16_t item);
 void DoMenuIsntruments(Document* doc, int16_t item);
 void DoMenuConfiguration(int16_t item);
 
+// Save As around the document writer: the file name is emptied so that the writer asks for one, and
+// the password flag cleared; when the save fails or is cancelled both come back, so that a later
+// Save never writes the file without its protection. True when it was saved.
+bool SaveDocumentAs(Document* doc, bool (*save)(Document* doc));
 // A new score window holding a copy of the model score; false when it could not be made.
 bool NewFromModelCommand();
 void NewStaffCommand(Document* doc);

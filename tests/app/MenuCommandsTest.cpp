@@ -3,6 +3,8 @@
 // ORVO_UPDATE_GOLDEN=1 writes tests/golden/app-edit-menu.png again (look at it before committing).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "menucommands.h"
+#include "host/files.h"
 #include "host/headless/headless.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/Golden.h"
@@ -308,6 +311,60 @@ TEST_F(AppTest, EditCommandsWithoutAScoreWindowSaySo) {
     EXPECT_EQ(alerts.texts().size(), 3u);
     ASSERT_FALSE(alerts.alerts().empty());
     EXPECT_EQ(alerts.alerts()[0].text, "DoMenuEdition : Dialog NULL");
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+bool gSaveSucceeds;
+bool FakeSave(Document* doc) {
+    // The writer sees the emptied name, so it asks for one.
+    EXPECT_STREQ(doc->fileName, "");
+    EXPECT_EQ(doc->isProtected, 0);
+    if (gSaveSucceeds) SetDocumentFileName(doc, "nouveau.mus");
+    return gSaveSucceeds;
+}
+
+TEST_F(AppTest, ACancelledSaveAsKeepsTheNameAndTheProtection) {
+    Document* doc = NewScoreWindow("secret.mus");
+    doc->isProtected = 1;
+    SetDocumentModified(doc);
+    gSaveSucceeds = false;
+    EXPECT_FALSE(SaveDocumentAs(doc, FakeSave));
+    EXPECT_STREQ(doc->fileName, "secret.mus");
+    EXPECT_EQ(doc->isProtected, 1);
+    EXPECT_EQ(doc->modified, 1);
+
+    gSaveSucceeds = true;
+    EXPECT_TRUE(SaveDocumentAs(doc, FakeSave));
+    EXPECT_STREQ(doc->fileName, "nouveau.mus");
+    EXPECT_EQ(doc->isProtected, 0) << "the copy is saved without the password";
+    EXPECT_EQ(doc->modified, 0);
+}
+
+std::vector<std::string> gOpened;
+
+TEST_F(AppTest, HelpOpensTheLanguagesFileWithItsProgram) {
+    host::SetDocumentOpener([](const std::string& path) {
+        gOpened.push_back(path);
+        return true;
+    });
+    gOpened.clear();
+    testsupport::ScopedAlertRecorder alerts;
+    app->ChooseMenu(kMenuApple, 2);
+    EXPECT_TRUE(gOpened.empty());
+    ASSERT_EQ(alerts.alerts().size(), 1u) << "no help file: said so";
+
+    std::ofstream(app->Program() + "Docs/Francais.rtf") << "{\\rtf1}";
+    alerts.clear();
+    app->ChooseMenu(kMenuApple, 2);
+    EXPECT_TRUE(alerts.alerts().empty());
+    ASSERT_EQ(gOpened.size(), 1u);
+    EXPECT_EQ(gOpened[0], app->Program() + "Docs/Francais.rtf");
+    host::SetDocumentOpener(nullptr);
 }
 
 }  // namespace
