@@ -315,6 +315,7 @@ void DoMenuFile(Document* doc, int16_t item) {
         case 10: DoPreferencesDialog(); break;
         case kFileQuitItem:
             if (DoQuit()) ExitToShell();
+            UpdateMenus();  // the windows closed before the Cancel are gone from the Windows menu
             break;
         default: break;
     }

@@ -12,6 +12,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "menucommands.h"
+#include "preferences.h"
 #include "host/files.h"
 #include "host/headless/headless.h"
 #include "tests/app/AppFixture.h"
@@ -365,6 +366,44 @@ TEST_F(AppTest, HelpOpensTheLanguagesFileWithItsProgram) {
     ASSERT_EQ(gOpened.size(), 1u);
     EXPECT_EQ(gOpened[0], app->Program() + "Docs/Francais.rtf");
     host::SetDocumentOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, MenuTogglesAndEditsOnTheModelScore) {
+    Document* doc = SelectStaffInFront(0);
+    ASSERT_NE(doc, nullptr);
+    PartHandle part = doc->currentPart;
+    const std::vector<int> before = Pitches(part, 0);
+    app->ChooseMenu(kMenuEdit, kEditClearItem);
+    EXPECT_NE(Pitches(part, 0), before);
+    EXPECT_EQ(GetUndoAction(doc), kUndoClear);
+    app->ChooseMenu(kMenuEdit, 1);
+    EXPECT_EQ(Pitches(part, 0), before);
+
+    struct Toggle {
+        const char* what;
+        int16_t menu, item;
+        bool (*state)(const Document* doc);
+    } toggles[] = {
+        {"tempo staff", kMenuStaff, 3, [](const Document* d) { return d->tempoShown != 0; }},
+        {"ruler", kMenuDisplay, 2, [](const Document* d) { return d->rulerShown != 0; }},
+        {"fill-rest entry", kMenuDisplay, 1, [](const Document*) { return gPreferences.fillRestMode != 0; }},
+    };
+    for (const Toggle& t : toggles)
+        for (int round = 0; round < 2; round++) {
+            const bool was = t.state(doc);
+            app->ChooseMenu(t.menu, t.item);
+            EXPECT_NE(t.state(doc), was) << t.what;
+            UpdateMenus();
+            uint8_t mark = 0;
+            GetItemMark(GetMenuHandle(t.menu), t.item, &mark);
+            EXPECT_EQ(mark != 0, !was) << t.what;
+        }
 }
 
 }  // namespace
