@@ -374,11 +374,14 @@ void DoMenuEdition(Document* doc, int16_t item) {
             if (!PartCopy(doc, kUndoJoinTies)) break;
             JoinTies(part);
             InvalSelectionArea(doc);
+            SetDocumentModified(doc);  // the score changed: closing must ask to save
             break;
         case 13:
             if (!PartCopy(doc, kUndoToggleTies)) break;
+            // A refusal leaves the staves before the rest changed.
             ToggleTies(part);
             InvalSelectionArea(doc);
+            SetDocumentModified(doc);
             break;
         case 15: TransposeCommand(doc, 1, kUndoTransposeUp, true); break;
         case 16: TransposeCommand(doc, -1, kUndoTransposeDown, true); break;
