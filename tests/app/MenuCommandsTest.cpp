@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridial.h"
+#include "briioelt.h"
 #include "editops.h"
 #include "floatwin.h"
 #include "menucommands.h"
@@ -18,6 +19,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/Golden.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/scrap/Scrap.h"
 #include "undo.h"
 
@@ -404,6 +406,57 @@ TEST_F(AppTest, MenuTogglesAndEditsOnTheModelScore) {
             GetItemMark(GetMenuHandle(t.menu), t.item, &mark);
             EXPECT_EQ(mark != 0, !was) << t.what;
         }
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// At the box's first step: its version text kept, clicks on the hidden item, then on OK.
+bool gAboutSeen;
+std::string gAboutVersion;
+void ClickAboutItems() {
+    if (gAboutSeen) return;
+    gAboutSeen = true;
+    DialogPtr dialog = reinterpret_cast<DialogPtr>(FrontWindow());
+    char text[256];
+    GetItemText(dialog, 2, text);
+    gAboutVersion = text;
+    GrafPtr saved;
+    GetPort(&saved);
+    SetPort(dialog);
+    for (int16_t n : {3, 1}) {
+        int16_t type = 0;
+        Handle h = nullptr;
+        Rect r;
+        GetDItem(dialog, n, &type, &h, &r);
+        Point p = Centre(r);
+        LocalToGlobal(&p);
+        host::headless::PushMouseButton(p.h, p.v, 1, true);
+        host::headless::PushMouseButton(p.h, p.v, 1, false);
+    }
+    SetPort(saved);
+}
+
+TEST_F(AppTest, TheAboutBoxShowsTheVersionAndItsHiddenItemSwitchesTheDebugLine) {
+    const bool before = GetDebugStatusFlag();
+    for (int round = 0; round < 2; round++) {
+        gAboutSeen = false;
+        gAboutVersion.clear();
+        SetModalIdleHook(ClickAboutItems);
+        app->ChooseMenu(kMenuApple, 1);
+        SetModalIdleHook(nullptr);
+        EXPECT_TRUE(gAboutSeen);
+        EXPECT_EQ(GetDebugStatusFlag(), round == 0 ? !before : before) << round;
+        EXPECT_EQ(host::headless::PendingInput(), 0u) << "OK closed the box";
+    }
+    char version[256];
+    ASSERT_TRUE(GetVersionText(version, sizeof version));
+    EXPECT_EQ(gAboutVersion, version);
+    EXPECT_FALSE(gAboutVersion.empty());
+    EXPECT_NE(Front(), nullptr) << "the score window is in front again";
 }
 
 }  // namespace
