@@ -7,6 +7,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
 #include "scorehooks.h"
@@ -51,4 +52,6 @@ void InstallApplicationHooks() {
     SetFloatingWindowHooks(&kFloatingHooks);
     static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};
     SetPlaybackFloatingHooks(&kPlaybackFloating);
+    static constexpr DialogMenuHooks kDialogMenus = {DoMenuCommandInDialog, nullptr, nullptr};
+    SetDialogMenuHooks(&kDialogMenus);
 }

@@ -1,4 +1,5 @@
 # The menu bar and its ten menus; the code relies on the item numbers (the menu commands' table).
+# Each 'wmnu' gives the title's and each item's mnemonic letter ('_' none), as the text spells it.
 'MBAR' 129 { menus 1000 1001 1002 1003 1004 1005 1006 1007 1008 1009 }
 
 'MENU' 1000 lang fr {
@@ -7,6 +8,7 @@
     item "À propos de Brivane…"
     item "Aide"
 }
+'wmnu' 1000 lang fr { letters "_pA" }
 'MENU' 1001 lang fr {
     id 1001
     title "Fichier"
@@ -26,6 +28,7 @@
     item "-" disabled
     item "Quitter" key 'Q'
 }
+'wmnu' 1001 lang fr { letters "FNOerg_i_mP_a__Q" }
 'MENU' 1002 lang fr {
     id 1002
     title "Édition"
@@ -55,6 +58,7 @@
     item "Durées…"
     item "Legato…"
 }
+'wmnu' 1002 lang fr { letters "dA_ColeufIS_rn_Tp___gQ_V__" }
 'MENU' 1003 lang fr {
     id 1003
     title "Portée"
@@ -62,6 +66,7 @@
     item "Supprimer les portées vides"
     item "Portée de tempo"
 }
+'wmnu' 1003 lang fr { letters "PNSo" }
 'MENU' 1004 lang fr {
     id 1004
     title "Partition"
@@ -74,6 +79,7 @@
     item "Jouer en suivant les pages"
     item "Karaoké"
 }
+'wmnu' 1004 lang fr { letters "rAT_r_nJK" }
 'MENU' 1005 lang fr {
     id 1005
     title "Affichage"
@@ -81,6 +87,7 @@
     item "Règle des mesures"
     item "Dictionnaire d'accords…"
 }
+'wmnu' 1005 lang fr { letters "ARgD" }
 'MENU' 1006 lang fr {
     id 1006
     title "Fenêtres"
@@ -94,7 +101,9 @@
     item "Outils"
     item "Mélangeur"
     item "Toutes les palettes"
+    item "-" disabled
 }
+'wmnu' 1006 lang fr { letters "nBMTDASyOlu_" }
 'MENU' 1007 lang fr {
     id 1007
     title "Instruments"
@@ -103,17 +112,20 @@
     item "Sorties…"
     item "Intégrer les échantillons"
 }
+'wmnu' 1007 lang fr { letters "IPSon" }
 'MENU' 1008 lang fr {
     id 1008
     title "Outils"
     item "-" disabled
 }
+'wmnu' 1008 lang fr { letters "O_" }
 'MENU' 1009 lang fr {
     id 1009
     title "Configuration"
     item "Périphériques audio…"
     item "Sortie numérique…"
 }
+'wmnu' 1009 lang fr { letters "CPS" }
 
 'MENU' 1000 lang us {
     id 1000
@@ -121,6 +133,7 @@
     item "About Brivane…"
     item "Help"
 }
+'wmnu' 1000 lang us { letters "_AH" }
 'MENU' 1001 lang us {
     id 1001
     title "File"
@@ -140,6 +153,7 @@
     item "-" disabled
     item "Quit" key 'Q'
 }
+'wmnu' 1001 lang us { letters "FNOCSa_v_rP_gi_Q" }
 'MENU' 1002 lang us {
     id 1002
     title "Edit"
@@ -169,6 +183,7 @@
     item "Durations…"
     item "Legato…"
 }
+'wmnu' 1002 lang us { letters "EU_CoPalrID_JT_ns___Qz_V_g" }
 'MENU' 1003 lang us {
     id 1003
     title "Staff"
@@ -176,6 +191,7 @@
     item "Delete Empty Staves"
     item "Tempo Staff"
 }
+'wmnu' 1003 lang us { letters "SNDT" }
 'MENU' 1004 lang us {
     id 1004
     title "Score"
@@ -188,6 +204,7 @@
     item "Play Following Pages"
     item "Karaoke"
 }
+'wmnu' 1004 lang us { letters "oKT_L_iPa" }
 'MENU' 1005 lang us {
     id 1005
     title "Display"
@@ -195,6 +212,7 @@
     item "Measure Ruler"
     item "Chord Dictionary…"
 }
+'wmnu' 1005 lang us { letters "DFMC" }
 'MENU' 1006 lang us {
     id 1006
     title "Windows"
@@ -208,7 +226,9 @@
     item "Object Tools"
     item "Mixer"
     item "All Palettes"
+    item "-" disabled
 }
+'wmnu' 1006 lang us { letters "WBMTDARSOil_" }
 'MENU' 1007 lang us {
     id 1007
     title "Instruments"
@@ -217,14 +237,40 @@
     item "Outputs…"
     item "Embed Samples"
 }
+'wmnu' 1007 lang us { letters "ISDOE" }
 'MENU' 1008 lang us {
     id 1008
     title "Tools"
     item "-" disabled
 }
+'wmnu' 1008 lang us { letters "T_" }
 'MENU' 1009 lang us {
     id 1009
     title "Configuration"
     item "Sound Devices…"
     item "Digital Output…"
+}
+'wmnu' 1009 lang us { letters "CSD" }
+
+# The About box: 1 OK, 2 the version text (set from 'vers' 1), 3 a hidden item whose clicks switch
+# the debug status line, 4 the program's name.
+'DLOG' 131 {
+    rect 80 120 230 420
+    procid 1
+    visible 1
+    goaway 0
+    items 131
+    title ""
+}
+'DITL' 131 lang fr {
+    button 116 210 136 290 "OK"
+    static 64 16 84 290 ""
+    user 8 8 40 40
+    static 20 56 40 290 "Brivane, éditeur et lecteur de partitions"
+}
+'DITL' 131 lang us {
+    button 116 210 136 290 "OK"
+    static 64 16 84 290 ""
+    user 8 8 40 40
+    static 20 56 40 290 "Brivane, score editor and player"
 }

@@ -42,7 +42,7 @@
     ""  # 37
     ""  # 38
     "Aucun"  # 39
-    ""  # 40
+    "Paroles"  # 40
     ""  # 41
     ""  # 42
     ""  # 43
@@ -65,7 +65,7 @@
     "Sans titre"  # 60
     ""  # 61
     ""  # 62
-    ""  # 63
+    "Nom de la nouvelle portée :"  # 63
     ""  # 64
     ""  # 65
     ""  # 66
@@ -164,9 +164,9 @@
     ""  # 159
     ""  # 160
     ""  # 161
-    ""  # 162
-    ""  # 163
-    ""  # 164
+    "Fermeture des fenêtres"  # 162
+    "Liste des partitions à rouvrir écrite"  # 163
+    "Fin"  # 164
     ""  # 165
     ""  # 166
     ""  # 167
@@ -230,7 +230,7 @@
     ""  # 225
     ""  # 226
     "Enregistrer seulement la partie sélectionnée du son ?"  # 227
-    ""  # 228
+    "%d instrument(s) inutilisé(s) supprimé(s)."  # 228
     ""  # 229
     ""  # 230
     ""  # 231
@@ -248,7 +248,7 @@
     ""  # 243
     ""  # 244
     ""  # 245
-    ""  # 246
+    "Sans titre"  # 246
     ""  # 247
     ""  # 248
     ""  # 249
@@ -258,7 +258,7 @@
     ""  # 253
     ""  # 254
     ""  # 255
-    ""  # 256
+    "Intégrer les échantillons numériques dans la partition ?"  # 256
     "Aucune"  # 257
     ""  # 258
     "Ramener toutes les mesures à leur largeur normale ?"  # 259
@@ -282,7 +282,7 @@
     ""  # 277
     ""  # 278
     ""  # 279
-    ""  # 280
+    "Le dossier de cette partition est introuvable."  # 280
     ""  # 281
     ""  # 282
     ""  # 283
@@ -291,7 +291,7 @@
     ""  # 286
     ""  # 287
     ""  # 288
-    ""  # 289
+    "Impossible d'ouvrir le fichier d'aide."  # 289
     "Mot de passe incorrect."  # 290
 }
 
@@ -300,20 +300,20 @@
     "Impossible d'annuler"  # 1
     "Annuler l'insertion de note"  # 2
     "Annuler l'effacement de note"  # 3
-    "Annuler"  # 4
-    "Annuler"  # 5
-    "Annuler"  # 6
-    "Annuler"  # 7
-    "Annuler"  # 8
+    "Annuler Couper"  # 4
+    "Annuler Coller"  # 5
+    "Annuler Effacer"  # 6
+    "Annuler Transposer +1"  # 7
+    "Annuler Transposer -1"  # 8
     "Annuler"  # 9
-    "Annuler"  # 10
-    "Annuler"  # 11
+    "Annuler Transposer +12"  # 10
+    "Annuler Transposer -12"  # 11
     "Annuler l'ajout de reprise"  # 12
     "Annuler l'effacement de reprise"  # 13
     "Annuler"  # 14
     "Annuler"  # 15
     "Annuler"  # 16
-    "Annuler"  # 17
+    "Annuler Lier les notes"  # 17
     "Annuler"  # 18
     "Annuler les vélocités"  # 19
     "Annuler"  # 20
@@ -322,17 +322,17 @@
     "Annuler le déplacement de note"  # 23
     "Annuler"  # 24
     "Annuler"  # 25
-    "Annuler"  # 26
+    "Annuler Inverser les liaisons"  # 26
     "Annuler"  # 27
     "Annuler"  # 28
     "Annuler"  # 29
     "Annuler"  # 30
     "Annuler les propriétés de note"  # 31
     "Annuler la nouvelle portée"  # 32
-    "Annuler"  # 33
+    "Annuler Supprimer les portées vides"  # 33
     "Annuler l'affectation des sorties"  # 34
-    "Annuler"  # 35
-    "Annuler"  # 36
+    "Annuler Coller en fusionnant"  # 35
+    "Annuler Legato"  # 36
     "Annuler le tempo"  # 37
     "Annuler"  # 38
     "Annuler l'effacement de texte"  # 39
@@ -357,7 +357,7 @@
     "Annuler"  # 58
     "Annuler"  # 59
     "Annuler"  # 60
-    "Annuler"  # 61
+    "Annuler Quantiser"  # 61
     "Annuler"  # 62
     "Annuler"  # 63
     "Annuler"  # 64
@@ -368,7 +368,7 @@
     "Annuler l'incorporation des échantillons"  # 69
     "Refaire"  # 70
     "Annuler les largeurs de mesures"  # 71
-    "Annuler"  # 72
+    "Annuler Couleur"  # 72
     "Annuler"  # 73
     "Annuler"  # 74
     "Annuler"  # 75

@@ -42,7 +42,7 @@
     ""  # 37
     ""  # 38
     "None"  # 39
-    ""  # 40
+    "Lyrics"  # 40
     ""  # 41
     ""  # 42
     ""  # 43
@@ -65,7 +65,7 @@
     "Untitled"  # 60
     ""  # 61
     ""  # 62
-    ""  # 63
+    "Name of the new staff:"  # 63
     ""  # 64
     ""  # 65
     ""  # 66
@@ -164,9 +164,9 @@
     ""  # 159
     ""  # 160
     ""  # 161
-    ""  # 162
-    ""  # 163
-    ""  # 164
+    "Closing the windows"  # 162
+    "List of scores to reopen written"  # 163
+    "Done"  # 164
     ""  # 165
     ""  # 166
     ""  # 167
@@ -230,7 +230,7 @@
     ""  # 225
     ""  # 226
     "Save only the selected part of the sound?"  # 227
-    ""  # 228
+    "%d unused instrument(s) deleted."  # 228
     ""  # 229
     ""  # 230
     ""  # 231
@@ -248,7 +248,7 @@
     ""  # 243
     ""  # 244
     ""  # 245
-    ""  # 246
+    "Untitled"  # 246
     ""  # 247
     ""  # 248
     ""  # 249
@@ -258,7 +258,7 @@
     ""  # 253
     ""  # 254
     ""  # 255
-    ""  # 256
+    "Embed the digital samples in the score?"  # 256
     "None"  # 257
     ""  # 258
     "Bring every measure back to its normal width?"  # 259
@@ -282,7 +282,7 @@
     ""  # 277
     ""  # 278
     ""  # 279
-    ""  # 280
+    "The folder of this score cannot be found."  # 280
     ""  # 281
     ""  # 282
     ""  # 283
@@ -291,7 +291,7 @@
     ""  # 286
     ""  # 287
     ""  # 288
-    ""  # 289
+    "The help file could not be opened."  # 289
     "Wrong password."  # 290
 }
 
@@ -300,20 +300,20 @@
     "Can't Undo"  # 1
     "Undo Insert Note"  # 2
     "Undo Erase Note"  # 3
-    "Undo"  # 4
-    "Undo"  # 5
-    "Undo"  # 6
-    "Undo"  # 7
-    "Undo"  # 8
+    "Undo Cut"  # 4
+    "Undo Paste"  # 5
+    "Undo Clear"  # 6
+    "Undo Transpose +1"  # 7
+    "Undo Transpose -1"  # 8
     "Undo"  # 9
-    "Undo"  # 10
-    "Undo"  # 11
+    "Undo Transpose +12"  # 10
+    "Undo Transpose -12"  # 11
     "Undo Add Repeat Mark"  # 12
     "Undo Erase Repeat Mark"  # 13
     "Undo"  # 14
     "Undo"  # 15
     "Undo"  # 16
-    "Undo"  # 17
+    "Undo Join Ties"  # 17
     "Undo"  # 18
     "Undo Velocities"  # 19
     "Undo"  # 20
@@ -322,17 +322,17 @@
     "Undo Move Note"  # 23
     "Undo"  # 24
     "Undo"  # 25
-    "Undo"  # 26
+    "Undo Toggle Ties"  # 26
     "Undo"  # 27
     "Undo"  # 28
     "Undo"  # 29
     "Undo"  # 30
     "Undo Note Properties"  # 31
     "Undo New Staff"  # 32
-    "Undo"  # 33
+    "Undo Delete Empty Staves"  # 33
     "Undo Output Assignment"  # 34
-    "Undo"  # 35
-    "Undo"  # 36
+    "Undo Paste Merged"  # 35
+    "Undo Legato"  # 36
     "Undo Tempo"  # 37
     "Undo"  # 38
     "Undo Erase Text"  # 39
@@ -357,7 +357,7 @@
     "Undo"  # 58
     "Undo"  # 59
     "Undo"  # 60
-    "Undo"  # 61
+    "Undo Quantize"  # 61
     "Undo"  # 62
     "Undo"  # 63
     "Undo"  # 64
@@ -368,7 +368,7 @@
     "Undo Embed Samples"  # 69
     "Redo"  # 70
     "Undo Measure Widths"  # 71
-    "Undo"  # 72
+    "Undo Colour"  # 72
     "Undo"  # 73
     "Undo"  # 74
     "Undo"  # 75

@@ -95,6 +95,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("ruler", kRulerStrings),
     Table("sound settings", kSoundSettingsStrings),
     Table("floating windows", kFloatingWindowStrings),
+    Table("menu commands", kMenuCommandsStrings),
 };
 
 std::string TypeName(ResType t) {
