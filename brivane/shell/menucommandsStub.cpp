@@ -2,6 +2,7 @@
 // only Quit is carried out, through the quit procedure's stand-in.
 #include "menucommands.h"
 
+#include "autoload.h"
 #include "toolbox/menus/Menus.h"
 #include "toolbox/startup/Startup.h"
 
@@ -15,5 +16,8 @@ void DoMenuCommand(int32_t choice) {
 
 void UpdateMenus() {}
 
-// Nothing can be saved yet, so nothing is asked.
-bool DoQuit() { return true; }
+// Nothing can be saved yet, so nothing is asked; the windows to reopen are listed before any closes.
+bool DoQuit() {
+    WriteAutoloadFile();
+    return true;
+}
