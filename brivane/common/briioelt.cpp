@@ -376,6 +376,12 @@ bool WriteFileShortLE(int16_t v) {
     return Written();
 }
 
+bool WriteFileLongLE(int32_t v) {
+    if (!Writable()) return false;
+    gFile.writer.u32le(static_cast<uint32_t>(v));
+    return Written();
+}
+
 bool WriteFileCString(const char* s) {
     if (!s) s = "";
     return WriteFileBlock(s, static_cast<int32_t>(std::strlen(s) + 1));
@@ -436,6 +442,13 @@ int16_t ReadFileShortLE() {
     uint8_t b[2];
     ReadBytes(b, 2);
     return static_cast<int16_t>((b[1] << 8) | b[0]);
+}
+
+int32_t ReadFileLongLE() {
+    uint8_t b[4];
+    ReadBytes(b, 4);
+    return static_cast<int32_t>(static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[2]) << 16 |
+                                static_cast<uint32_t>(b[1]) << 8 | b[0]);
 }
 
 bool ReadFileCString(char* buf, size_t capacity) {

@@ -72,6 +72,7 @@ bool WriteFileByte(uint8_t b);
 bool WriteFileShort(int16_t v);
 bool WriteFileLong(int32_t v);
 bool WriteFileShortLE(int16_t v);
+bool WriteFileLongLE(int32_t v);
 bool WriteFileCString(const char* s);
 // At most 255 characters, after a length byte.
 bool WriteFilePString(const char* s);
@@ -85,6 +86,7 @@ int16_t ReadFileByte();
 int16_t ReadFileShort();
 int32_t ReadFileLong();
 int16_t ReadFileShortLE();
+int32_t ReadFileLongLE();
 // Bytes up to and including a zero, stored while they fit in capacity (always terminated); false
 // when the text was cut or the file ended first.
 bool ReadFileCString(char* buf, size_t capacity);

@@ -17,7 +17,7 @@
     ""  # 12
     ""  # 13
     ""  # 14
-    ""  # 15
+    "  "  # 15
     ""  # 16
     ""  # 17
     "Grille de la batterie…"  # 18
@@ -158,7 +158,7 @@
     ""  # 153
     ""  # 154
     ""  # 155
-    ""  # 156
+    "Enregistrement de l'album des réglages"  # 156
     "Fermeture des sorties MIDI"  # 157
     ""  # 158
     ""  # 159

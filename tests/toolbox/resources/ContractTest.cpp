@@ -30,6 +30,8 @@
 #include "undo.h"
 #include "application.h"
 #include "menucommands.h"
+#include "album.h"
+#include "logwindow.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -81,6 +83,7 @@ const NeedTable kTables[] = {
     Table("sound settings", kSoundSettingsNeeds),
     Table("floating windows", kFloatingWindowNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
+    Table("log window", kLogWindowNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -96,6 +99,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("sound settings", kSoundSettingsStrings),
     Table("floating windows", kFloatingWindowStrings),
     Table("menu commands", kMenuCommandsStrings),
+    Table("album", kAlbumStrings),
 };
 
 std::string TypeName(ResType t) {
