@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "audiorender.h"
 #include "bridial.h"
+#include "digitaldrv.h"
 #include "host/headless/headless.h"
 #include "playbackhooks.h"
 #include "sdomuse.h"
@@ -30,6 +31,7 @@ size_t gAt = 0;
 int gIdle = 0;
 std::string gChosen;  // the host path of the file chosen
 int gProgressSteps = 0;
+bool gStopWhileRendering = false;
 
 Point ItemCentre(int16_t item) {
     DialogPtr dialog = FrontWindow();
@@ -50,7 +52,13 @@ void Idle() {
     if (host::headless::PendingInput() > 0 || EventAvail(kInput, &e)) return;
     if (gAt >= gScript.size()) {
         // Rendering: the dialog's steps come between buffers.
-        if (GetPlayState() != kPlayStateStopped) gProgressSteps++;
+        if (GetPlayState() != kPlayStateStopped) {
+            // Stop!, once the first buffer is written.
+            if (++gProgressSteps == 1 && gStopWhileRendering) {
+                const Point p = ItemCentre(2);
+                testsupport::ScriptDrag({p, p});
+            }
+        }
         else if (++gIdle > 200) Type27();
         return;
     }
@@ -79,11 +87,14 @@ class RenderCommandTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // The sample base is found again in this run's program folder, not an earlier test's.
+        ResetSampleBase();
         gScript.clear();
         gAt = 0;
         gIdle = 0;
         gProgressSteps = 0;
         gChosen.clear();
+        gStopWhileRendering = false;
         SetModalIdleHook(Idle);
         SetRenderFileChooser(ChooseWav);
     }
@@ -124,6 +135,21 @@ TEST_F(RenderCommandTest, TheModelScoreRendersToTheFileChosen) {
         EXPECT_EQ(soxi("-b"), 16);
         EXPECT_GT(soxi("-s"), 22050);
     }
+}
+
+TEST_F(RenderCommandTest, StopLeavesTheFileOfWhatWasRenderedAndSaysSo) {
+    testsupport::ScopedAlertRecorder alerts;
+    gStopWhileRendering = true;
+    gScript = {{Step::kClick, 5, nullptr}, {Step::kClick, 1, nullptr}};
+    EXPECT_FALSE(RenderScoreToAudioFile(GetFrontScoreDocument()));
+    EXPECT_GE(gProgressSteps, 1) << (alerts.texts().empty() ? "" : alerts.texts()[0]);
+    ASSERT_FALSE(gChosen.empty());
+    // Two buffers of 11025 Hz 16-bit stereo at the most: the one written and the one under way.
+    ASSERT_TRUE(std::filesystem::exists(gChosen));
+    EXPECT_LE(std::filesystem::file_size(gChosen), 44u + 2 * 22048);
+    ASSERT_EQ(alerts.texts().size(), 1u) << (alerts.texts().empty() ? "" : alerts.texts()[0]);
+    EXPECT_NE(alerts.texts()[0].find("Rendu interrompu"), std::string::npos) << alerts.texts()[0];
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
 }
 
 TEST_F(RenderCommandTest, CancelWritesNothing) {
