@@ -98,7 +98,8 @@ int64_t EstimateRenderBytes(int32_t ticks, int16_t tempo, const RenderFormat& f)
 int32_t RenderDurationTicks(PartHandle part) {
     if (!part) return 0;
     LinkRepeatMarks(part, false);
-    if ((**part).playMode != kPlayModeSelection) return GetPlayedEndTime(part);
+    // The played length counts the last tick played.
+    if ((**part).playMode != kPlayModeSelection) return GetPlayedEndTime(part) + 1;
     int32_t start = 0, end = 0;
     GetSelectionPlayTicks(part, &start, &end);
     return std::max(0, end - start);

@@ -270,6 +270,13 @@ TEST_F(AudioRenderTest, AStoppedRenderLeavesAValidFileOfWhatWasRendered) {
     EXPECT_TRUE(alerts.texts().empty()) << alerts.texts()[0];
 }
 
+TEST_F(AudioRenderTest, ANarrowSelectionRendersToTheEndOfTheUsedMeasures) {
+    EXPECT_EQ(RenderDurationTicks(part), 384);
+    (**part).playMode = kPlayModeSelection;
+    (**part).selection.startX = (**part).selection.endX = 0;
+    EXPECT_EQ(RenderDurationTicks(part), 383);
+}
+
 TEST_F(AudioRenderTest, FreeSpaceIsCountedInSixtyFourBits) {
     uint64_t bytes = 0;
     ASSERT_TRUE(GetCurrentFolderFreeBytes(&bytes));
