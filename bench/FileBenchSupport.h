@@ -41,6 +41,14 @@ inline std::string HostPath(const char* name) {
     return host;
 }
 
+// bytes as the whole file at path.
+inline void WriteHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
 // The file's bytes through stdio in 16 KB pieces, as a buffered copy reads them.
 inline double PlainRead(std::vector<uint8_t>* into, const std::string& path) {
     double start = Seconds();

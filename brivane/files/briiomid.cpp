@@ -329,12 +329,9 @@ int32_t FinishTracks(bool raw) {
 }
 
 // Every instrument plays through MIDI port 1 during the export; the kinds come back afterwards.
-struct SavedKinds {
-    uint8_t* kinds = nullptr;
-    int16_t count = 0;
-};
+}  // namespace
 
-SavedKinds RouteInstrumentsToMidi(PartHandle part) {
+SavedKinds RouteInstrumentsTo(PartHandle part, uint8_t kind) {
     SavedKinds saved;
     const int16_t n = (**part).instrumentCapacity;
     if (n <= 0) return saved;
@@ -344,7 +341,7 @@ SavedKinds RouteInstrumentsToMidi(PartHandle part) {
     for (int16_t i = 0; i < n; i++) {
         Instrument* in = InstrumentSlot(**part, i);
         saved.kinds[i] = in ? in->outputKind : 0;
-        if (in && in->allocated) in->outputKind = kOutputMidi1;
+        if (in && in->allocated) in->outputKind = kind;
     }
     return saved;
 }
@@ -355,6 +352,8 @@ void RestoreInstrumentKinds(PartHandle part, SavedKinds& saved) {
     if (saved.kinds) DisposePtr(reinterpret_cast<Ptr>(saved.kinds));
     saved = SavedKinds{};
 }
+
+namespace {
 
 void FreeStaffTracks() {
     delete[] gExport.staves;
@@ -449,7 +448,7 @@ int32_t WriteMidiSection(PartHandle part, int16_t format, bool raw, bool karaoke
     gExport.lyricStaff = FindLyricStaff(part);
     if (gExport.lyricStaff && gExport.karaoke && doc) StartKaraokeTracks(doc);
 
-    SavedKinds kinds = RouteInstrumentsToMidi(part);
+    SavedKinds kinds = RouteInstrumentsTo(part, kOutputMidi1);
     const uint8_t playMode = (**part).playMode;
     if (playMode == kPlayModeAllParts) (**part).playMode = kPlayModeScore;
     InvalidateMidiCache();

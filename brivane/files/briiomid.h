@@ -46,6 +46,32 @@ enum : int16_t {
     kMidiTextMax = 254,
 };
 
+// --- Instruments routed for a writer ---
+
+// Each allocated instrument's output kind, kept while a writer plays the part through one driver.
+struct SavedKinds {
+    uint8_t* kinds = nullptr;
+    int16_t count = 0;
+};
+// Every allocated instrument to kind; the former kinds returned (none kept when memory is short).
+SavedKinds RouteInstrumentsTo(PartHandle part, uint8_t kind);
+// Puts them back and frees the record.
+void RestoreInstrumentKinds(PartHandle part, SavedKinds& saved);
+
+// --- The drum channel dialog ---
+
+enum : int16_t { kDrumChannelDialog = 1052, kDrumChannelHelp = 64 };
+// Dialog 1052, asked after an import: the channel (0..15, or outside for none) whose staves become
+// drum staves, and whether the part is then quantised (OK; Cancel imports it as played). Button 4
+// edits the quantiser's settings. Without the preference to ask, the preferences' drum channel and
+// no quantising.
+int16_t AskMidiDrumChannel(bool* quantize);
+// 1 quantise, 2 as played, 3 the channel (1-16), 4 the quantiser's settings.
+inline constexpr OrvoResourceNeed kDrumChannelNeeds[] = {
+    {FourCC("DLOG"), kDrumChannelDialog, 20, nullptr, 0},
+    {FourCC("DITL"), kDrumChannelDialog, 0, "bbeb", 0},
+};
+
 // --- Detection ---
 
 // "MThd" at offset 0, or at 20 behind a RIFF wrapper.

@@ -14,7 +14,6 @@
 #include "bripobjEvents.h"
 #include "logwindow.h"
 #include "measures.h"
-#include "briiomidStub.h"
 #include "quantize.h"
 #include "scletemp.h"
 #include "scorehooks.h"

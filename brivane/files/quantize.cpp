@@ -22,7 +22,6 @@ constexpr int32_t kNoteValues[] = {6, 9, 12, 18, 24, 36, 48, 72, 96, 144, 192, 2
 constexpr int32_t kTripletValues[] = {128, 64, 32, 16, 8};
 constexpr int32_t kLongValues[] = {6,    12,   24,   48,   96,   192,  384,  768,  1152,
                                    1536, 1920, 2304, 2688, 3072, 3456, 3840};
-constexpr QuantizeSettings kDefaults = {0, 4, 1, 1, 11, 5};
 // Notated lengths fit an event's duration.
 constexpr int32_t kMaxNotated = 65280;
 
@@ -118,7 +117,7 @@ bool IsQuantizedKind(int16_t kind) {
 
 }  // namespace
 
-QuantizeSettings gQuantizeSettings = kDefaults;
+QuantizeSettings gQuantizeSettings = kDefaultQuantizeSettings;
 
 bool SetQuantizeGrids(bool triplets, int32_t largest, int32_t smallest, int16_t gridType, double tolerance1,
                       double tolerance2) {
@@ -149,14 +148,14 @@ bool ApplyQuantizeSettings() {
 }
 
 void ResetQuantizeSettings() {
-    gQuantizeSettings = kDefaults;
+    gQuantizeSettings = kDefaultQuantizeSettings;
     ApplyQuantizeSettings();
 }
 
 const int32_t* GetQuantizeGrids() { return gGrids.list; }
 
 void ReadQuantizeSettings() {
-    QuantizeSettings q = kDefaults;
+    QuantizeSettings q = kDefaultQuantizeSettings;
     const int16_t triplets = ReadFileByte();
     const int16_t values[5] = {ReadFileShort(), ReadFileShort(), ReadFileShort(), ReadFileShort(), ReadFileShort()};
     const int16_t limits[5] = {kGridValueCount, kGridValueCount, kGridTypeCount, kTolerance1Count, kTolerance2Count};

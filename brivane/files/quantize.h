@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "scorefwd.h"
+#include "toolbox/resources/ResourceContract.h"
 
 // A performed note; starts relative to the base time, quantised in place.
 struct PlayedNote {
@@ -34,6 +35,7 @@ enum : int16_t {
     kMaxQuantizeGrids = 14,
 };
 
+inline constexpr QuantizeSettings kDefaultQuantizeSettings = {0, 4, 1, 1, 11, 5};
 extern QuantizeSettings gQuantizeSettings;
 
 // --- Grids and settings ---
@@ -51,8 +53,18 @@ const int32_t* GetQuantizeGrids();
 // call them); a value outside its table leaves the default.
 void ReadQuantizeSettings();
 bool WriteQuantizeSettings();
-// Dialog 1051; true after OK.
+// Dialog 1051; true after OK, which keeps the settings and saves the preferences.
 bool DoQuantizeDialog();
+enum : int16_t { kQuantizeDialog = 1051 };
+// 1 OK, 2 Cancel, 3/5 the finest and coarsest grid's note, 4/6 their scroll bars, 7-9 the grid
+// type and the two tolerances ('POTA' 1051, 1053, 1054), 10 triplets, 11 the defaults.
+inline constexpr OrvoResourceNeed kQuantizeDialogNeeds[] = {
+    {FourCC("DLOG"), kQuantizeDialog, 20, nullptr, 0},
+    {FourCC("DITL"), kQuantizeDialog, 0, "bbuuuussscb", 0},
+    {FourCC("POTA"), 1051, 0, nullptr, 0},
+    {FourCC("POTA"), 1053, 0, nullptr, 0},
+    {FourCC("POTA"), 1054, 0, nullptr, 0},
+};
 
 // --- The computation ---
 

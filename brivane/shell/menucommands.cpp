@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "application.h"
+#include "autoload.h"
 #include "bridiagr.h"
 #include "bridial.h"
 #include "briioelt.h"
@@ -75,7 +76,7 @@ PendingCommand gPending[] = {
 // else the item is renumbered to its fixed number. Until the album comes there are none.
 bool (*gRecentScoreItem)(int16_t* item) = nullptr;
 // AUTOLOAD.CFG, written at quit before any window closes.
-void (*gWriteAutoloadFile)() = nullptr;
+void (*gWriteAutoloadFile)() = [] { WriteAutoloadFile(); };
 
 bool RunPendingCommand(int16_t menu, int16_t item, Document* doc) {
     for (const PendingCommand& c : gPending)

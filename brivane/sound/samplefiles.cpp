@@ -546,6 +546,18 @@ bool WriteWavSample(const char* name, bool selectionOnly) {
     return FinishWrite(ok, kMessage);
 }
 
+int16_t AiffRateExtended(uint32_t rate, uint32_t* mantissa) {
+    // The 16.16 value normalised, its exponent from 14 down.
+    int16_t exponent = 14;
+    if (rate)
+        while (!(rate & 0x80000000u)) {
+            rate <<= 1;
+            exponent--;
+        }
+    *mantissa = rate;
+    return static_cast<int16_t>(0x4000 + exponent);
+}
+
 bool WriteAiffSample(const char* name, bool selectionOnly) {
     Frames f;
     if (!FramesToWrite(selectionOnly, &f)) return false;
@@ -555,17 +567,11 @@ bool WriteAiffSample(const char* name, bool selectionOnly) {
     }
     const int32_t length = f.bytes();
     const int32_t padded = length + length % 2;
-    // The rate as an 80-bit extended number: the 16.16 value normalised, its exponent from 14 down.
-    uint32_t mantissa = f.rate;
-    int16_t exponent = 14;
-    if (mantissa)
-        while (!(mantissa & 0x80000000u)) {
-            mantissa <<= 1;
-            exponent--;
-        }
+    uint32_t mantissa = 0;
+    const int16_t exponent = AiffRateExtended(f.rate, &mantissa);
     bool ok = WriteFileBlock("FORM", 4) && WriteFileLong(0) && WriteFileBlock("AIFFCOMM", 8) && WriteFileLong(18) &&
               WriteFileShort(1) && WriteFileLong(f.count) && WriteFileShort(f.bits) &&
-              WriteFileShort(static_cast<int16_t>(0x4000 + exponent)) &&
+              WriteFileShort(exponent) &&
               WriteFileLong(static_cast<int32_t>(mantissa)) && WriteFileLong(0) && WriteFileBlock("SSND", 4) &&
               WriteFileLong(padded + 8) && WriteFileLong(0) && WriteFileLong(0);
     for (int32_t i = 0; ok && i < f.count; i++) {

@@ -19,6 +19,9 @@ enum : int16_t {
 bool WriteRawSample(const char* name, bool selectionOnly);
 bool WriteWavSample(const char* name, bool selectionOnly);
 bool WriteAiffSample(const char* name, bool selectionOnly);
+// A 16.16 rate as AIFF's 80-bit extended number: the exponent word returned, the high 32 bits of
+// the mantissa in *mantissa (the low 32 bits are zero).
+int16_t AiffRateExtended(uint32_t rate, uint32_t* mantissa);
 // True when the reader took the file (its signature matched and nothing stopped it). False also
 // after a message, so that the next reader may try.
 bool ReadWavSample(const char* name);

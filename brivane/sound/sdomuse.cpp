@@ -494,10 +494,16 @@ void SetPlayRange(PartHandle part) {
         Portee& s = **StaffAt(part, i);
         s.sounding = s.playOn && (s.kind == kPorteeTempo || !s.shown || (s.index >= first && s.index <= last));
     }
-    const int32_t start = std::max<int32_t>(0, XToTime(part, std::min(p.selection.startX, p.selection.endX)));
-    int32_t end = XToTime(part, std::max(p.selection.startX, p.selection.endX)) - 1;
-    if (end < start + kShortestRange) end = MeasureToTime(part, (**part).usedMeasures) - 1;
+    int32_t start = 0, end = 0;
+    GetSelectionPlayTicks(part, &start, &end);
     SetRangeTicks(start, end);
+}
+
+void GetSelectionPlayTicks(PartHandle part, int32_t* start, int32_t* end) {
+    const Part& p = **part;
+    *start = std::max<int32_t>(0, XToTime(part, std::min(p.selection.startX, p.selection.endX)));
+    *end = XToTime(part, std::max(p.selection.startX, p.selection.endX)) - 1;
+    if (*end < *start + kShortestRange) *end = MeasureToTime(part, p.usedMeasures) - 1;
 }
 
 // --- The measure-time cache ---

@@ -88,6 +88,8 @@ void LockPartForPlayback(PartHandle part);
 void UnlockPartForPlayback(PartHandle part);
 // The staves' playing flags and the range of selection mode, from the part's selection.
 void SetPlayRange(PartHandle part);
+// The ticks the selection plays; a narrow one plays to the end of the used measures.
+void GetSelectionPlayTicks(PartHandle part, int32_t* start, int32_t* end);
 
 // --- The measure-time cache: where each staff stands at the measures jumps land on ---
 

@@ -28,6 +28,9 @@ std::atomic<bool> gOpen{false};         // OpenDigitalOutput
 std::atomic<bool> gRunning{false};      // buffers in flight: returned ones are refilled
 std::atomic<bool> gBufferDone{false};   // the callback steps the sequencer
 std::atomic<bool> gRendering{false};
+// MixOffline's slices: the one under way and its frames still to mix (rendering thread only).
+int64_t gOfflineSlice = 0;
+int32_t gOfflineLeft = 0;
 bool gDevice = false;  // a host stream is open
 int16_t gBufferCount = 0;
 int32_t gBufferBytes = 0;
@@ -241,7 +244,8 @@ void CloseDigitalOutput() {
     gOpen.store(false);
 }
 
-bool DigitalOutputDrivesSequencer() { return gBufferDone.load(); }
+// A render steps the sequencer from its own loop: the 5 ms task must not step it as well.
+bool DigitalOutputDrivesSequencer() { return gBufferDone.load() || gRendering.load(); }
 
 int16_t DigitalOutputLatencyMillis() { return GetDigitalOutputSettings().latency; }
 
@@ -253,6 +257,8 @@ bool OpenWaveOutput() {
     if (gRendering.load()) {
         gFormat = FormatFromSettings();
         gFormatSet = true;
+        gOfflineSlice = 0;
+        gOfflineLeft = 0;
         return true;
     }
     if (gDevice) return false;
@@ -395,15 +401,46 @@ void RestartWaveRing() {
     for (int16_t i = 0; i < gBufferCount; i++) WriteBuffer(i);
 }
 
-void SetRenderingToMemory(bool on) { gRendering.store(on); }
+void SetRenderingToMemory(bool on) {
+    gRendering.store(on);
+    MixerLock lock;
+    gOfflineSlice = 0;
+    gOfflineLeft = 0;
+}
 
 void MixOffline(uint8_t* buffer, int32_t bytes) {
     if (!buffer || bytes <= 0) return;
     const WaveOutputFormat& f = Format();
-    const int32_t slice = static_cast<int32_t>(f.rate >> 16) / 200 * (f.bits / 8) * (f.stereo ? 2 : 1);
+    const int32_t align = (f.bits / 8) * (f.stereo ? 2 : 1);
+    const int64_t rate = f.rate >> 16;
     const MixRoutine mix = SelectMixRoutine();
-    for (int32_t done = 0; done < bytes; done += slice)
-        MixSlice(buffer + done, std::min(slice, bytes - done), mix, true);
+    int32_t done = 0;
+    while (bytes - done >= align) {
+        MixerLock lock;
+        const bool fresh = gOfflineLeft <= 0;
+        if (fresh) {
+            // Slice k spans the frames from rate x k / 200 to rate x (k + 1) / 200: 5 ms on average,
+            // so the music keeps the audio's time however the buffers cut the slices.
+            if (IsSequencerRunning()) {
+                AdvanceClockOneSlice();
+                SequencerStep();
+            }
+            gOfflineLeft = static_cast<int32_t>(rate * (gOfflineSlice + 1) / 200 - rate * gOfflineSlice / 200);
+            gOfflineSlice++;
+        }
+        const int32_t n = std::min(gOfflineLeft * align, (bytes - done) / align * align);
+        uint8_t* out = buffer + done;
+        std::memset(out, Silence(), static_cast<size_t>(n));
+        const int16_t voices = VoicesInUse();
+        for (int16_t i = 0; i < voices; i++) {
+            Voice* v = &gVoices[i];
+            if (v->state != kVoiceFree && fresh) UpdateEnvelope(v);
+            if (v->state != kVoiceFree) mix(v, out, n);
+        }
+        gOfflineLeft -= n / align;
+        done += n;
+    }
+    if (done < bytes) std::memset(buffer + done, Silence(), static_cast<size_t>(bytes - done));
 }
 
 bool TestWaveFormat(int16_t code) {

@@ -93,6 +93,7 @@ void RestartWaveRing();
 // The audio-file writer renders through the mixer: opening and closing the device then do nothing.
 void SetRenderingToMemory(bool on);
 // Steps the sequencer and mixes bytes of output into buffer, slice by slice, on the caller's thread.
+// Slices last 5 ms on average; one cut by the buffer's end goes on in the next call.
 void MixOffline(uint8_t* buffer, int32_t bytes);
 
 typedef void (*MixRoutine)(Voice* voice, uint8_t* out, int32_t bytes);

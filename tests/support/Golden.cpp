@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/headless/screen.h"
+#include "toolbox/events/Events.h"
 
 namespace testsupport {
 
@@ -27,6 +28,13 @@ void CheckGoldenWindow(const std::string& goldenDir, const std::string& outputDi
     size_t differ = 0;
     for (size_t i = 0; i < want.size(); i++) differ += want[i] != got[i];
     EXPECT_EQ(differ, 0u) << name << ": " << differ << " pixels differ; see " << actual;
+}
+
+bool CheckGoldenWindowOnceDrawn(const std::string& goldenDir, const std::string& outputDir, const std::string& name) {
+    EventRecord e;
+    if (EventAvail(updateMask | activMask, &e)) return false;
+    CheckGoldenWindow(goldenDir, outputDir, name);
+    return true;
 }
 
 }  // namespace testsupport

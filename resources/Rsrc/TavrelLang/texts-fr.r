@@ -270,8 +270,8 @@
     ""  # 265
     ""  # 266
     ""  # 267
-    ""  # 268
-    ""  # 269
+    "Enregistrer le rendu audio sous :"  # 268
+    "Rendu interrompu : le fichier contient la musique jusqu'à l'arrêt."  # 269
     ""  # 270
     ""  # 271
     ""  # 272

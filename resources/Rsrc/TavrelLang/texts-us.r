@@ -270,8 +270,8 @@
     ""  # 265
     ""  # 266
     ""  # 267
-    ""  # 268
-    ""  # 269
+    "Save the audio render as:"  # 268
+    "Render stopped: the file holds the music up to the stop."  # 269
     ""  # 270
     ""  # 271
     ""  # 272

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "SampleBaseFixture.h"
+#include "SynthPartFixture.h"
 #include "bripobj.h"
 #include "host/headless/audio.h"
 #include "playbackhooks.h"
@@ -27,7 +27,7 @@ using namespace testsupport;
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kRate = kSynthRate;
 
 // Frames of 16-bit stereo as left and right together.
 struct Pcm {
@@ -55,49 +55,7 @@ void WriteWav(const char* path, const std::vector<uint8_t>& pcm) {
     std::fclose(f);
 }
 
-class RenderTest : public DocumentTest {
-protected:
-    void SetUp() override {
-        ResetToolbox();
-        host::headless::ResetAudio();
-        savedDigital = GetDigitalOutputSettings();
-        savedRing = GetWaveRingSettings();
-        SetDigitalOutputSettings(DigitalOutputSettings{kRate << 16, 16, 1, 127, 8, 1, 0});
-        SetWaveRingSettings(WaveRingSettings{1, 100, 3});
-        SetConfiguredDeviceName(kDeviceWaveOut, "Brivane PCM capture");
-        WriteSampleBaseFolder(folder, samplegen::TinyBase(), samplegen::DigitCfgText({"TINY.RSR"}));
-        // By hand: BRIVANE_RENDER_BASE=build/Brivane/GMDigit/GMBASE.RSR plays through the program's base.
-        if (const char* base = std::getenv("BRIVANE_RENDER_BASE")) folder.write("GMDigit/TINY.RSR", ReadFile(base));
-        DocumentTest::SetUp();
-        part = NewPart(doc);
-        ASSERT_NE(part, nullptr);
-        staff = NewPorteeOfKind(part, kPorteeTreble);
-        ASSERT_NE(staff, nullptr);
-        Instrument* in = GetAllocatedInstrument(part, 0);
-        in->outputKind = kOutputDigital;
-        in->soundId = 0;
-        in->soundIdFlag = 0;
-        in->volumeOn = 0;
-        in->velocityScale = 127;
-        in->velocityOffset = 0;
-        (**part).tempo = 120;
-    }
-    void TearDown() override {
-        StopPlayback();
-        DocumentTest::TearDown();
-        ResetSampleBase();
-        SetConfiguredDeviceName(kDeviceWaveOut, "");
-        SetDigitalOutputSettings(savedDigital);
-        SetWaveRingSettings(savedRing);
-        host::headless::ResetAudio();
-        ResetToolbox();
-    }
-    TempFolder folder;
-    PartHandle part = nullptr;
-    PorteeHandle staff = nullptr;
-    DigitalOutputSettings savedDigital{};
-    WaveRingSettings savedRing{};
-};
+class RenderTest : public SynthPartTest {};
 
 TEST_F(RenderTest, AScorePlaysThroughTheSynthesizerIntoTheCapture) {
     ScopedAlertRecorder alerts;

@@ -91,11 +91,10 @@ protected:
             }
             case Action::kGolden:
                 // Once the dialog's activation and update have been taken.
-                if (EventRecord e; EventAvail(updateMask | activMask, &e)) {
+                if (!testsupport::CheckGoldenWindowOnceDrawn(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, a.text)) {
                     gAt--;
                     return true;
                 }
-                testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, a.text);
                 return RunScript(0);
         }
         return true;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "tests/support/ToolboxReset.h"
+#include "audiorender.h"
 #include "bridial.h"
+#include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
 #include "customscroll.h"
@@ -16,6 +18,7 @@
 #include "potard.h"
 #include "preferences.h"
 #include "prompts.h"
+#include "quantize.h"
 #include "samplefiles.h"
 #include "ruler.h"
 #include "sclesol.h"
@@ -84,6 +87,9 @@ const NeedTable kTables[] = {
     Table("floating windows", kFloatingWindowNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
     Table("log window", kLogWindowNeeds),
+    Table("render", kRenderNeeds),
+    Table("quantize dialog", kQuantizeDialogNeeds),
+    Table("drum channel dialog", kDrumChannelNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -100,6 +106,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("floating windows", kFloatingWindowStrings),
     Table("menu commands", kMenuCommandsStrings),
     Table("album", kAlbumStrings),
+    Table("render", kRenderStrings),
 };
 
 std::string TypeName(ResType t) {
