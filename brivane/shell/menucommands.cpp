@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "application.h"
+#include "audiorender.h"
 #include "autoload.h"
 #include "bridiagr.h"
 #include "bridial.h"
@@ -22,6 +23,7 @@
 #include "playbackhooks.h"
 #include "preferences.h"
 #include "prompts.h"
+#include "quantize.h"
 #include "sclesol.h"
 #include "scletemp.h"
 #include "score.h"
@@ -33,6 +35,7 @@
 #include "sinstrum.h"
 #include "soundsettings.h"
 #include "staffdialogs.h"
+#include "undo.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/files/Files.h"
@@ -58,14 +61,20 @@ PendingCommand gPending[] = {
     {kMenuFile, 2, nullptr},    // open: a new window, OpenDocumentInWindow with no name
     {kMenuFile, 4, nullptr},    // save: SaveDocument, then ClearDocumentModified
     {kMenuFile, 5, nullptr},    // save as: SaveDocumentAs(doc, SaveDocument)
-    {kMenuFile, 7, nullptr},    // RenderScoreToAudioFile
+    {kMenuFile, 7, [](Document* doc) {
+         if (doc) RenderScoreToAudioFile(doc);
+     }},
     {kMenuFile, 9, nullptr},    // DoScoreInfoDialog(doc, 1), modified on a change
     {kMenuFile, 12, nullptr},   // DoPageSetup
     {kMenuFile, 13, nullptr},   // DoPrintOptionsDialog, then PrintPages
     {kMenuEdit, 9, nullptr},    // insert measures dialog
     {kMenuEdit, 10, nullptr},   // delete measures dialog
-    {kMenuEdit, 20, nullptr},   // DoQuantizeDialog
-    {kMenuEdit, 21, nullptr},   // part copy 61, ApplyQuantizeSettings, QuantizeSelection, InvalMusicArea
+    {kMenuEdit, 20, [](Document*) { DoQuantizeDialog(); }},
+    {kMenuEdit, 21, [](Document* doc) {
+         if (!doc || !PreserveDocument(doc, kPartStaves, 61) || !ApplyQuantizeSettings()) return;
+         if (QuantizeSelection(doc)) SetDocumentModified(doc);
+         InvalMusicArea(doc);
+     }},
     {kMenuEdit, 23, nullptr},   // velocities dialog
     {kMenuEdit, 24, nullptr},   // durations dialog
     {kMenuInstruments, 1, nullptr},  // staves-and-instruments dialog, then RelayoutAndRedrawWindow
