@@ -2,6 +2,7 @@
 // the score windows to re-lay out once the dialog's OK changed them.
 #include "apphooks.h"
 #include "measures.h"
+#include "palettes.h"
 #include "preferences.h"
 #include "quantize.h"
 #include "score.h"
@@ -25,10 +26,9 @@ void RelayoutScoreWindows() {
 }  // namespace
 
 void InstallPreferencesHooks() {
-    // The note names, the guitar chord dictionary and the help line window (floatwin.h) are not
-    // built yet: their slots stay empty.
+    // The note names and the guitar chord dictionary are not built yet: their slots stay empty.
     static constexpr PreferencesHooks kHooks = {
-        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, nullptr,
+        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, ShowHelpLineWindow,
     };
     SetPreferencesHooks(&kHooks);
 }

@@ -13,6 +13,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "midiout.h"
+#include "palettes.h"
 #include "potard.h"
 #include "preferences.h"
 #include "prompts.h"
@@ -80,6 +81,7 @@ const NeedTable kTables[] = {
     Table("ruler", kRulerNeeds),
     Table("sound settings", kSoundSettingsNeeds),
     Table("floating windows", kFloatingWindowNeeds),
+    Table("palettes", kPaletteNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
 };
 
@@ -95,6 +97,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("ruler", kRulerStrings),
     Table("sound settings", kSoundSettingsStrings),
     Table("floating windows", kFloatingWindowStrings),
+    Table("palettes", kPaletteStrings),
 };
 
 std::string TypeName(ResType t) {
