@@ -553,7 +553,10 @@ void DrawGlyphButton(int16_t character, bool selected, const Rect* rect, int16_t
     const int16_t c = static_cast<int16_t>(character & 0xFF);
     TextFont(font);
     TextSize(size);
-    const int16_t width = c < Count(gGlyphWidths) && gGlyphWidths[c] ? gGlyphWidths[c] : CharWidth(c);
+    // The widths measured at start serve the palettes' own font and size only.
+    const bool measured =
+        font == GetMusicFontNumber() && size == kGlyphSize && c < Count(gGlyphWidths) && gGlyphWidths[c];
+    const int16_t width = measured ? gGlyphWidths[c] : CharWidth(c);
     const auto h = static_cast<int16_t>(rect->left + (rect->right - rect->left - width) / 2 + dh);
     const auto v = static_cast<int16_t>(rect->bottom + dv);
     const int16_t left = rect->left, top = rect->top;

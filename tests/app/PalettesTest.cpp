@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bridial.h"
+#include "briioelt.h"
+#include "drawhelpers.h"
 #include "floatwin.h"
 #include "measures.h"
 #include "palettes.h"
@@ -18,6 +21,9 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/ScriptedMouse.h"
 #include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Primitives.h"
+#include "toolbox/quickdraw/Rasterizer.h"
 
 namespace apptest {
 namespace {
@@ -200,6 +206,46 @@ TEST_F(PalettesTest, HelpLineShowsEachItemsTextWhileItsPreferenceIsOn) {
     EXPECT_FALSE(IsFloatingWindowOpen(kFloatHelpLine));
     EXPECT_EQ(GetHelpLineEntry(), -1);
     EXPECT_STREQ(GetHelpLineText(), "...");
+}
+
+// A selected button is sunken: its face in colour 250, its top-left edge in 252 and its
+// bottom-right edge in 246; a raised one has the bevelled box's light edge and face.
+TEST_F(PalettesTest, GlyphButtonsSinkWhenSelected) {
+    DialogPtr dialog = PaletteDialog(kFloatDurations);
+    ASSERT_NE(dialog, nullptr);
+    SetPort(dialog);
+    int16_t type = 0;
+    Handle h = nullptr;
+    Rect r{}, spare{};
+    GetDItem(dialog, 2, &type, &h, &r);
+    GetDItem(dialog, 3, &type, &h, &spare);
+    auto pixel = [](int16_t x, int16_t y) {
+        Point p{y, x};
+        LocalToGlobal(&p);
+        return OrvoPrimGetPixel(p.h, p.v);
+    };
+    // What each palette colour becomes on the screen, painted in the other item.
+    auto colour = [&](int16_t index) {
+        SetForePaletteColor(index);
+        MoveTo(spare.left, spare.top);
+        LineTo(spare.left, spare.top);
+        ForeColor(blackColor);
+        return pixel(spare.left, spare.top);
+    };
+    const int16_t font = GetMusicFontNumber();
+    const auto right = static_cast<int16_t>(r.right - 2), bottom = static_cast<int16_t>(r.bottom - 2);
+    ASSERT_NE(colour(246), colour(252));
+    DrawGlyphButton(119, true, &r, 0, -6, font, 18);
+    EXPECT_EQ(pixel(r.left, r.top), colour(252));
+    EXPECT_EQ(pixel(r.left, static_cast<int16_t>(r.top + 5)), colour(252));
+    EXPECT_EQ(pixel(right, bottom), colour(246));
+    EXPECT_EQ(pixel(static_cast<int16_t>(r.left + 5), bottom), colour(246));
+    EXPECT_EQ(pixel(static_cast<int16_t>(r.left + 3), static_cast<int16_t>(r.top + 3)), colour(250));
+    DrawGlyphButton(119, false, &r, 0, -6, font, 18);
+    EXPECT_EQ(pixel(r.left, r.top), colour(255));
+    EXPECT_EQ(pixel(static_cast<int16_t>(r.left + 3), static_cast<int16_t>(r.top + 3)), colour(247));
+    RedrawItem(dialog, 2);
+    RedrawItem(dialog, 3);
 }
 
 TEST_F(PalettesTest, GoldenFrench) {
