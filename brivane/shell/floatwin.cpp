@@ -188,8 +188,9 @@ void CreateFloatingWindows() {
     OrvoAddExitRoutine(SaveAtExit, "floating windows");
     // The transport, the mixer and the button bar give their callbacks when they come.
     static void (*const kCreators[])() = {
-        CreateModesPalette, nullptr,       CreateDurationsPalette, CreateAccidentalsPalette, CreateRestsPalette,
-        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine, nullptr, nullptr,
+        CreateModesPalette,        nullptr,                  CreateDurationsPalette, CreateAccidentalsPalette,
+        CreateRestsPalette,        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine,
+        nullptr,                   nullptr,
     };
     static_assert(std::size(kCreators) == kLastId - kFirstId + 1);
     for (int16_t id = kFirstId; id <= kLastId; id++) {

@@ -28,7 +28,8 @@ void RelayoutScoreWindows() {
 void InstallPreferencesHooks() {
     // The note names and the guitar chord dictionary are not built yet: their slots stay empty.
     static constexpr PreferencesHooks kHooks = {
-        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, ShowHelpLineWindow,
+        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr,
+        ShowHelpLineWindow,
     };
     SetPreferencesHooks(&kHooks);
 }
