@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "bridial.h"
 #include "briioelt.h"
 #include "drawhelpers.h"
 #include "preferences.h"
+#include "palettes.h"
 #include "services.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/Memory.h"
@@ -185,10 +187,19 @@ FloatingWindow* FloatingWindowOf(WindowPtr window) {
 void CreateFloatingWindows() {
     if (gList) return;
     OrvoAddExitRoutine(SaveAtExit, "floating windows");
-    // The palettes, the transport, the mixer and the button bar give their callbacks when they come.
-    for (int16_t id = kFirstId; id <= kLastId; id++)
-        NewFloatingWindow(id, id != kFloatHelpLine && id != kFloatMixer, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr);
+    // The transport, the mixer and the button bar give their callbacks when they come.
+    static void (*const kCreators[])() = {
+        CreateModesPalette,        nullptr,                  CreateDurationsPalette, CreateAccidentalsPalette,
+        CreateRestsPalette,        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine,
+        nullptr,                   nullptr,
+    };
+    static_assert(std::size(kCreators) == kLastId - kFirstId + 1);
+    for (int16_t id = kFirstId; id <= kLastId; id++) {
+        if (auto create = kCreators[id - kFirstId])
+            create();
+        else
+            NewFloatingWindow(id, id != kFloatMixer, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     LoadFloatingWindowsConfig();
     if (gPreferences.helpLine) OpenFloatingWindow(kFloatHelpLine);
     gActive = true;

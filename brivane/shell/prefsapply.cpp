@@ -1,8 +1,8 @@
 // What the preferences reach above the shared services: the quantiser's settings in their file, the
 // score windows to re-lay out once the dialog's OK changed them, and the help line window.
 #include "apphooks.h"
-#include "floatwin.h"
 #include "measures.h"
+#include "palettes.h"
 #include "preferences.h"
 #include "quantize.h"
 #include "score.h"
@@ -20,19 +20,13 @@ void RelayoutScoreWindows() {
     }
 }
 
-void ShowHelpLine(bool show) {
-    if (show)
-        OpenFloatingWindow(kFloatHelpLine);
-    else
-        CloseFloatingWindow(kFloatHelpLine);
-}
-
 }  // namespace
 
 void InstallPreferencesHooks() {
     // The note names and the guitar chord dictionary are not built yet: their slots stay empty.
     static constexpr PreferencesHooks kHooks = {
-        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr, ShowHelpLine,
+        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr,
+        ShowHelpLineWindow,
     };
     SetPreferencesHooks(&kHooks);
 }

@@ -9,6 +9,7 @@
 #include "bridial.h"
 #include "briioelt.h"
 #include "drawhelpers.h"
+#include "floatwin.h"
 #include "host/headless/headless.h"
 #include "host/headless/screen.h"
 #include "host/host.h"
@@ -79,6 +80,8 @@ ProgramHarness::~ProgramHarness() {
     // What the exit routines would undo, without ending the process.
     host::StopTimer();
     OrvoMachineSpeed();
+    // The floating windows' records outlive their windows: the next start must make them anew.
+    SaveFloatingWindowsConfig();
     while (WindowList) DisposeWindow(reinterpret_cast<WindowPtr>(WindowList));
     if (OrvoHasMainWindow()) OrvoSaveAndCloseMainWindow();
     OrvoReleaseScreenAndCursor();

@@ -1,7 +1,8 @@
-# The floating windows. Each 'DITL' has the title strip as item 1 (a user item) and placeholders
-# for the buttons and displays their palettes draw, sized as those will need; a window laid out as
-# a column has its strip across the top, one laid out as a row has it down the left side. The
-# windows are built hidden and shown once they are placed and turned.
+# The floating windows. Each 'DITL' has the title strip as item 1 (a user item), then the buttons
+# and displays their windows draw, sized for the glyphs of the music font at 18 points and the
+# colour icons of the modes. A window laid out as a column has its strip across the top, one laid
+# out as a row has it down the left side. The windows are built hidden and shown once they are
+# placed and turned.
 
 # Modes and magnification: 2 note entry, 3 selection, 4 eraser, 5 listen, 6 the zoom.
 'DLOG' 6000 {
@@ -205,7 +206,7 @@
 }
 
 # The help line's texts, by number from 1. Entries whose windows are not built yet stay empty until
-# their palettes come.
+# their windows come.
 'STR#' 1026 lang fr {
     ""  # 1
     ""  # 2
@@ -231,11 +232,11 @@
     ""  # 22
     ""  # 23
     ""  # 24
-    ""  # 25
-    ""  # 26
-    ""  # 27
-    ""  # 28
-    ""  # 29
+    "Saisie des notes : cliquez dans une portée pour y poser la note choisie"  # 25
+    "Gomme : cliquez sur une note ou un objet pour l'effacer"  # 26
+    "Sélection : cliquez ou tirez pour choisir des mesures et des notes"  # 27
+    "Écoute : cliquez dans la partition pour l'entendre depuis cet endroit"  # 28
+    "Loupe : tenez le bouton et montez pour agrandir, descendez pour réduire"  # 29
     ""  # 30
     ""  # 31
     ""  # 32
@@ -251,22 +252,22 @@
     ""  # 42
     ""  # 43
     ""  # 44
-    ""  # 45
-    ""  # 46
+    "Durées : choisissez la valeur des notes à poser"  # 45
+    "Altérations, triolet et point des notes à poser"  # 46
     ""  # 47
-    ""  # 48
+    "Silences : choisissez la valeur du silence à poser"  # 48
     ""  # 49
-    ""  # 50
-    ""  # 51
-    ""  # 52
-    ""  # 53
-    ""  # 54
-    ""  # 55
-    ""  # 56
-    ""  # 57
-    ""  # 58
-    ""  # 59
-    ""  # 60
+    "Début : cliquez sur une barre de mesure pour y marquer le début"  # 50
+    "Fin : cliquez sur une barre de mesure pour y marquer la fin"  # 51
+    "Début de reprise : cliquez sur une barre de mesure"  # 52
+    "Fin de reprise : cliquez sur une barre de mesure"  # 53
+    "Début de volta : cliquez sur une barre de mesure"  # 54
+    "Fin de volta : cliquez sur une barre de mesure"  # 55
+    "Renvoi au signe : cliquez sur une barre de mesure"  # 56
+    "Signe : cliquez sur une barre de mesure pour y poser le signe"  # 57
+    "Texte : cliquez dans la partition pour y écrire un texte"  # 58
+    "Diagramme d'accord : cliquez au-dessus d'une portée pour y poser un diagramme"  # 59
+    "Changement d'armure ou de mesure : cliquez sur une barre de mesure"  # 60
     ""  # 61
     ""  # 62
     ""  # 63
@@ -275,7 +276,7 @@
     ""  # 66
     ""  # 67
     ""  # 68
-    ""  # 69
+    "Ligne d'aide : elle décrit ce qui se trouve sous la souris"  # 69
     ""  # 70
     ""  # 71
     ""  # 72
@@ -284,6 +285,30 @@
     "Titre de la palette : déplacez-la, ou double-cliquez pour la tourner"  # 75
     "Case de fermeture : cliquez pour fermer la palette"  # 76
     "Titre de la palette : déplacez-la"  # 77
+    ""  # 78
+    ""  # 79
+    ""  # 80
+    ""  # 81
+    ""  # 82
+    ""  # 83
+    ""  # 84
+    ""  # 85
+    ""  # 86
+    ""  # 87
+    ""  # 88
+    ""  # 89
+    ""  # 90
+    ""  # 91
+    ""  # 92
+    ""  # 93
+    ""  # 94
+    ""  # 95
+    ""  # 96
+    ""  # 97
+    ""  # 98
+    ""  # 99
+    ""  # 100
+    "Objet graphique : cliquez dans la partition pour y poser une image"  # 101
 }
 'STR#' 1026 lang us {
     ""  # 1
@@ -310,11 +335,11 @@
     ""  # 22
     ""  # 23
     ""  # 24
-    ""  # 25
-    ""  # 26
-    ""  # 27
-    ""  # 28
-    ""  # 29
+    "Note entry: click in a staff to put the chosen note there"  # 25
+    "Eraser: click a note or an object to delete it"  # 26
+    "Selection: click or drag to choose measures and notes"  # 27
+    "Listen: click in the score to hear it from there"  # 28
+    "Magnifier: hold the button and move up to enlarge, down to reduce"  # 29
     ""  # 30
     ""  # 31
     ""  # 32
@@ -330,22 +355,22 @@
     ""  # 42
     ""  # 43
     ""  # 44
-    ""  # 45
-    ""  # 46
+    "Durations: choose the value of the notes to enter"  # 45
+    "Accidentals, triplet and dot of the notes to enter"  # 46
     ""  # 47
-    ""  # 48
+    "Rests: choose the value of the rest to enter"  # 48
     ""  # 49
-    ""  # 50
-    ""  # 51
-    ""  # 52
-    ""  # 53
-    ""  # 54
-    ""  # 55
-    ""  # 56
-    ""  # 57
-    ""  # 58
-    ""  # 59
-    ""  # 60
+    "Start: click a bar line to mark the start there"  # 50
+    "End: click a bar line to mark the end there"  # 51
+    "Repeat start: click a bar line"  # 52
+    "Repeat end: click a bar line"  # 53
+    "Volta start: click a bar line"  # 54
+    "Volta end: click a bar line"  # 55
+    "Jump to the sign: click a bar line"  # 56
+    "Sign: click a bar line to put the sign there"  # 57
+    "Text: click in the score to write a text there"  # 58
+    "Chord diagram: click above a staff to put a diagram there"  # 59
+    "Key or time change: click a bar line"  # 60
     ""  # 61
     ""  # 62
     ""  # 63
@@ -354,7 +379,7 @@
     ""  # 66
     ""  # 67
     ""  # 68
-    ""  # 69
+    "Help line: it describes what lies under the mouse"  # 69
     ""  # 70
     ""  # 71
     ""  # 72
@@ -363,6 +388,30 @@
     "Palette title: drag to move it, or double-click to turn it"  # 75
     "Close box: click to close the palette"  # 76
     "Palette title: drag to move it"  # 77
+    ""  # 78
+    ""  # 79
+    ""  # 80
+    ""  # 81
+    ""  # 82
+    ""  # 83
+    ""  # 84
+    ""  # 85
+    ""  # 86
+    ""  # 87
+    ""  # 88
+    ""  # 89
+    ""  # 90
+    ""  # 91
+    ""  # 92
+    ""  # 93
+    ""  # 94
+    ""  # 95
+    ""  # 96
+    ""  # 97
+    ""  # 98
+    ""  # 99
+    ""  # 100
+    "Graphic object: click in the score to put a picture there"  # 101
 }
 
 # The floating windows' messages.

@@ -15,6 +15,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "midiout.h"
+#include "palettes.h"
 #include "potard.h"
 #include "preferences.h"
 #include "prompts.h"
@@ -85,6 +86,7 @@ const NeedTable kTables[] = {
     Table("ruler", kRulerNeeds),
     Table("sound settings", kSoundSettingsNeeds),
     Table("floating windows", kFloatingWindowNeeds),
+    Table("palettes", kPaletteNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
     Table("log window", kLogWindowNeeds),
     Table("render", kRenderNeeds),
@@ -107,6 +109,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("menu commands", kMenuCommandsStrings),
     Table("album", kAlbumStrings),
     Table("render", kRenderStrings),
+    Table("palettes", kPaletteStrings),
 };
 
 std::string TypeName(ResType t) {
