@@ -432,6 +432,10 @@ void FloatingWindowsSuspendResume(bool) {}
 
 void SetFloatingHelpLineProc(void (*show)(int16_t entry)) { gShowHelpLine = show; }
 
+void ShowHelpLine(int16_t entry) {
+    if (gShowHelpLine) gShowHelpLine(entry);
+}
+
 // --- FFConfig.cfg ---
 
 bool ReadFloatingWindowsConfig() {

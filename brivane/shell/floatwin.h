@@ -101,6 +101,8 @@ int16_t GetFreeScreenRect(Rect* rect);
 void FloatingWindowsSuspendResume(bool resumed);
 // Shows a help-line text (an entry of 'STR#' kHelpLineTextsId); the help line installs it.
 void SetFloatingHelpLineProc(void (*show)(int16_t entry));
+// The help line shows entry through the installed procedure; nothing when none is installed.
+void ShowHelpLine(int16_t entry);
 
 // FFConfig.cfg. Loading reads the preferences folder, else the Data folder, then opens what it
 // names; the reader works on the data file already open, past nothing: false for another version.

@@ -8,6 +8,10 @@ namespace {
 int16_t gDuration = 96;
 int16_t gAccidental = kAccidentalByKey;
 bool gDot = false;
+int16_t gMode = 1;
+uint8_t gInsertion = 0;
+int16_t gTuplet = 0;
+int16_t gRepeatSymbol = 0;
 
 }  // namespace
 
@@ -20,3 +24,11 @@ void SetAccidental(int16_t code) { gAccidental = code; }
 int16_t GetNoteAccidental() { return gAccidental; }
 void SetDotFlag(bool flag) { gDot = flag; }
 bool GetDotFlag() { return gDot; }
+int16_t GetToolMode() { return gMode; }
+void SetToolMode(int16_t mode) { gMode = mode; }
+uint8_t GetInsertionFlags() { return gInsertion; }
+void SetInsertionFlags(uint8_t flags) { gInsertion = flags; }
+int16_t GetTupletDivisor() { return gTuplet; }
+void SetTupletDivisor(int16_t divisor) { gTuplet = divisor; }
+int16_t GetRepeatMarkSymbol() { return gRepeatSymbol; }
+void SetRepeatMarkSymbol(int16_t symbol) { gRepeatSymbol = symbol; }

@@ -30,6 +30,8 @@
 #include "undo.h"
 #include "application.h"
 #include "menucommands.h"
+#include "cursors.h"
+#include "windowclick.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -81,6 +83,9 @@ const NeedTable kTables[] = {
     Table("sound settings", kSoundSettingsNeeds),
     Table("floating windows", kFloatingWindowNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
+    Table("window clicks", kWindowClickNeeds),
+    Table("cursors", kToolCursorNeeds),
+    Table("information window", kInfoWindowNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -95,6 +100,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("ruler", kRulerStrings),
     Table("sound settings", kSoundSettingsStrings),
     Table("floating windows", kFloatingWindowStrings),
+    Table("window clicks", kWindowClickStrings),
+    Table("cursors", kCursorStrings),
 };
 
 std::string TypeName(ResType t) {
