@@ -203,6 +203,8 @@ void DoScoreWindowClick(WindowPtr window, int16_t item, Point where, int16_t cli
     if (!doc) return;
     PortScope port(WindowOf(doc));
     GlobalToLocal(&where);
+    // Scrolling moves the ghost's pixels and every edit changes what lies under it.
+    EraseGhostNote(doc);
     switch (item) {
         case 1:
             DoContentClick(doc, where, clicks);
@@ -221,7 +223,6 @@ void DoScoreWindowClick(WindowPtr window, int16_t item, Point where, int16_t cli
 
 void DoContentClick(Document* doc, Point p, int16_t clicks) {
     if (!doc || !doc->currentPart) return;
-    EraseGhostNote(doc);
     PartHandle part = doc->currentPart;
     const int16_t strip = GetHeaderStripWidth();
     const int16_t i = FindPorteeIndexAtPoint(doc, p);
@@ -525,14 +526,7 @@ void MoveNoteInStaff(Document* doc, PorteeHandle staff, int16_t n, const NoteEve
         } else {
             if (!DeleteOnlyEvent(staff, n)) return;
             if (t > b && !(note.flags & kEventChordLink) && !drum) t -= note.duration;
-            moved.flags &= static_cast<uint8_t>(~(kEventChordLink | kEventSelected));
-            if (InsertNoteEvent(staff, &moved, t) < 0) {
-                NoteEvent back = note;
-                back.flags &= static_cast<uint8_t>(~(kEventChordLink | kEventSelected));
-                // The note must never vanish: when its old place refuses it too, it is merged there.
-                if (InsertNoteEvent(staff, &back, b) < 0 && MergeNoteAtTime(staff, &back, b) < 0)
-                    ReportInternalError("windowclick", 1);
-            }
+            if (!PlaceMovedNote(staff, &moved, t, &note, b)) ReportInternalError("windowclick", 1);
         }
         SoundEnteredNote(part, staff, &moved);
         return;
@@ -554,6 +548,20 @@ void MoveNoteInStaff(Document* doc, PorteeHandle staff, int16_t n, const NoteEve
 }
 
 }  // namespace
+
+bool PlaceMovedNote(PorteeHandle staff, const NoteEvent* moved, int32_t t, const NoteEvent* original, int32_t b) {
+    if (!staff || !moved || !original) return false;
+    constexpr uint8_t kCleared = static_cast<uint8_t>(~(kEventChordLink | kEventSelected));
+    NoteEvent ev = *moved;
+    ev.flags &= kCleared;
+    if (InsertNoteEvent(staff, &ev, t) >= 0) return true;
+    ev = *original;
+    ev.flags &= kCleared;
+    if (InsertNoteEvent(staff, &ev, b) >= 0) return true;
+    // Its old place refuses it too (the rests it gave back were taken meanwhile): it is merged
+    // there rather than lost. A rest cannot be merged, and losing a rest loses no music.
+    return ev.pitch < 0 || MergeNoteAtTime(staff, &ev, b) >= 0;
+}
 
 void NoteDrag(Document* doc, PorteeHandle staff, int16_t n, Point p) {
     if (!doc || !doc->currentPart || !staff) return;

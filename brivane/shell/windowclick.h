@@ -94,6 +94,9 @@ int16_t VelocityAtY(int16_t top, int16_t bottom, int16_t y);
 void SelectionClick(Document* doc, Point p);
 bool MoveObjectAtPoint(Document* doc, Point p);
 void NoteDrag(Document* doc, PorteeHandle staff, int16_t n, Point p);
+// A note taken out for a move goes in at t, else back at its old start b (original), else merged
+// at b so that it is never lost; false when even that fails.
+bool PlaceMovedNote(PorteeHandle staff, const NoteEvent* moved, int32_t t, const NoteEvent* original, int32_t b);
 void RepeatMarkDrag(Document* doc, PorteeHandle staff, int16_t mark, Point p);
 void ListenClick(Document* doc, Point p);
 void EraseAtPoint(Document* doc, Point p);

@@ -47,6 +47,8 @@ void StartHeldNote(PartHandle part, int16_t staffIndex, const NoteEvent* event) 
     const int16_t pitch = instrument->drum ? instrument->drumNote
                                            : static_cast<int16_t>(std::clamp(event->pitch + instrument->transpose, 0, 127));
     if (pitch < 0 || pitch > 127) return;
+    // The ports open with the first playback; a note heard before that opens them.
+    if (!MidiPortsOpen()) OpenMidiPorts();
     const int32_t velocity =
         std::clamp<int32_t>(int32_t{instrument->velocityScale} * event->velocity / 127 + instrument->velocityOffset, 1, 127);
     if (!instrument->drum && instrument->program >= 0 && instrument->program <= 127)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bricvt.h"
+#include "bripobjEvents.h"
 #include "cursors.h"
 #include "floatwin.h"
 #include "host/headless/headless.h"
@@ -14,6 +15,8 @@
 #include "preferences.h"
 #include "score.h"
 #include "scorewindow.h"
+#include "sinstrum.h"
+#include "tests/support/PartFixtures.h"
 #include "sclesol.h"
 #include "tests/app/AppFixture.h"
 #include "toolbox/events/Events.h"
@@ -356,6 +359,34 @@ TEST_F(EditingTest, StaffMoveThenUndoRestoresTheStaffThatWasEdited) {
     EXPECT_EQ((**Staff(0)).serial, bass);
     EXPECT_TRUE(Same(Events(0), bassBefore));
     EXPECT_TRUE(Same(Events(1), trebleBefore));
+}
+
+TEST_F(EditingTest, AMovedNoteThatFitsNowhereIsMergedNotLost) {
+    // Measure 0 of the treble is full: in fill-rest mode no note goes in at tick 100, inside its
+    // second quarter, neither as the drop nor back as its old start.
+    gPreferences.fillRestMode = 1;
+    const NoteEvent whole = testsupport::Note(60, 384);
+    ASSERT_EQ(CountPitch(0, 60), 0);
+    EXPECT_TRUE(PlaceMovedNote(Staff(0), &whole, 100, &whole, 100));
+    EXPECT_EQ(CountPitch(0, 60), 1);
+}
+
+TEST_F(EditingTest, ListeningSoundsTheNotesUnderTheMouse) {
+    Instrument* in = GetAllocatedInstrument(part, (**Staff(0)).instrument);
+    ASSERT_NE(in, nullptr);
+    in->outputKind = kOutputMidi1;
+    in->drum = 0;
+    in->transpose = 0;
+    SetToolMode(kToolListen);
+    host::headless::ClearMidiLog();
+    DragThrough({{GetNoteY(Staff(0), 1), X(0, 1)}, {GetNoteY(Staff(0), 1), static_cast<int16_t>(X(0, 1) + 1)}}, 0, 100);
+    bool on = false, off = false;
+    for (const host::headless::MidiRecord& r : host::headless::MidiLog()) {
+        if (r.bytes.size() == 3 && (r.bytes[0] & 0xF0) == 0x90 && r.bytes[1] == 69 && r.bytes[2] > 0) on = true;
+        if (r.bytes.size() == 3 && on && ((r.bytes[0] & 0xF0) == 0x80 || r.bytes[2] == 0) && r.bytes[1] == 69) off = true;
+    }
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(off);
 }
 
 TEST_F(EditingTest, SpacingDragAboveTheStaffKeepsTheKindsLimits) {

@@ -207,7 +207,7 @@
 # The help line's texts, by number from 1. Entries whose windows are not built yet stay empty until
 # their palettes come.
 'STR#' 1026 lang fr {
-    ""  # 1
+    "Placez la souris sur un élément pour voir son aide"  # 1
     "En-tête de portée : double-clic pour faire jouer ou taire la portée"  # 2
     "Règle : cliquez ou glissez pour choisir des mesures"  # 3
     ""  # 4
@@ -287,7 +287,7 @@
     "Menu de la règle : cliquez pour ses choix"  # 78
 }
 'STR#' 1026 lang us {
-    ""  # 1
+    "Move the mouse over an item to see its help"  # 1
     "Staff header: double-click to switch the staff's playing on or off"  # 2
     "Ruler: click or drag to select measures"  # 3
     ""  # 4
