@@ -463,6 +463,15 @@ TEST_F(EditingTest, InformationLinesOfTheModelScore) {
     EXPECT_EQ(BuildInfoLines(doc, &lines), 4 + (**part).staffCount + 6);
 }
 
+TEST_F(EditingTest, OptionClickOnTheTitleShowsTheInformationWindowWhileHeld) {
+    const Point title = {static_cast<int16_t>(content.top - 8), static_cast<int16_t>(content.left + 120)};
+    app->Click(title.h, title.v, optionKey);
+    app->RunUntilIdle();
+    // Closed again once the button is up; the score window is front and whole.
+    EXPECT_EQ(ScoreDocumentOfWindow(FrontNonFloatingWindow()), doc);
+    EXPECT_EQ(OrvoWindowContentRect(Window(doc)).top, content.top);
+}
+
 TEST_F(EditingTest, EditingSessionPicture) {
     SetToolDuration(48);
     SetAccidental(kAccidentalSharp);
