@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "toolbox/MacTypes.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/QDTypes.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/ResourceContract.h"
@@ -66,6 +67,21 @@ void SetTextStyle(int16_t font, int16_t size, int16_t face);
 void DimRect(const Rect* rect);
 // The same in light grey.
 void DimRectGrey(const Rect* rect);
+
+// The port is current for the scope's time; the one before comes back at its end.
+class PortScope {
+public:
+    explicit PortScope(GrafPtr port) {
+        GetPort(&saved_);
+        SetPort(port);
+    }
+    ~PortScope() { SetPort(saved_); }
+    PortScope(const PortScope&) = delete;
+    PortScope& operator=(const PortScope&) = delete;
+
+private:
+    GrafPtr saved_;
+};
 
 // The mouse local to the current port. (The toolbox's GetMouse answers it on the screen.)
 void GetMouseLocal(Point* where);

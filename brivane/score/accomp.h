@@ -42,6 +42,8 @@ int16_t AddAccompTrack(PartHandle part);
 // Puts a copy of the pattern in the pool shared by every document, which keeps one copy of equal
 // patterns; the pool index, or -1 when it cannot be added. The caller keeps its own pattern.
 int16_t AddTrackPattern(const TrackPattern* pattern);
+// The pool's bytes, with its pattern count through count.
+int32_t GetTrackPatternPoolBytes(int16_t* count);
 // Frees a pattern and its events.
 void DisposeTrackPattern(TrackPattern* pattern);
 // Deletes every track with its pattern and ranges.

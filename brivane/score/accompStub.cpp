@@ -67,6 +67,10 @@ int16_t AddAccompTrack(PartHandle part) {
 }
 
 int16_t AddTrackPattern(const TrackPattern*) { return -1; }
+int32_t GetTrackPatternPoolBytes(int16_t* count) {
+    if (count) *count = 0;
+    return 0;
+}
 
 void DisposeTrackPattern(TrackPattern* pattern) {
     if (!pattern) return;

@@ -502,6 +502,26 @@ bool IsDiagramToolOn() { return gTool.diagramTool != 0; }
 bool IsSignatureToolOn() { return gTool.signatureTool != 0; }
 bool IsGraphicToolOn() { return gTool.graphicTool != 0; }
 
+// The click dispatch's view of the same state.
+uint8_t GetInsertionFlags() {
+    return static_cast<uint8_t>((IsTextToolOn() ? kInsertText : 0) | (IsDiagramToolOn() ? kInsertDiagram : 0) |
+                                (IsGraphicToolOn() ? kInsertGraphic : 0) | (IsSignatureToolOn() ? kInsertKeyTime : 0));
+}
+void SetInsertionFlags(uint8_t flags) {
+    gTool.textTool = (flags & kInsertText) != 0;
+    gTool.diagramTool = (flags & kInsertDiagram) != 0;
+    gTool.graphicTool = (flags & kInsertGraphic) != 0;
+    gTool.signatureTool = (flags & kInsertKeyTime) != 0;
+}
+int16_t GetTupletDivisor() { return GetTripletDivisor(); }
+void SetTupletDivisor(int16_t divisor) { gTool.triplet = divisor; }
+int16_t GetRepeatMarkSymbol() { return GetStaffSymbol(); }
+void SetRepeatMarkSymbol(int16_t symbol) {
+    gTool.staffSymbol = symbol;
+    if (symbol == 0) gTool.staffSymbolItem = 0;
+    else if (gTool.staffSymbolItem < 2) gTool.staffSymbolItem = 2;
+}
+
 int16_t GetPartZoom(WindowPtr window) {
     PartHandle part = CurrentPartOf(ScoreDocumentOfWindow(window));
     return part ? (**part).zoom : 0;

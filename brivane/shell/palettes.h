@@ -134,3 +134,16 @@ inline constexpr OrvoStringNeed kPaletteStrings[] = {
     {1026, kHelpRests, kHelpRests},        {1026, kHelpFirstStaffSymbol, kHelpSignatureTool},
     {1026, kHelpLineItself, kHelpLineItself}, {1026, kHelpGraphicTool, kHelpGraphicTool},
 };
+// The mode palette's tool (1 note entry, 2 eraser, 3 selection, 4 listen).
+int16_t GetToolMode();
+void SetToolMode(int16_t mode);
+// The object palette's insertion tools: kInsertText, kInsertDiagram, kInsertGraphic, kInsertKeyTime.
+enum : uint8_t { kInsertText = 1, kInsertDiagram = 2, kInsertGraphic = 4, kInsertKeyTime = 8 };
+uint8_t GetInsertionFlags();
+void SetInsertionFlags(uint8_t flags);
+// The tuplet divisor of the duration palette; 0 for none.
+int16_t GetTupletDivisor();
+void SetTupletDivisor(int16_t divisor);
+// The repeat-mark symbol chosen in the staff symbols palette; 0 for none.
+int16_t GetRepeatMarkSymbol();
+void SetRepeatMarkSymbol(int16_t symbol);

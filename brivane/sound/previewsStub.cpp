@@ -1,5 +1,58 @@
-// Stands in for the previews until they are built: no note is ever held.
+// Stands in for the previews until they are built: the note held while the editor clicks goes to
+// the MIDI output of the staff's instrument; the chord and sample previews are not there yet.
 #include "previews.h"
 
-void StopHeldNote() {}
-void NotePreviewIdle() {}
+#include <algorithm>
+
+#include "midiout.h"
+#include "score.h"
+#include "sinstrum.h"
+#include "toolbox/time/Time.h"
+
+namespace {
+
+constexpr int32_t kHeldTicks = 60;
+
+struct HeldNote {
+    bool on = false;
+    int16_t staff = 0;
+    int16_t status = 0;
+    int16_t pitch = 0;
+    int16_t port = 0;
+    int32_t since = 0;
+};
+HeldNote gHeld;
+
+}  // namespace
+
+void StopHeldNote() {
+    if (!gHeld.on) return;
+    gHeld.on = false;
+    EnvoiePaquetMidi(gHeld.staff, static_cast<int16_t>(0x80 | (gHeld.status & 0x0F)), gHeld.pitch, 0, gHeld.port);
+}
+
+void NotePreviewIdle() {
+    if (gHeld.on && TickCount() - gHeld.since > kHeldTicks) StopHeldNote();
+}
+
+void StartHeldNote(PartHandle part, int16_t staffIndex, const NoteEvent* event) {
+    StopHeldNote();
+    if (!part || !event || event->pitch < 0 || staffIndex < 0 || staffIndex >= (**part).staffCount) return;
+    PorteeHandle staff = (**part).staves[staffIndex];
+    if (!staff) return;
+    const Instrument* instrument = GetAllocatedInstrument(part, (**staff).instrument);
+    if (!instrument || instrument->outputKind < kOutputMidi1 || instrument->outputKind > kOutputMidi3) return;
+    const int16_t channel = static_cast<int16_t>(std::clamp<int16_t>(instrument->channel, 0, kMidiChannels - 1));
+    const int16_t port = static_cast<int16_t>(instrument->outputKind - kOutputMidi1);
+    const int16_t pitch = instrument->drum ? instrument->drumNote
+                                           : static_cast<int16_t>(std::clamp(event->pitch + instrument->transpose, 0, 127));
+    if (pitch < 0 || pitch > 127) return;
+    // The ports open with the first playback; a note heard before that opens them.
+    if (!MidiPortsOpen()) OpenMidiPorts();
+    const int32_t velocity =
+        std::clamp<int32_t>(int32_t{instrument->velocityScale} * event->velocity / 127 + instrument->velocityOffset, 1, 127);
+    if (!instrument->drum && instrument->program >= 0 && instrument->program <= 127)
+        EnvoiePaquetMidi(staffIndex, static_cast<int16_t>(0xC0 | channel), instrument->program, kMidiTwoBytes, port);
+    EnvoiePaquetMidi(staffIndex, static_cast<int16_t>(0x90 | channel), pitch, static_cast<int16_t>(velocity), port);
+    gHeld = HeldNote{true, staffIndex, static_cast<int16_t>(0x90 | channel), pitch, port, TickCount()};
+}

@@ -126,6 +126,26 @@ void ProgramHarness::Click(int16_t h, int16_t v, uint16_t modifiers) {
     PushModifiers(modifiers, false);
 }
 
+void ProgramHarness::Drag(const std::vector<Point>& points, uint16_t modifiers, uint32_t holdMillis) {
+    if (points.empty()) return;
+    constexpr uint64_t kStepMillis = 20;
+    const uint64_t now = host::headless::MonotonicNanos() / 1000000;
+    PushModifiers(modifiers, true);
+    host::headless::PushMouseButton(points.front().h, points.front().v, 1, true);
+    uint64_t at = now + holdMillis;
+    for (size_t i = 1; i < points.size(); i++) {
+        at += kStepMillis;
+        host::headless::PushMouseMove(points[i].h, points[i].v, 1, at);
+    }
+    at += kStepMillis;
+    host::headless::PushMouseButton(points.back().h, points.back().v, 1, false, at);
+    if (modifiers & cmdKey) host::headless::PushKey(kUsageCtrl, false, 0, at);
+    if (modifiers & shiftKey) host::headless::PushKey(kUsageShift, false, 0, at);
+    if (modifiers & optionKey) host::headless::PushKey(kUsageAlt, false, 0, at);
+}
+
+void ProgramHarness::MoveMouse(int16_t h, int16_t v) { host::headless::PushMouseMove(h, v, 0); }
+
 void ProgramHarness::Key(uint8_t character, uint16_t modifiers) {
     PushModifiers(modifiers, true);
     if (modifiers & (cmdKey | optionKey)) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 #include "toolbox/MacTypes.h"
@@ -38,6 +39,10 @@ public:
 
     // Scripted input, handed to the program by the next event-loop steps.
     void Click(int16_t h, int16_t v, uint16_t modifiers = 0);
+    // The button down at the first point (modifiers held), kept still for holdMillis, then moved
+    // through the others 20 ms apart and released at the last; the loops run it as time goes on.
+    void Drag(const std::vector<Point>& points, uint16_t modifiers = 0, uint32_t holdMillis = 0);
+    void MoveMouse(int16_t h, int16_t v);
     void Key(uint8_t character, uint16_t modifiers = 0);
     void ChooseMenu(int16_t menu, int16_t item);
     // Event-loop steps until no input or event is pending (at most maxSteps); the steps run.

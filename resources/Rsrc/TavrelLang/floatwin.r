@@ -208,28 +208,28 @@
 # The help line's texts, by number from 1. Entries whose windows are not built yet stay empty until
 # their windows come.
 'STR#' 1026 lang fr {
-    ""  # 1
-    ""  # 2
-    ""  # 3
+    "Placez la souris sur un élément pour voir son aide"  # 1
+    "En-tête de portée : double-clic pour faire jouer ou taire la portée"  # 2
+    "Règle : cliquez ou glissez pour choisir des mesures"  # 3
     ""  # 4
     ""  # 5
-    ""  # 6
+    "Nom de portée : cliquez pour choisir la portée, double-clic pour toute la partition"  # 6
     ""  # 7
-    ""  # 8
-    ""  # 9
-    ""  # 10
-    ""  # 11
-    ""  # 12
-    ""  # 13
-    ""  # 14
+    "Commande-glisser pour déplacer la portée"  # 8
+    "Texte : glissez le coin pour le redimensionner"  # 9
+    "Texte : glissez pour le déplacer, double-clic pour le modifier"  # 10
+    "Diagramme d'accord : glissez le coin pour le redimensionner"  # 11
+    "Diagramme d'accord : glissez pour le déplacer, double-clic pour le modifier"  # 12
+    "Outil diagramme : cliquez pour placer un diagramme"  # 13
+    "Outil texte : cliquez pour placer un texte"  # 14
     ""  # 15
-    ""  # 16
-    ""  # 17
-    ""  # 18
-    ""  # 19
-    ""  # 20
-    ""  # 21
-    ""  # 22
+    "Vélocités : glissez sur les notes pour dessiner leurs vélocités"  # 16
+    "Portée de texte : cliquez pour placer un texte"  # 17
+    "Batterie : cliquez pour entrer un silence"  # 18
+    "Saisie : cliquez pour entrer une note"  # 19
+    "Gomme : cliquez sur une note, une marque ou un objet pour l'effacer"  # 20
+    "Sélection : glissez pour choisir ; maintenez sur une note pour la déplacer"  # 21
+    "Écoute : maintenez le bouton sur les notes pour les entendre"  # 22
     ""  # 23
     ""  # 24
     "Saisie des notes : cliquez dans une portée pour y poser la note choisie"  # 25
@@ -237,10 +237,10 @@
     "Sélection : cliquez ou tirez pour choisir des mesures et des notes"  # 27
     "Écoute : cliquez dans la partition pour l'entendre depuis cet endroit"  # 28
     "Loupe : tenez le bouton et montez pour agrandir, descendez pour réduire"  # 29
-    ""  # 30
-    ""  # 31
-    ""  # 32
-    ""  # 33
+    "Défilement dans le temps"  # 30
+    "Défilement des portées"  # 31
+    "Glissez pour redimensionner la fenêtre"  # 32
+    "Bord de portée : glissez pour changer l'espacement"  # 33
     ""  # 34
     ""  # 35
     ""  # 36
@@ -268,24 +268,24 @@
     "Texte : cliquez dans la partition pour y écrire un texte"  # 58
     "Diagramme d'accord : cliquez au-dessus d'une portée pour y poser un diagramme"  # 59
     "Changement d'armure ou de mesure : cliquez sur une barre de mesure"  # 60
-    ""  # 61
-    ""  # 62
-    ""  # 63
-    ""  # 64
-    ""  # 65
-    ""  # 66
-    ""  # 67
-    ""  # 68
+    "Outil objet graphique : cliquez pour placer un objet"  # 61
+    "Tablature : la case entrée avec 0-9 et les flèches"  # 62
+    "En-tête : instrument"  # 63
+    "En-tête : jeu ou silence"  # 64
+    "En-tête : solo"  # 65
+    "En-tête : vélocités"  # 66
+    "Objet graphique : glissez le coin pour le redimensionner"  # 67
+    "Objet graphique : glissez pour le déplacer, double-clic pour le modifier"  # 68
     "Ligne d'aide : elle décrit ce qui se trouve sous la souris"  # 69
     ""  # 70
     ""  # 71
     ""  # 72
     ""  # 73
-    ""  # 74
+    "Bord de mesure : glissez pour changer la largeur"  # 74
     "Titre de la palette : déplacez-la, ou double-cliquez pour la tourner"  # 75
     "Case de fermeture : cliquez pour fermer la palette"  # 76
     "Titre de la palette : déplacez-la"  # 77
-    ""  # 78
+    "Menu de la règle : cliquez pour ses choix"  # 78
     ""  # 79
     ""  # 80
     ""  # 81
@@ -311,28 +311,28 @@
     "Objet graphique : cliquez dans la partition pour y poser une image"  # 101
 }
 'STR#' 1026 lang us {
-    ""  # 1
-    ""  # 2
-    ""  # 3
+    "Move the mouse over an item to see its help"  # 1
+    "Staff header: double-click to switch the staff's playing on or off"  # 2
+    "Ruler: click or drag to select measures"  # 3
     ""  # 4
     ""  # 5
-    ""  # 6
+    "Staff name: click to select the staff, double-click for the whole score"  # 6
     ""  # 7
-    ""  # 8
-    ""  # 9
-    ""  # 10
-    ""  # 11
-    ""  # 12
-    ""  # 13
-    ""  # 14
+    "Command-drag to move the staff"  # 8
+    "Text: drag the corner to resize it"  # 9
+    "Text: drag to move it, double-click to edit it"  # 10
+    "Chord diagram: drag the corner to resize it"  # 11
+    "Chord diagram: drag to move it, double-click to edit it"  # 12
+    "Chord diagram tool: click to place a diagram"  # 13
+    "Text tool: click to place a text"  # 14
     ""  # 15
-    ""  # 16
-    ""  # 17
-    ""  # 18
-    ""  # 19
-    ""  # 20
-    ""  # 21
-    ""  # 22
+    "Velocities: drag across the notes to draw their velocities"  # 16
+    "Text staff: click to place a text"  # 17
+    "Drum staff: click to enter a rest"  # 18
+    "Note entry: click to enter a note"  # 19
+    "Eraser: click a note, a mark or an object to erase it"  # 20
+    "Selection: drag to select; hold on a note to move it"  # 21
+    "Listen: hold the button over the notes to hear them"  # 22
     ""  # 23
     ""  # 24
     "Note entry: click in a staff to put the chosen note there"  # 25
@@ -340,10 +340,10 @@
     "Selection: click or drag to choose measures and notes"  # 27
     "Listen: click in the score to hear it from there"  # 28
     "Magnifier: hold the button and move up to enlarge, down to reduce"  # 29
-    ""  # 30
-    ""  # 31
-    ""  # 32
-    ""  # 33
+    "Scroll through the score in time"  # 30
+    "Scroll through the staves"  # 31
+    "Drag to resize the window"  # 32
+    "Staff edge: drag to change the staff's spacing"  # 33
     ""  # 34
     ""  # 35
     ""  # 36
@@ -371,24 +371,24 @@
     "Text: click in the score to write a text there"  # 58
     "Chord diagram: click above a staff to put a diagram there"  # 59
     "Key or time change: click a bar line"  # 60
-    ""  # 61
-    ""  # 62
-    ""  # 63
-    ""  # 64
-    ""  # 65
-    ""  # 66
-    ""  # 67
-    ""  # 68
+    "Graphic object tool: click to place an object"  # 61
+    "Tablature: the fret entered with 0-9 and the arrow keys"  # 62
+    "Staff header: instrument"  # 63
+    "Staff header: play on or off"  # 64
+    "Staff header: solo"  # 65
+    "Staff header: velocities"  # 66
+    "Graphic object: drag the corner to resize it"  # 67
+    "Graphic object: drag to move it, double-click to edit it"  # 68
     "Help line: it describes what lies under the mouse"  # 69
     ""  # 70
     ""  # 71
     ""  # 72
     ""  # 73
-    ""  # 74
+    "Measure edge: drag to change the measure's width"  # 74
     "Palette title: drag to move it, or double-click to turn it"  # 75
     "Close box: click to close the palette"  # 76
     "Palette title: drag to move it"  # 77
-    ""  # 78
+    "Ruler menu: click for the ruler's choices"  # 78
     ""  # 79
     ""  # 80
     ""  # 81

@@ -101,18 +101,18 @@
     ""  # 96
     ""  # 97
     "Les liaisons ne peuvent pas joindre des silences : la sélection contient un silence."  # 98
-    ""  # 99
-    ""  # 100
-    ""  # 101
-    ""  # 102
-    ""  # 103
-    ""  # 104
-    ""  # 105
-    ""  # 106
-    ""  # 107
-    ""  # 108
-    ""  # 109
-    ""  # 110
+    "Effacer le changement d'armure et de mesure à cette mesure ?"  # 99
+    "Fichier : %s"  # 100
+    "Type : %s"  # 101
+    "Durée de jeu : %d min %02d s"  # 102
+    "Portées : %d"  # 103
+    "  Portée %d : %d événements, %d octets"  # 104
+    "    tablature : %d octets"  # 105
+    "Total : %d événements, %d octets"  # 106
+    "Instruments : %d, %d octets"  # 107
+    "Pistes d'accompagnement : %d, %d octets"  # 108
+    "Partition : %d octets"  # 109
+    "Mémoire libre : %d octets"  # 110
     ""  # 111
     ""  # 112
     ""  # 113
@@ -206,7 +206,7 @@
     ""  # 201
     ""  # 202
     ""  # 203
-    ""  # 204
+    "Motifs de pistes : %d octets, %d motifs"  # 204
     ""  # 205
     ""  # 206
     ""  # 207
@@ -267,7 +267,7 @@
     ""  # 262
     ""  # 263
     ""  # 264
-    ""  # 265
+    "Supprimer cette portée et tout ce qu'elle contient ?"  # 265
     ""  # 266
     ""  # 267
     "Enregistrer le rendu audio sous :"  # 268

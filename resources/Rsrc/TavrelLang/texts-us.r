@@ -101,18 +101,18 @@
     ""  # 96
     ""  # 97
     "Ties cannot join rests: the selection holds a rest."  # 98
-    ""  # 99
-    ""  # 100
-    ""  # 101
-    ""  # 102
-    ""  # 103
-    ""  # 104
-    ""  # 105
-    ""  # 106
-    ""  # 107
-    ""  # 108
-    ""  # 109
-    ""  # 110
+    "Erase the key and time change at this measure?"  # 99
+    "File: %s"  # 100
+    "Kind: %s"  # 101
+    "Playing time: %d min %02d s"  # 102
+    "Staves: %d"  # 103
+    "  Staff %d: %d events, %d bytes"  # 104
+    "    tablature: %d bytes"  # 105
+    "Total: %d events, %d bytes"  # 106
+    "Instruments: %d, %d bytes"  # 107
+    "Accompaniment tracks: %d, %d bytes"  # 108
+    "Score: %d bytes"  # 109
+    "Free memory: %d bytes"  # 110
     ""  # 111
     ""  # 112
     ""  # 113
@@ -206,7 +206,7 @@
     ""  # 201
     ""  # 202
     ""  # 203
-    ""  # 204
+    "Track patterns: %d bytes, %d patterns"  # 204
     ""  # 205
     ""  # 206
     ""  # 207
@@ -267,7 +267,7 @@
     ""  # 262
     ""  # 263
     ""  # 264
-    ""  # 265
+    "Delete this staff and everything on it?"  # 265
     ""  # 266
     ""  # 267
     "Save the audio render as:"  # 268

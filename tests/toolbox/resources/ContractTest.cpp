@@ -36,6 +36,8 @@
 #include "menucommands.h"
 #include "album.h"
 #include "logwindow.h"
+#include "cursors.h"
+#include "windowclick.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -92,6 +94,9 @@ const NeedTable kTables[] = {
     Table("render", kRenderNeeds),
     Table("quantize dialog", kQuantizeDialogNeeds),
     Table("drum channel dialog", kDrumChannelNeeds),
+    Table("window clicks", kWindowClickNeeds),
+    Table("cursors", kToolCursorNeeds),
+    Table("information window", kInfoWindowNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -110,6 +115,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("album", kAlbumStrings),
     Table("render", kRenderStrings),
     Table("palettes", kPaletteStrings),
+    Table("window clicks", kWindowClickStrings),
+    Table("cursors", kCursorStrings),
 };
 
 std::string TypeName(ResType t) {
