@@ -30,6 +30,7 @@
 #include "undo.h"
 #include "application.h"
 #include "menucommands.h"
+#include "docfiles.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -41,6 +42,7 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/startup/DesktopDialogs.h"
+#include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -81,6 +83,7 @@ const NeedTable kTables[] = {
     Table("sound settings", kSoundSettingsNeeds),
     Table("floating windows", kFloatingWindowNeeds),
     Table("desktop pop-up", kOrvoDesktopDialogNeeds),
+    Table("standard file", kOrvoStandardFileNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -95,6 +98,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("ruler", kRulerStrings),
     Table("sound settings", kSoundSettingsStrings),
     Table("floating windows", kFloatingWindowStrings),
+    Table("document files", kDocFilesStrings),
 };
 
 std::string TypeName(ResType t) {
