@@ -7,6 +7,9 @@
 
 #include "application.h"
 #include "bridial.h"
+#include "editops.h"
+#include "measures.h"
+#include "preferences.h"
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
@@ -178,6 +181,8 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
     GrafPtr saved;
     GetPort(&saved);
     SetPort(reinterpret_cast<WindowPtr>(&doc->dialog));
+    // Bar-filling rests are not entered while the file's notes go in.
+    SaveFillRestMode();
     const OutsideReader* reader = FindReaderOfOpenFile(file.c_str());
     bool ok = false;
     if (!reader) {
@@ -186,7 +191,14 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
         doc->fileKind = reader->kind;
         ok = reader->load(doc);
     }
-    if (doc->currentPart) (**doc->currentPart).document = doc;
+    PartHandle part = doc->currentPart;
+    if (ok && part) {
+        UpdateMeasureCount(part, true);
+        // Only the score format keeps bar-filling rests; the others' become ordinary rests.
+        if (doc->fileKind != kDocumentScore) ClearPartFillRests(part);
+    }
+    if (part) (**part).document = doc;
+    RestoreFillRestMode();
     SetPort(saved);
     doc->loading = 0;
     CloseDataFile();
@@ -259,7 +271,9 @@ bool SaveDocument(Document* doc) {
         GetDateTime(&doc->created);
         doc->saveCount = 0;
     }
-    SaveCurrentFolder();
+    // The writers bracket folders of their own (the one-slot bracket cannot nest): the folder to
+    // come back to is kept here.
+    const std::string before = OrvoCurrentFolder();
     EnterDocumentFolder(doc);
     char name[sizeof doc->fileName];
     std::strcpy(name, doc->fileName);
@@ -269,14 +283,14 @@ bool SaveDocument(Document* doc) {
     if (stricmp(name, doc->fileName) != 0 && FileExists(name)) {
         ParamText(name, nullptr, nullptr, nullptr);
         if (AlertWithHelp(kSFReplaceAlert, 0) != 1) {
-            RestoreCurrentFolder();
+            OrvoEnterFolder(before.c_str());
             return false;
         }
     }
     SetDocumentFileName(doc, name);
     if (CursHandle watch = GetCursor(kWatchCursor)) SetCursor(*watch);
     if (!OpenDataFile(name, "wb")) {
-        RestoreCurrentFolder();
+        OrvoEnterFolder(before.c_str());
         InitCursor();
         AlertMessage("Can't open the file for writting, perhaps your disk is locked.");
         return false;
@@ -287,7 +301,7 @@ bool SaveDocument(Document* doc) {
         ClearDocumentModified(doc);
     else
         AlertStrMessage(kSaveFailedText);
-    RestoreCurrentFolder();
+    OrvoEnterFolder(before.c_str());
     InitCursor();
     RelayoutAndRedrawWindow(doc);
     UpdateWindowTitle(doc);
@@ -356,7 +370,7 @@ bool DoSaveAsCommand(Document* doc) {
 
 bool DoRevertCommand(Document* doc) {
     if (!doc || !doc->fileName[0]) return false;
-    SaveCurrentFolder();
+    const std::string before = OrvoCurrentFolder();
     EnterDocumentFolder(doc);
     char name[sizeof doc->fileName];
     std::strcpy(name, doc->fileName);
@@ -368,7 +382,7 @@ bool DoRevertCommand(Document* doc) {
     }
     ClearUndo(doc);
     const bool ok = OpenDocumentFile(doc, name, false);
-    RestoreCurrentFolder();
+    OrvoEnterFolder(before.c_str());
     if (ok) ClearDocumentModified(doc);
     RelayoutAndRedrawWindow(doc);
     UpdateWindowTitle(doc);

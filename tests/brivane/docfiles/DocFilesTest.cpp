@@ -161,6 +161,36 @@ TEST_F(DocFilesTest, AForcedExtensionOverAnotherFileAsksFirst) {
     EXPECT_TRUE(DoCloseCommand(doc));
 }
 
+TEST_F(DocFilesTest, EachKindSavesWithItsExtensionAndReadsBackAsItself) {
+    struct Case {
+        int16_t kind;
+        const char* file;
+    } cases[] = {
+        {kDocumentExportScore, "Chant.MUX"},
+        {kDocumentMidi1, "Chant.MID"},
+        {kDocumentKaraoke, "Chant.KAR"},
+    };
+    testsupport::ScopedAlertRecorder alerts;
+    Document* doc = DoNewCommand();
+    ASSERT_NE(doc, nullptr);
+    GetVol(nullptr, &doc->vRefNum);
+    doc->dirID = doc->vRefNum;
+    SetDocumentFolderName(doc, folderPath_.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetDocumentFileName(doc, "Chant.MUS");
+        doc->fileKind = c.kind;
+        ASSERT_TRUE(DoSaveCommand(doc));
+        EXPECT_STREQ(doc->fileName, c.file);
+        ASSERT_TRUE(OpenDataFile(c.file, "rb"));
+        EXPECT_EQ(GetFileKind(c.file), c.kind);
+        CloseDataFile();
+    }
+    for (const std::string& t : alerts.texts()) ADD_FAILURE() << t;
+    doc->modified = 0;
+    EXPECT_TRUE(DoCloseCommand(doc));
+}
+
 TEST_F(DocFilesTest, FileKindsByContent) {
     struct Case {
         const char* name;
