@@ -5,6 +5,7 @@
 
 #include "briioelt.h"
 #include "docfiles.h"
+#include "floatwin.h"
 #include "host/files.h"
 #include "host/headless/headless.h"
 #include "readers.h"
@@ -189,6 +190,21 @@ TEST_F(DocFilesTest, EachKindSavesWithItsExtensionAndReadsBackAsItself) {
     for (const std::string& t : alerts.texts()) ADD_FAILURE() << t;
     doc->modified = 0;
     EXPECT_TRUE(DoCloseCommand(doc));
+}
+
+TEST_F(DocFilesTest, CloseAsksForAChangedScoreAndSavesOnYes) {
+    testsupport::ScopedAlertRecorder alerts;
+    Document* doc = DoNewCommand();
+    ASSERT_NE(doc, nullptr);
+    SetDocumentModified(doc);
+    alerts.setAnswer(3);  // Cancel: the window stays
+    EXPECT_FALSE(DoCloseCommand(doc));
+    EXPECT_EQ(ScoreDocumentOfWindow(FrontNonFloatingWindow()), doc);
+    alerts.setAnswer(1);  // Save: the save dialog names it, then the window goes
+    Type("Ferme\r");
+    EXPECT_TRUE(DoCloseCommand(doc));
+    EXPECT_TRUE(host::IsFile(folder_.path() + "Ferme.MUS"));
+    EXPECT_EQ(alerts.alerts().size(), 2u);
 }
 
 TEST_F(DocFilesTest, FileKindsByContent) {
