@@ -68,13 +68,15 @@ const char* ExtensionOfKind(int16_t kind) {
     }
 }
 
-// A text of 'STR#' 1000 whose "%s" takes name: a text from a resource is never a format.
-void AlertTextWithName(int16_t n, const char* name) {
+// A text of 'STR#' 1000 with each "%s" given value: a text from a resource is never a format.
+std::string TextWith(int16_t n, const char* value) {
     std::string text = GetStrText(n);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name ? name : "");
-    AlertMessage("%s", text.c_str());
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + std::strlen(value)))
+        text.replace(at, 2, value);
+    return text;
 }
+
+void AlertTextWithName(int16_t n, const char* name) { AlertMessage("%s", TextWith(n, name ? name : "").c_str()); }
 
 bool WriteOfKind(Document* doc) {
     switch (doc->fileKind) {
@@ -119,6 +121,22 @@ bool ChooseScoreFile(SFReply* reply) {
     prompt += "|";
     prompt += kOpenFilters;
     SFPGetFile(Point{0, 0}, prompt.c_str(), nullptr, -1, nullptr, nullptr, reply, kSFGetDialog, nullptr);
+    SetFloatingWindowsActive(floating);
+    FlushUpdateEvents();
+    return reply->good;
+}
+
+bool ChooseFile(SFReply* reply, const char* ext) {
+    if (!reply) return false;
+    const bool floating = FloatingWindowsActive();
+    SetFloatingWindowsActive(false);
+    if (ext && ext[0]) {
+        const std::string title = TextWith(kChooseKindText, ext);
+        const std::string filters = std::string(ext) + "|*." + ext;
+        OrvoSFGetFileWindows(title.c_str(), filters.c_str(), reply);
+    } else {
+        OrvoSFGetFileWindows("", nullptr, reply);
+    }
     SetFloatingWindowsActive(floating);
     FlushUpdateEvents();
     return reply->good;

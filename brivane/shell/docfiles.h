@@ -38,6 +38,8 @@ inline constexpr OrvoStringNeed kDocFilesStrings[] = {
 int16_t GetFileKind(const char* name);
 // The open dialog over the score kinds; on OK the chosen file's folder is current.
 bool ChooseScoreFile(SFReply* reply);
+// The open dialog over the files whose extension is ext (every file for an empty one).
+bool ChooseFile(SFReply* reply, const char* ext);
 // The save dialog with the format list when kind is not 0; the kind chosen, 0 for Cancel.
 int16_t ChooseSaveFile(const char* prompt, const char* name, int16_t kind);
 

@@ -207,6 +207,15 @@ TEST_F(DocFilesTest, CloseAsksForAChangedScoreAndSavesOnYes) {
     EXPECT_EQ(alerts.alerts().size(), 2u);
 }
 
+TEST_F(DocFilesTest, ChooseFileListsOnlyItsExtension) {
+    folder_.write("Jazz.STY", std::string("x"));
+    folder_.write("Blues.mus", std::string("x"));
+    Type("\r");  // the first entry listed
+    SFReply reply{};
+    ASSERT_TRUE(ChooseFile(&reply, "STY"));
+    EXPECT_STREQ(reply.fName, "Jazz.STY");
+}
+
 TEST_F(DocFilesTest, FileKindsByContent) {
     struct Case {
         const char* name;
