@@ -14,7 +14,7 @@
 #include "guitarchords.h"
 #include "host/midi.h"
 #include "menucommands.h"
-#include "modelscore.h"
+#include "docfiles.h"
 #include "palettes.h"
 #include "playbackhooks.h"
 #include "preferences.h"
@@ -154,8 +154,9 @@ void DropOpenRequest(Handle request) {
     const auto* file = r->fileRef && *r->fileRef ? reinterpret_cast<const OrvoFileReference*>(*r->fileRef) : nullptr;
     if (file) {
         const char* folder = OrvoVolumePath(file->vRefNum);
-        std::fprintf(stderr, "brivane: %s request for %s%s\n", r->request == kOrvoPrintRequestCode ? "print" : "open",
-                     folder ? folder : "", file->name);
+        const std::string path = OrvoPathForDesktop((std::string(folder ? folder : "") + file->name).c_str());
+        std::fprintf(stderr, "brivane: %s request for %s\n", r->request == kOrvoPrintRequestCode ? "print" : "open",
+                     path.c_str());
     }
     OrvoDisposeOpenRequest(request);
 }

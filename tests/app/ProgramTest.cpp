@@ -7,7 +7,7 @@
 
 #include "floatwin.h"
 #include "menucommands.h"
-#include "modelscore.h"
+#include "docfiles.h"
 #include "host/headless/headless.h"
 #include "sclesol.h"
 #include "scorewindow.h"

@@ -7,6 +7,7 @@
 
 #include "host/files.h"
 #include "host/host.h"
+#include "host/macroman.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/system/SysError.h"
 
@@ -38,6 +39,11 @@ std::vector<std::string> Split(const std::string& s) {
     if (!cur.empty()) parts.push_back(cur);
     return parts;
 }
+
+// The folder layer spells names in the Macintosh character set; the disk spells them in UTF-8.
+std::string ToDisk(const std::string& mac) { return host::MacRomanToUtf8(mac.c_str()); }
+// False for a name without a Macintosh spelling: it is never carried under a mangled one.
+bool FromDisk(const std::string& utf8, std::string* mac) { return host::Utf8ToMacRoman(utf8, mac); }
 
 void Start() {
     if (gStarted) return;
@@ -98,7 +104,11 @@ bool EnterParts(int drive, const std::vector<std::string>& parts) {
     if (host.size() + 1 < root.size() || host.compare(0, root.size() - 1, root, 0, root.size() - 1) != 0)
         return false;
     std::string dir;
-    for (const std::string& p : Split(host.substr(root.size() - 1))) dir += p + "\\";
+    for (const std::string& p : Split(host.substr(root.size() - 1))) {
+        std::string mac;
+        if (!FromDisk(p, &mac)) return false;
+        dir += mac + "\\";
+    }
     if (DrivePrefix(drive).size() + dir.size() >= kOrvoPathMax) return false;
     gDrive = drive;
     gDirs[static_cast<size_t>(drive)] = dir;
@@ -162,10 +172,18 @@ bool OrvoFromHostPath(const std::string& hostPath, std::string* path) {
     int drive = host::DriveOfPath(hostPath, &rest);
     if (drive < 0) return false;
     std::string out = DrivePrefix(drive);
-    for (const std::string& p : Split(rest)) out += p + "\\";
+    for (const std::string& p : Split(rest)) {
+        std::string mac;
+        if (!FromDisk(p, &mac)) return false;
+        out += mac + "\\";
+    }
     *path = out;
     return true;
 }
+
+bool OrvoNameFromHost(const std::string& hostName, std::string* name) { return name && FromDisk(hostName, name); }
+
+std::string OrvoPathForDesktop(const char* path) { return path ? ToDisk(path) : std::string(); }
 
 bool OrvoToHostPath(const char* path, std::string* hostPath) {
     int drive = 0;
@@ -174,7 +192,7 @@ bool OrvoToHostPath(const char* path, std::string* hostPath) {
     std::string root = host::DriveRoot(drive);
     if (root.empty()) return false;
     std::string raw = root;
-    for (size_t i = 0; i < parts.size(); i++) raw += (i ? "/" : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); i++) raw += (i ? "/" : "") + ToDisk(parts[i]);
     bool exists = false;
     return host::ResolveCase(raw, hostPath, &exists);
 }
@@ -404,7 +422,7 @@ bool OrvoHostPathInFolder(const char* name, std::string* hostPath) {
     if (!OrvoToHostPath(OrvoCurrentFolder().c_str(), &folder)) return false;
     std::string raw = folder;
     if (raw.back() != '/') raw += '/';
-    for (size_t i = 0; i < parts.size(); i++) raw += (i ? "/" : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); i++) raw += (i ? "/" : "") + ToDisk(parts[i]);
     bool exists = false;
     return host::ResolveCase(raw, hostPath, &exists);
 }

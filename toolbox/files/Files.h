@@ -91,8 +91,14 @@ bool OrvoHostPathInFolder(const char* name, std::string* hostPath);
 // fopen of a name inside the current folder, under the same rule; nullptr when refused or absent.
 FILE* OrvoOpenInFolder(const char* name, const char* mode);
 // Drive-letter form of a host path, and back (with each component matched on disk).
+// Names and paths are spelled in the Macintosh character set; the disk spells them in UTF-8. A
+// component without a Macintosh spelling has no drive-letter form (false).
 bool OrvoFromHostPath(const std::string& hostPath, std::string* path);
 bool OrvoToHostPath(const char* path, std::string* hostPath);
+// One name of the disk in the Macintosh set; false when it has no such spelling.
+bool OrvoNameFromHost(const std::string& hostName, std::string* name);
+// A drive-letter path as the desktop writes it (UTF-8), for what the program shows outside.
+std::string OrvoPathForDesktop(const char* path);
 
 // Forgets every folder number and makes the folder the process started in current (tests).
 void OrvoResetFolders();

@@ -40,12 +40,12 @@ uint64_t gQuietUntil = 0;
 bool IsSwitch(const char* arg) { return (arg[0] == '/' || arg[0] == '-') && std::strlen(arg) <= 2; }
 
 // "dir/name" as the toolbox names it: the folder in drive-letter form, then the name. A host name
-// holding a backslash has no such form.
+// holding a backslash, or without a Macintosh spelling, has no such form.
 bool ToolboxPath(const std::string& hostPath, std::string* path) {
     const size_t slash = hostPath.rfind('/');
     if (slash == std::string::npos) return false;
-    const std::string name = hostPath.substr(slash + 1);
-    if (name.find('\\') != std::string::npos) return false;
+    std::string name;
+    if (!OrvoNameFromHost(hostPath.substr(slash + 1), &name) || name.find('\\') != std::string::npos) return false;
     std::string folder;
     if (!OrvoFromHostPath(hostPath.substr(0, slash + 1), &folder)) return false;
     *path = folder + name;

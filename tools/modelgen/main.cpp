@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "modelscore.h"
+#include "docfiles.h"
 #include "tools/modelgen/ModelScore.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 'STR#' 1000 lang fr {
     ""  # 1
     ""  # 2
-    ""  # 3
+    "Impossible d'ouvrir le fichier %s."  # 3
     ""  # 4
     ""  # 5
     ""  # 6
@@ -50,7 +50,7 @@
     ""  # 45
     ""  # 46
     ""  # 47
-    ""  # 48
+    "Enregistrer la partition sous :"  # 48
     ""  # 49
     ""  # 50
     ""  # 51
@@ -94,9 +94,9 @@
     ""  # 89
     ""  # 90
     ""  # 91
-    ""  # 92
-    ""  # 93
-    ""  # 94
+    "Cette partition est déjà ouverte. L'ouvrir une seconde fois ?"  # 92
+    "Ce format ne s'enregistre pas : la partition sera enregistrée au format standard."  # 93
+    "L'enregistrement a échoué : le fichier précédent est intact."  # 94
     ""  # 95
     ""  # 96
     ""  # 97
@@ -213,7 +213,7 @@
     ""  # 208
     ""  # 209
     ""  # 210
-    ""  # 211
+    "Le fichier n'a pu prendre son nom : la partition est dans SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
     ""  # 214
@@ -277,7 +277,7 @@
     ""  # 272
     ""  # 273
     ""  # 274
-    ""  # 275
+    "Ce fichier n'est pas d'un format connu."  # 275
     "La fin du fichier est endommagée. Ouvrir la partition quand même ?"  # 276
     ""  # 277
     ""  # 278
@@ -288,9 +288,9 @@
     ""  # 283
     ""  # 284
     "La sortie numérique n'accepte aucun des formats."  # 285
-    ""  # 286
-    ""  # 287
-    ""  # 288
+    "Les pistes d'accompagnement de cette partition seront enregistrées. Continuer ?"  # 286
+    "Ouvrir une partition"  # 287
+    "Choisissez un fichier %s (*.%s)"  # 288
     "Impossible d'ouvrir le fichier d'aide."  # 289
     "Mot de passe incorrect."  # 290
 }

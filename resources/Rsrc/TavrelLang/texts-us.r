@@ -5,7 +5,7 @@
 'STR#' 1000 lang us {
     ""  # 1
     ""  # 2
-    ""  # 3
+    "The file %s cannot be opened."  # 3
     ""  # 4
     ""  # 5
     ""  # 6
@@ -50,7 +50,7 @@
     ""  # 45
     ""  # 46
     ""  # 47
-    ""  # 48
+    "Save the score as:"  # 48
     ""  # 49
     ""  # 50
     ""  # 51
@@ -94,9 +94,9 @@
     ""  # 89
     ""  # 90
     ""  # 91
-    ""  # 92
-    ""  # 93
-    ""  # 94
+    "This score is already open. Open it a second time?"  # 92
+    "This format cannot be saved: the score will be saved in the standard format."  # 93
+    "The save failed: the former file is untouched."  # 94
     ""  # 95
     ""  # 96
     ""  # 97
@@ -213,7 +213,7 @@
     ""  # 208
     ""  # 209
     ""  # 210
-    ""  # 211
+    "The file could not take its name: the score is in SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
     ""  # 214
@@ -277,7 +277,7 @@
     ""  # 272
     ""  # 273
     ""  # 274
-    ""  # 275
+    "This file is of no known format."  # 275
     "The end of the file is damaged. Open the score anyway?"  # 276
     ""  # 277
     ""  # 278
@@ -288,9 +288,9 @@
     ""  # 283
     ""  # 284
     "The wave output accepts none of the formats."  # 285
-    ""  # 286
-    ""  # 287
-    ""  # 288
+    "The accompaniment tracks of this score will be saved. Go on?"  # 286
+    "Open a score"  # 287
+    "Choose a %s file (*.%s)"  # 288
     "The help file could not be opened."  # 289
     "Wrong password."  # 290
 }

@@ -34,3 +34,30 @@
     radio 36 30 54 330 "At 72 dots per inch, enlarged"
     radio 84 30 102 330 "With an outline font"
 }
+'DITL' -4000 lang us {
+    button 138 250 158 330 "Open"
+    static 8 240 26 340 "" disabled
+    button 166 250 186 330 "Cancel"
+    user 32 238 52 340
+    button 60 250 80 330 "Eject"
+    button 88 250 108 330 "Drive"
+    user 56 12 190 226
+    user 8 12 26 226
+    user 122 246 123 334 disabled
+}
+'DITL' -3999 lang us {
+    button 172 250 192 330 "Save"
+    static 160 12 176 226 "" disabled
+    button 200 250 220 330 "Cancel"
+    user 32 238 52 340
+    edit 180 14 196 224 ""
+    button 88 250 108 330 "Drive"
+    user 56 12 154 226
+    user 206 12 224 226
+    user 122 246 123 334 disabled
+}
+'DITL' -3998 lang us {
+    button 78 240 98 320 "Replace"
+    button 78 140 98 220 "Cancel"
+    static 12 60 60 320 "\"^0\" already exists. Do you want to replace it?" disabled
+}

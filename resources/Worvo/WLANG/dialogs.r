@@ -77,3 +77,59 @@
     radio 36 30 54 330 "À 72 points par pouce, agrandies"
     radio 84 30 102 330 "Avec une police vectorielle"
 }
+
+# Standard File's open dialog: 1 Open, 2 the prompt, 3 Cancel, 4 the drive box, 5 Eject (always
+# disabled), 6 the next drive, 7 the file list (the path box lies above it), 8 the file type box,
+# 9 a dotted line.
+'DLOG' -4000 {
+    rect 0 0 200 348
+    procid 1
+    visible 0
+    goaway 0
+    items -4000
+    title ""
+}
+'DITL' -4000 {
+    button 138 250 158 330 "Ouvrir"
+    static 8 240 26 340 "" disabled
+    button 166 250 186 330 "Annuler"
+    user 32 238 52 340
+    button 60 250 80 330 "Éjecter"
+    button 88 250 108 330 "Disque"
+    user 56 12 190 226
+    user 8 12 26 226
+    user 122 246 123 334 disabled
+}
+
+# Standard File's save dialog: 1 Save, 2 the prompt, 3 Cancel, 4 the drive box, 5 the name, 6 the
+# next drive, 7 the folder's list, 8 the format box, 9 a dotted line.
+'DLOG' -3999 {
+    rect 0 0 236 348
+    procid 1
+    visible 0
+    goaway 0
+    items -3999
+    title ""
+}
+'DITL' -3999 {
+    button 172 250 192 330 "Enregistrer"
+    static 160 12 176 226 "" disabled
+    button 200 250 220 330 "Annuler"
+    user 32 238 52 340
+    edit 180 14 196 224 ""
+    button 88 250 108 330 "Disque"
+    user 56 12 154 226
+    user 206 12 224 226
+    user 122 246 123 334 disabled
+}
+
+# Replacing a file the save dialog named: 1 Replace, 2 Cancel.
+'ALRT' -3998 {
+    rect 0 0 110 340
+    items -3998
+}
+'DITL' -3998 {
+    button 78 240 98 320 "Remplacer"
+    button 78 140 98 220 "Annuler"
+    static 12 60 60 320 "« ^0 » existe déjà. Voulez-vous le remplacer ?" disabled
+}

@@ -38,6 +38,7 @@
 #include "logwindow.h"
 #include "cursors.h"
 #include "windowclick.h"
+#include "docfiles.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -49,6 +50,7 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/startup/DesktopDialogs.h"
+#include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
 
 namespace {
@@ -97,6 +99,7 @@ const NeedTable kTables[] = {
     Table("window clicks", kWindowClickNeeds),
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
+    Table("standard file", kOrvoStandardFileNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -117,6 +120,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("palettes", kPaletteStrings),
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
+    Table("document files", kDocFilesStrings),
 };
 
 std::string TypeName(ResType t) {

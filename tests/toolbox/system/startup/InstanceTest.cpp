@@ -104,7 +104,7 @@ TEST_F(InstanceTest, ALaterCopyHandsItsWholePathOverAndComesBackWithTheAnswer) {
     uint32_t code = 0;
     std::string expected;
     ASSERT_TRUE(OrvoFromHostPath(docs.path() + "dir é/", &expected));
-    EXPECT_EQ(TakeRequestPath(&code), expected + "a b ü.mus");
+    EXPECT_EQ(TakeRequestPath(&code), expected + "a b \x9F.mus");  // the name in the Macintosh set too
     EXPECT_EQ(code, kOrvoPrintRequestCode);
     EXPECT_EQ(host::headless::MainWindow().raises, 1);
     EXPECT_TRUE(Texts().empty());
