@@ -19,7 +19,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "logwindow.h"
-#include "modelscore.h"
+#include "docfiles.h"
 #include "playbackhooks.h"
 #include "preferences.h"
 #include "prompts.h"
@@ -58,9 +58,13 @@ struct PendingCommand {
     void (*run)(Document* doc);
 };
 PendingCommand gPending[] = {
-    {kMenuFile, 2, nullptr},    // open: a new window, OpenDocumentInWindow with no name
-    {kMenuFile, 4, nullptr},    // save: SaveDocument, then ClearDocumentModified
-    {kMenuFile, 5, nullptr},    // save as: SaveDocumentAs(doc, SaveDocument)
+    {kMenuFile, 2, [](Document*) { DoOpenCommand(); }},
+    {kMenuFile, 4, [](Document* doc) {
+         if (doc) DoSaveCommand(doc);
+     }},
+    {kMenuFile, 5, [](Document* doc) {
+         if (doc) DoSaveAsCommand(doc);
+     }},
     {kMenuFile, 7, [](Document* doc) {
          if (doc) RenderScoreToAudioFile(doc);
      }},
@@ -319,7 +323,7 @@ void DoMenuFile(Document* doc, int16_t item) {
     switch (item) {
         case 1: NewFromModelCommand(); break;
         case 3:
-            if (doc) CloseScoreWindow(doc);
+            if (doc) DoCloseCommand(doc);
             UpdateMenus();
             break;
         case 10: DoPreferencesDialog(); break;
@@ -595,15 +599,6 @@ bool RebuildWindowsMenu(MenuHandle menu, bool enabled) {
     return n > 0;
 }
 
-bool IsDocumentOpen(const char* folder, const char* name) {
-    if (!folder || !name || !name[0]) return false;
-    for (WindowPeek w = WindowList; w; w = w->nextWindow)
-        if (const Document* doc = ScoreDocumentOfWindow(reinterpret_cast<WindowPtr>(w));
-            doc && stricmp(doc->fileName, name) == 0 && stricmp(doc->folderName, folder) == 0)
-            return true;
-    return false;
-}
-
 // ---- 1007 -------------------------------------------------------------------------------------------
 
 void DoMenuIsntruments(Document* doc, int16_t item) {
@@ -724,22 +719,6 @@ void UpdateMenus() {
 }
 
 // ---- Quit -------------------------------------------------------------------------------------------
-
-bool CloseAllDocuments() {
-    for (WindowPtr window; (window = GetListedWindow(0)) != nullptr;)
-        if (!CloseScoreWindow(ScoreDocumentOfWindow(window))) return false;
-    // A hidden score window (one being read) is closed as well.
-    for (bool found = true; found;) {
-        found = false;
-        for (WindowPeek w = WindowList; w; w = w->nextWindow)
-            if (Document* doc = ScoreDocumentOfWindow(reinterpret_cast<WindowPtr>(w))) {
-                if (!CloseScoreWindow(doc)) return false;
-                found = true;
-                break;
-            }
-    }
-    return true;
-}
 
 bool DoQuit() {
     SetLogStatus("Sortie du logiciel");

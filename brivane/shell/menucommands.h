@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "docfiles.h"
 #include "scorefwd.h"
 #include "toolbox/MacTypes.h"
 #include "toolbox/resources/ResourceContract.h"
@@ -127,8 +128,6 @@ void UpdateMenus();
 // True when the program may end: every modified score window was saved or let go. A Cancel stops
 // the quit; the windows closed before it stay closed.
 bool DoQuit();
-// Closes every score window from the front, each asked to save; false at the first Cancel.
-bool CloseAllDocuments();
 
 // The menu handlers; doc is the front score window's document, or null.
 void DoMenuApple(int16_t item);
@@ -166,8 +165,6 @@ void AppendMenuItem(MenuInfo** menu, const char* text, bool marked);
 
 // --- Score windows and the Windows menu ---
 
-// A score window holds the file of that folder and name (letter case aside).
-bool IsDocumentOpen(const char* folder, const char* name);
 WindowPtr FindWindowByNumber(int16_t number);
 // The n-th score window from the front (from 0); null past the last.
 WindowPtr GetListedWindow(int16_t n);
