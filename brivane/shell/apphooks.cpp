@@ -1,8 +1,10 @@
 #include "apphooks.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "application.h"
+#include "audiorender.h"
 #include "bridial.h"
 #include "drawhelpers.h"
 #include "editops.h"
@@ -16,6 +18,7 @@
 #include "sdomuse.h"
 #include "soundhooks.h"
 #include "staffdialogs.h"
+#include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
 #include "waveout.h"
 
@@ -27,6 +30,16 @@ void CountBusyVoices(int16_t* busy, int16_t* count) {
     *busy = 0;
     for (int16_t i = 0; i < *count; i++)
         if (const Voice* v = GetVoice(i); v && v->state != kVoiceFree) ++*busy;
+}
+
+// The Render command's save question: the filter's first pair is AIFF, the second WAV.
+bool ChooseRenderFile(const char* prompt, char* name, size_t capacity, int16_t* kind) {
+    SFReply reply{};
+    const int32_t pair = SFPutFile(prompt, "", "AIFF (*.aif)|*.aif|Wav Windows (*.wav)|*.wav", &reply);
+    if (!reply.good || capacity == 0) return false;
+    std::snprintf(name, capacity, "%s", reply.fName);
+    *kind = pair == 2 ? kRenderWav : kRenderAiff;
+    return true;
 }
 
 }  // namespace
@@ -47,6 +60,7 @@ void InstallApplicationHooks() {
     static constexpr DebugStatusHooks kDebugStatus = {.countVoices = CountBusyVoices, .freeMemory = nullptr};
     SetDebugStatusHooks(&kDebugStatus);
     InstallPreferencesHooks();
+    SetRenderFileChooser(ChooseRenderFile);
     InstallPlaybackWindowHooks();
     static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
     SetFloatingWindowHooks(&kFloatingHooks);
