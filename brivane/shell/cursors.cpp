@@ -500,7 +500,7 @@ bool FormatResourceText(char* out, size_t size, const char* format, const Format
             out[0] = 0;
             return false;
         }
-        k += static_cast<size_t>(std::snprintf(spec + k, sizeof spec - k, width ? "%d" : "", width));
+        if (width) k += static_cast<size_t>(std::snprintf(spec + k, sizeof spec - k, "%d", width));
         char piece[256];
         if (text) {
             std::snprintf(spec + k, sizeof spec - k, "s");
