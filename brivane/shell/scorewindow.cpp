@@ -79,22 +79,7 @@ Rect ViewBelowTopBands(const Document* doc) {
 
 // The region is validated and everything in it drawn again now.
 void RedrawRgn(Document* doc, RgnHandle region) {
-    if (!doc || !region) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    WindowPtr window = WindowOf(doc);
-    SetPort(window);
-    ValidRgn(region);
-    RgnHandle clip = NewRgn();
-    GetClip(clip);
-    RgnHandle inside = NewRgn();
-    SectRgn(region, clip, inside);
-    SetClip(inside);
-    UpdtDialog(window, inside);
-    SetClip(clip);
-    DisposeRgn(inside);
-    DisposeRgn(clip);
-    SetPort(saved);
+    if (doc) RedrawRgn(WindowOf(doc), region);
 }
 
 void RedrawWindowRect(Document* doc, const Rect& r) {
