@@ -322,12 +322,6 @@ bool ChooseRenderFile(const RenderDialog& r, char* name, size_t capacity, int16_
     return true;
 }
 
-bool EscapeIsCancel(DialogContext* ctx, int16_t, uint8_t c) {
-    if (c != 27) return false;
-    ctx->filterItem = 2;
-    return true;
-}
-
 }  // namespace
 
 bool RenderScoreToAudioFile(Document* doc) {
@@ -344,7 +338,7 @@ bool RenderScoreToAudioFile(Document* doc) {
     r.tempo = (**part).tempo;
     DialogPtr d = OpenModalDialog(kRenderDialog, false, false, &r.ctx);
     if (!d) return false;
-    r.ctx.keyFilter = EscapeIsCancel;
+    r.ctx.keyFilter = EscapeCancels;
     SetFontDialog(d, 3, 10);
     for (int16_t i : {6, 9, 12, 21, 22}) SetUserItemProc(d, i, DrawItemGrayFrame);
     InstallPotard(d, 18, std::clamp<int16_t>(r.format.volume, 0, 127));

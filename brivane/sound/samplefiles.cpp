@@ -459,11 +459,7 @@ bool LoadSampleFileNamed(const char* name) {
 
 bool RawImportDialog(int32_t fileSize, RawImportChoice* choice) {
     DialogContext ctx{};
-    ctx.keyFilter = [](DialogContext* c, int16_t, uint8_t key) {
-        if (key != 27) return false;  // Escape is Cancel
-        c->filterItem = 2;
-        return true;
-    };
+    ctx.keyFilter = EscapeCancels;
     DialogPtr d = OpenModalDialog(kRawImportDialog, true, false, &ctx);
     if (!d) return false;
     const bool french = GetLanguage() != 1;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kEscapeKey = 0x1B;
 constexpr int16_t kDevicesHelpTopic = 4;
 constexpr int16_t kDigitalHelpTopic = 2;
 
@@ -46,12 +45,6 @@ int16_t ItemInFrame(DialogPtr dialog, int16_t frame) {
     for (int16_t i = static_cast<int16_t>(frame + 1); i <= count; i++)
         if (GetItemRect(dialog, i, &r) && PtInRect(at, &r)) return i;
     return frame;
-}
-
-bool EscapeIsCancel(DialogContext* ctx, int16_t, uint8_t c) {
-    if (c != kEscapeKey) return false;
-    ctx->filterItem = 2;
-    return true;
 }
 
 // Shown in the program's character set; a character without a code there becomes '?'.
@@ -286,7 +279,7 @@ bool DoSoundDevicesDialog() {
     bool ok = false;
     if (OpenModalDialog(kSoundDevicesDialogId, false, false, &ctx)) {
         gDevices = &st;
-        ctx.keyFilter = EscapeIsCancel;
+        ctx.keyFilter = EscapeCancels;
         DialogPtr dialog = ctx.dialog;
         for (const SlotItem& s : kSlotItems) SetUserItemProc(dialog, s.item, DrawDeviceItem);
         for (int16_t i = 13; i <= 16; i++) SetUserItemProc(dialog, i, DrawItemGrayFrame);
@@ -340,7 +333,7 @@ bool DoDigitalOutputDialog() {
     DialogContext ctx;
     if (!OpenModalDialog(kDigitalOutputDialogId, false, false, &ctx)) return false;
     gDigital = &st;
-    ctx.keyFilter = EscapeIsCancel;
+    ctx.keyFilter = EscapeCancels;
     DialogPtr dialog = ctx.dialog;
     const bool stereoTaken = TestWaveFormat(0x4000);
     if (st.all) {
