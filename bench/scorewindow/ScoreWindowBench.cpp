@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/ScoreFill.h"
 #include "bricvt.h"
 #include "bripobj.h"
 #include "drawhelpers.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr int16_t kWidth = 1024, kHeight = 768;
 constexpr int kMeasures = 500;
-
-void Fill(PorteeHandle staff, int8_t base) {
-    std::vector<NoteEvent> events;
-    for (int i = 0; i < kMeasures * 8; i++)
-        events.push_back({static_cast<int8_t>(base + (i * 3) % 12), 64, 0, static_cast<uint8_t>(2 << 4), 48, 100});
-    Handle h = (**staff).events;
-    SetHandleSize(h, static_cast<Size>(events.size() * sizeof(NoteEvent)));
-    if (MemError() != noErr) return;
-    for (size_t i = 0; i < events.size(); i++) reinterpret_cast<NoteEvent*>(*h)[i] = events[i];
-    (**staff).eventCount = static_cast<int16_t>(events.size());
-}
 
 }  // namespace
 
@@ -67,7 +57,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < 8; i++)
         if (!NewPorteeOfKind(part, i % 2 ? kPorteeBass : kPorteeTreble)) return 1;
     for (int16_t i = 0; i < (**part).staffCount; i++)
-        Fill((**part).staves[i], static_cast<int8_t>(i % 2 ? 43 : 62));
+        bench::FillWithEighths((**part).staves[i], kMeasures, static_cast<int8_t>(i % 2 ? 43 : 62));
     MoveWindow(window, 0, 40, false);
     SizeWindow(window, kWidth, kHeight - 60, true);
     ShowHide(window, true);

@@ -53,6 +53,9 @@ struct DataFile {
     std::string path;       // for messages: the folder's path and the name
     std::string target;     // host path the file takes when written without error
     std::string temporary;  // host path written meanwhile
+    std::string backup;     // host path the former file is kept at; empty: target + ".bak"
+    std::string rescue;     // host path the new file takes when it cannot take target's
+    bool rescued = false;
     Ptr buffer = nullptr;
     Size capacity = 0;
     int32_t closedOffset = 0;  // where the writer stood when it closed or failed
@@ -99,8 +102,21 @@ bool Written() {
 // The temporary file takes the name in one step: the former file keeps its name until the rename
 // replaces it, so a crash at any instant leaves the old file or the new one, whole.
 void Commit() {
-    if (host::IsFile(gFile.target) && !host::LinkOrCopy(gFile.target, gFile.target + ".bak")) WriteFailed(ErrnoFlag());
-    if (!gFile.error && std::rename(gFile.temporary.c_str(), gFile.target.c_str()) != 0) WriteFailed(ErrnoFlag());
+    const std::string backup = gFile.backup.empty() ? gFile.target + ".bak" : gFile.backup;
+    if (host::IsFile(gFile.target) && !host::LinkOrCopy(gFile.target, backup)) WriteFailed(ErrnoFlag());
+    if (!gFile.error && std::rename(gFile.temporary.c_str(), gFile.target.c_str()) != 0) {
+        // The new contents are whole: they stay on the disk under the rescue name rather than
+        // being thrown away with the temporary file.
+        const int16_t code = ErrnoFlag();
+        if (!gFile.rescue.empty() && std::rename(gFile.temporary.c_str(), gFile.rescue.c_str()) == 0) {
+            gFile.rescued = true;
+            gFile.error = code;
+            gFile.temporary.clear();
+            host::SyncFolderOf(gFile.rescue);
+            return;
+        }
+        WriteFailed(code);
+    }
     // The rename is on the device only once the folder is.
     if (!gFile.error) host::SyncFolderOf(gFile.target);
 }
@@ -151,6 +167,9 @@ void BeginOpen() {
     gFile.pushed = -1;
     gFile.past = 0;
     gFile.closedOffset = 0;
+    gFile.backup.clear();
+    gFile.rescue.clear();
+    gFile.rescued = false;
 }
 
 // A read of n bytes into out; missing ones are 0xFF and mark the file short.
@@ -321,6 +340,20 @@ bool OpenDataMemory(const uint8_t* data, size_t size) {
 }
 
 bool CloseDataFile() { return Finish(true); }
+
+bool SetDataFileSaveNames(const char* backupName, const char* rescueName) {
+    if (!gFile.writing) return false;
+    std::string backup, rescue;
+    if (backupName && !OrvoHostPathInFolder(backupName, &backup)) return false;
+    if (rescueName && !OrvoHostPathInFolder(rescueName, &rescue)) return false;
+    // The former file must never be its own backup, nor the rescue overwrite it.
+    if (backup == gFile.target || rescue == gFile.target) return false;
+    gFile.backup = backup;
+    gFile.rescue = rescue;
+    return true;
+}
+
+bool DataFileRescued() { return gFile.rescued; }
 
 bool FileExists(const char* name) {
     bool exists = OpenDataFile(name, "rb");

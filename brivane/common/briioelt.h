@@ -65,6 +65,12 @@ bool OpenDataFile(const char* name, const char* mode);
 bool OpenDataMemory(const uint8_t* data, size_t size);
 // Flushes and closes; false when the flush or the close failed (the error flag is then set).
 bool CloseDataFile();
+// For the file open for writing, names in the current folder: the former file is kept as
+// backupName instead of name.bak, and new contents that cannot take their name take rescueName
+// (CloseDataFile is then false and DataFileRescued true); nullptr keeps the default. Opening a
+// file resets both; false when nothing is being written or a name is the file's own.
+bool SetDataFileSaveNames(const char* backupName, const char* rescueName);
+bool DataFileRescued();
 bool FileExists(const char* name);
 bool AllocFileBuffer();
 bool FlushFileBuffer();

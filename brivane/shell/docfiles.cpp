@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "album.h"
 #include "application.h"
 #include "bridial.h"
 #include "editops.h"
@@ -185,6 +186,7 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
     if (CursHandle watch = GetCursor(kWatchCursor)) SetCursor(*watch);
     if (!OpenDataFile(file.c_str(), "rb")) {
         InitCursor();
+        RemoveRecentScore(kRecentScoresKey, file.c_str());
         AlertTextWithName(kCannotOpenText, file.c_str());
         doc->loading = 0;
         return false;
@@ -227,6 +229,8 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
 bool OpenDocumentInWindow(Document* doc, const char* name) {
     if (!OpenDocumentFile(doc, name, true)) return false;
     doc->modified = 0;
+    // Opened again from the list or anew, the score comes first in the recent scores.
+    AddRecentScore(kRecentScoresKey, doc->fileName, doc->vRefNum, doc->folderName, doc->dirID);
     PlaceDocumentWindow(doc);
     WindowPtr window = reinterpret_cast<WindowPtr>(&doc->dialog);
     ActivateScoreWindow(FrontNonFloatingWindow(), window);
@@ -313,12 +317,17 @@ bool SaveDocument(Document* doc) {
         AlertMessage("Can't open the file for writting, perhaps your disk is locked.");
         return false;
     }
+    char backup[sizeof doc->fileName];
+    std::strcpy(backup, name);
+    ForceExtension(backup, sizeof backup, kBackupExtension);
+    SetDataFileSaveNames(backup, kRescueFileName);
+    AddRecentScore(kRecentScoresKey, name, doc->vRefNum, doc->folderName, doc->dirID);
     const bool written = WriteOfKind(doc);
     const bool ok = CloseDataFile() && written;
     if (ok)
         ClearDocumentModified(doc);
     else
-        AlertStrMessage(kSaveFailedText);
+        AlertStrMessage(DataFileRescued() ? kRescuedText : kSaveFailedText);
     OrvoEnterFolder(before.c_str());
     InitCursor();
     RelayoutAndRedrawWindow(doc);

@@ -14,6 +14,10 @@ struct SFReply;
 // The model the program starts with, and the one the New command copies.
 inline constexpr const char* kStartupModelName = "TAVREL.MUS";
 inline constexpr const char* kNewModelName = "tavrel.mus";
+// A save keeps the former file under the score's name with this extension; new contents that
+// cannot take the score's name are left under the rescue name, in the same folder.
+inline constexpr const char* kBackupExtension = "BAK";
+inline constexpr const char* kRescueFileName = "SOS_SAVE.MUS";
 
 // Texts of 'STR#' 1000.
 enum : int16_t {

@@ -19,6 +19,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "logwindow.h"
+#include "openscore.h"
 #include "docfiles.h"
 #include "playbackhooks.h"
 #include "preferences.h"
@@ -85,9 +86,6 @@ PendingCommand gPending[] = {
     {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
     {kMenuDisplay, 3, nullptr},      // EditGuitarChords(-1)
 };
-// The recent scores of the album: true when the File menu's item is one of them (it is then opened),
-// else the item is renumbered to its fixed number. Until the album comes there are none.
-bool (*gRecentScoreItem)(int16_t* item) = nullptr;
 // AUTOLOAD.CFG, written at quit before any window closes.
 void (*gWriteAutoloadFile)() = [] { WriteAutoloadFile(); };
 
@@ -313,7 +311,7 @@ bool SaveDocumentAs(Document* doc, bool (*save)(Document* doc)) {
 }
 
 void DoMenuFile(Document* doc, int16_t item) {
-    if (item >= kFileRecentFirstItem && gRecentScoreItem && gRecentScoreItem(&item)) {
+    if (item >= kFileRecentFirstItem && DoRecentScoresItem(&item, kFileRecentFirstItem)) {
         UpdateMenus();
         return;
     }
@@ -654,7 +652,10 @@ void UpdateMenus() {
     if (MenuHandle m = GetMenuHandle(kMenuApple)) EnableItems(m, {0, 1}, true);
 
     if (MenuHandle m = GetMenuHandle(kMenuFile)) {
-        EnableItems(m, {0, 1, 2, 10, 12, kFileQuitItem}, true);
+        // The recent scores go before Quit, which stays the last item wherever that is.
+        FillRecentScoresMenu(m, kFileRecentFirstItem);
+        EnableItems(m, {0, 1, 2, 10, 12}, true);
+        EnableItem(m, CountMItems(m));
         EnableItems(m, {3, 5, 7, 9, 13}, w);
         SetItemEnabled(m, 4, w && doc->modified);
     }

@@ -2,14 +2,17 @@
 
 #include "album.h"
 #include "application.h"
+#include "bridial.h"
 #include "bripobj.h"
 #include "briioelt.h"
+#include "docfiles.h"
 #include "floatwin.h"
 #include "menucommands.h"
 #include "readers.h"
 #include "score.h"
 #include "scorefile.h"
 #include "scorewindow.h"
+#include "services.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/windows/Windows.h"
 
@@ -67,10 +70,13 @@ bool DoRecentScoresItem(int16_t* item, int16_t position) {
     char name[kRecentNameSize];
     char path[kRecentPathSize];
     if (!GetRecentScore(kRecentScoresKey, item, position, name, nullptr, nullptr, path)) return false;
-    if (OpenScoreFile(path, name)) {
-        AddRecentScore(kRecentScoresKey, name, kAppVolume, path, 0);
-    } else {
+    if (!path[0] || !OrvoEnterFolder(path)) {
+        AlertStrMessage(kRecentUnreachableText);
         RemoveRecentScore(kRecentScoresKey, name);
+        return true;
     }
+    // Every kind the readers know opens here, as through the open dialog.
+    if (Document* doc = NewScoreWindow())
+        if (!OpenDocumentInWindow(doc, name)) CloseScoreWindow(doc);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "AlbumSupport.h"
 #include "menucommands.h"
 #include "openscore.h"
+#include "tests/support/AlertRecorder.h"
 #include "tests/support/ProgramHarness.h"
 #include "toolbox/menus/Menus.h"
 
@@ -189,6 +190,7 @@ TEST_F(RecentMenuTest, EntriesFollowThePrefixWithMetaCharactersBlanked) {
 }
 
 TEST_F(RecentMenuTest, AChosenScoreThatIsGoneLeavesTheList) {
+    testsupport::ScopedAlertRecorder alerts;
     Add("GONE.MUS");
     Add("HERE.MUS");
     FillRecentScoresMenu(menu, quit);
@@ -198,6 +200,7 @@ TEST_F(RecentMenuTest, AChosenScoreThatIsGoneLeavesTheList) {
     ASSERT_TRUE(GetRecentScoreList(kRecentScoresKey, &list));
     ASSERT_EQ(list.count, 1);
     EXPECT_STREQ(list.entries[0].name, "HERE.MUS");
+    EXPECT_EQ(alerts.alerts().size(), 1u);  // its folder is not there: the user is told
 }
 
 }  // namespace

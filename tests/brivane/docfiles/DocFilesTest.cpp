@@ -6,12 +6,14 @@
 #include "briioelt.h"
 #include "docfiles.h"
 #include "floatwin.h"
+#include "menucommands.h"
 #include "host/files.h"
 #include "host/headless/headless.h"
 #include "readers.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/standardfile/StandardFile.h"
 
 namespace apptest {
@@ -245,6 +247,73 @@ TEST_F(DocFilesTest, AnUnknownFileIsRefusedWithItsMessage) {
     EXPECT_EQ(OpenStdFile("absent.mus"), nullptr);
     ASSERT_EQ(alerts.alerts().size(), 2u);
     EXPECT_NE(alerts.alerts()[1].text.find("absent.mus"), std::string::npos);
+}
+
+// The recent scores sit between the fixed items and Quit: item 15 on, a separator, Quit last.
+TEST_F(DocFilesTest, SavedScoresComeInTheFileMenuAndReopenFromThere) {
+    testsupport::ScopedAlertRecorder alerts;
+    Document* doc = DoNewCommand();
+    ASSERT_NE(doc, nullptr);
+    Type("Essai\r");
+    ASSERT_TRUE(DoSaveCommand(doc));
+    ASSERT_TRUE(DoCloseCommand(doc));
+    UpdateMenus();
+    MenuHandle file = GetMenuHandle(kMenuFile);
+    ASSERT_EQ(CountMItems(file), kFileQuitItem + 2);
+    char text[256];
+    GetItem(file, kFileRecentFirstItem, text);
+    EXPECT_NE(std::string(text).find("Essai.MUS"), std::string::npos) << text;
+    GetItem(file, kFileRecentFirstItem + 1, text);
+    EXPECT_EQ(text[0], '-');
+    GetItem(file, kFileQuitItem + 2, text);
+    EXPECT_TRUE(std::strstr(text, "Quit") || std::strstr(text, "Quitter")) << text;
+
+    app->ChooseMenu(kMenuFile, kFileRecentFirstItem);
+    app->RunUntilIdle();
+    Document* again = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->fileName, "Essai.MUS");
+    EXPECT_TRUE(alerts.alerts().empty()) << alerts.texts()[0];
+    ASSERT_TRUE(DoCloseCommand(again));
+
+    // A file gone from its folder is reported and leaves the list; Quit is back after the separator.
+    ASSERT_EQ(std::remove((folder_.path() + "Essai.MUS").c_str()), 0);
+    app->ChooseMenu(kMenuFile, kFileRecentFirstItem);
+    app->RunUntilIdle();
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_NE(alerts.alerts()[0].text.find("Essai.MUS"), std::string::npos);
+    UpdateMenus();
+    EXPECT_EQ(CountMItems(file), kFileQuitItem + 1);
+}
+
+TEST_F(DocFilesTest, TheFormerFileIsTheBackupAndANameThatCannotBeTakenLeavesTheRescueFile) {
+    testsupport::ScopedAlertRecorder alerts;
+    Document* doc = DoNewCommand();
+    ASSERT_NE(doc, nullptr);
+    Type("Suite\r");
+    ASSERT_TRUE(DoSaveCommand(doc));
+    const std::vector<uint8_t> first = testsupport::ReadFile(folder_.path() + "Suite.MUS");
+    std::strcpy(doc->title, "Seconde");
+    SetDocumentModified(doc);
+    ASSERT_TRUE(DoSaveCommand(doc));
+    EXPECT_EQ(testsupport::ReadFile(folder_.path() + "Suite.BAK"), first);
+    EXPECT_FALSE(host::IsFile(folder_.path() + "Suite.MUS.bak"));
+
+    // The name is taken by a folder: the new contents are kept aside, the score stays modified.
+    ASSERT_EQ(std::remove((folder_.path() + "Suite.MUS").c_str()), 0);
+    folder_.mkdir("Suite.MUS");
+    std::strcpy(doc->title, "Troisième");
+    SetDocumentModified(doc);
+    EXPECT_FALSE(DoSaveCommand(doc));
+    ASSERT_EQ(alerts.alerts().size(), 1u);
+    EXPECT_NE(alerts.alerts()[0].text.find("SOS_SAVE.MUS"), std::string::npos) << alerts.alerts()[0].text;
+    EXPECT_EQ(doc->modified, 1);
+    ASSERT_TRUE(host::IsFile(folder_.path() + "SOS_SAVE.MUS"));
+    ASSERT_TRUE(OpenDataFile("SOS_SAVE.MUS", "rb"));
+    EXPECT_EQ(GetFileKind("SOS_SAVE.MUS"), kDocumentScore);
+    CloseDataFile();
+    doc->modified = 0;
+    EXPECT_TRUE(DoCloseCommand(doc));
 }
 
 }  // namespace
