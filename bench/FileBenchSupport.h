@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bripobj.h"
+#include "measures.h"
+#include "sinstrum.h"
 #include "host/headless/headless.h"
 #include "score.h"
 #include "toolbox/files/Files.h"
@@ -61,6 +63,55 @@ inline double PlainRead(std::vector<uint8_t>* into, const std::string& path) {
     }
     if (f) std::fclose(f);
     return Seconds() - start;
+}
+
+// The large score: 32 staves of 2,000 measures, 31,250 note events each (a million in all), with
+// one instrument per staff.
+inline constexpr int16_t kStaves = 32;
+inline constexpr int16_t kMeasures = 2000;
+inline constexpr int16_t kEventsPerStaff = 31250;
+
+// 2,000 measures of 4/4 on every staff: 15 or 16 events a measure, chords and rests among them.
+namespace detail {
+inline Document* BuildLargeScoreParts() {
+    Document* doc = NewScore();
+    if (!doc) return nullptr;
+    PartHandle part = doc->currentPart;
+    for (int16_t i = 1; i < kStaves; i++) NewInstrument(part);
+    for (int16_t s = 0; s < kStaves; s++) {
+        PorteeHandle staff = NewPorteeOfKind(part, s % 8 == 7 ? kPorteeDrum : (s % 2 ? kPorteeBass : kPorteeTreble));
+        if (!staff) return doc;
+        (**staff).instrument = s;
+        Handle events = NewHandle(kEventsPerStaff * static_cast<Size>(sizeof(NoteEvent)));
+        if (!events) return doc;
+        auto* list = reinterpret_cast<NoteEvent*>(*events);
+        for (int32_t i = 0; i < kEventsPerStaff; i++) {
+            // Sixteenths and dotted sixteenths: about 2,000 measures of 384 ticks.
+            auto duration = static_cast<uint16_t>(i % 8 == 7 ? 36 : 24);
+            NoteEvent& e = list[i];
+            e.pitch = static_cast<int8_t>(i % 23 == 0 ? -1 : 40 + (i * 7 + s) % 48);
+            e.velocity = static_cast<uint8_t>(60 + i % 60);
+            e.colour = static_cast<uint8_t>(i % 3);
+            e.flags = static_cast<uint8_t>(0x20 | (i % 16 == 14 ? 0x01 : 0));
+            e.duration = duration;
+            e.legato = 90;
+        }
+        DisposeHandle((**staff).events);
+        (**staff).events = events;
+        (**staff).eventCount = kEventsPerStaff;
+    }
+    (**part).usedMeasures = kMeasures;
+    for (int16_t m = 0; m < kMeasures; m++) SetMeasureWidth(part, m, static_cast<int16_t>(900 + m % 200));
+    return doc;
+}
+}  // namespace detail
+
+// The large score; null, said on stderr, when memory ran short before it was whole.
+inline Document* BuildLargeScore() {
+    Document* doc = detail::BuildLargeScoreParts();
+    if (doc && (**doc->currentPart).staffCount == kStaves) return doc;
+    std::fprintf(stderr, "not enough memory for the score\n");
+    return nullptr;
 }
 
 // The runs asked for on the command line (5 by default); 0 after the usage was shown.

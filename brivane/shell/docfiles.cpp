@@ -16,6 +16,7 @@
 #include "bripobj.h"
 #include "floatwin.h"
 #include "readers.h"
+#include "scoda.h"
 #include "score.h"
 #include "scorefile.h"
 #include "scorewindow.h"
@@ -214,6 +215,8 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
     PartHandle part = doc->currentPart;
     if (ok && part) {
         UpdateMeasureCount(part, true);
+        // The reader linked the repeat marks against the measures it knew; the count may have grown.
+        LinkRepeatMarks(part, false);
         // Only the score format keeps bar-filling rests; the others' become ordinary rests.
         if (doc->fileKind != kDocumentScore) ClearPartFillRests(part);
     }
@@ -221,9 +224,9 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
     RestoreFillRestMode();
     SetPort(saved);
     doc->loading = 0;
-    CloseDataFile();
+    const bool closed = CloseDataFile();
     InitCursor();
-    return ok;
+    return ok && closed;
 }
 
 bool OpenDocumentInWindow(Document* doc, const char* name) {
