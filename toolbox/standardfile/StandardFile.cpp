@@ -14,6 +14,8 @@
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/lists/Lists.h"
 #include "toolbox/memory/Memory.h"
+#include "toolbox/menus/MenuBar.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/CopyBits.h"
 #include "toolbox/quickdraw/Geometry.h"
 #include "toolbox/quickdraw/GrafPort.h"
@@ -323,6 +325,92 @@ void EnterFolder(const std::string& name) {
     if (OrvoEnterFolder(path.c_str())) FillList();
 }
 
+// --- The pop-up menus of the path and the drives ---
+
+constexpr int16_t kSFPathMenu = -1999;
+constexpr int16_t kSFDriveMenu = -1998;
+
+// Items "K-name": the small icon of kind K in the mark column, then the name.
+int16_t DrawKindItem(MenuHandle menu, MenuItem* item, int16_t number) {
+    char* text = item ? item->text : nullptr;
+    if (!text || !text[0] || text[1] != '-') return OrvoDrawMenuItem(menu, item, number);
+    item->text = text + 2;
+    const int16_t height = OrvoDrawMenuItem(menu, item, number);
+    item->text = text;
+    DrawSmallIcon(text[0], static_cast<int16_t>(item->itemRect.left + 1),
+                  static_cast<int16_t>(item->itemRect.top + std::max(0, height - 16) / 2));
+    return height;
+}
+
+std::string DriveItemText(int drive) { return std::string(drive < 2 ? "2-" : "5-") + DriveText(drive); }
+
+// The items' texts begin with a digit, so none is read for menu meta-characters.
+MenuHandle NewKindMenu(int16_t id, const char* title, const std::vector<std::string>& texts) {
+    MenuHandle menu = NewMenu(id, title);
+    if (!menu) return nullptr;
+    for (const std::string& text : texts) {
+        AppendMenu(menu, " ");
+        SetItem(menu, CountMItems(menu), text.c_str());
+    }
+    (**menu).drawItem = DrawKindItem;
+    return menu;
+}
+
+// The menu popped up over box (local) with item under the mouse, then disposed; the item chosen,
+// 0 for none.
+int16_t PopUpOver(MenuHandle menu, const Rect& box, int16_t item) {
+    const int16_t id = (**menu).menuID;
+    InsertMenu(menu, -1);
+    Point at = {box.top, box.left};
+    LocalToGlobal(&at);
+    const int32_t choice = PopUpMenuSelect(menu, at.v, at.h, item);
+    DeleteMenu(id);
+    DisposeMenu(menu);
+    return (choice >> 16) == id ? static_cast<int16_t>(choice & 0xFFFF) : 0;
+}
+
+// The current folder at the top, its parents below it, the drive last: a choice enters it.
+void PathPopUp() {
+    const std::vector<std::string> parts = CurrentPathParts();
+    std::vector<std::string> texts;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) texts.push_back("3-" + *it);
+    texts.push_back(DriveItemText(OrvoGetDrive()));
+    MenuHandle menu = NewKindMenu(kSFPathMenu, "Path", texts);
+    if (!menu) {
+        OrvoShowSystemError("SFput: Popup non créé ");
+        return;
+    }
+    const int16_t chosen = PopUpOver(menu, gState->pathBox, 1);
+    if (chosen < 2 || chosen > static_cast<int16_t>(texts.size())) return;
+    EnterPathDepth(parts.size() - static_cast<size_t>(chosen - 1));
+}
+
+// The usable drives, the current one under the mouse; a drive that does not work leaves the
+// former one current.
+void DrivePopUp() {
+    std::vector<int> drives;
+    std::vector<std::string> texts;
+    int16_t current = 1;
+    for (int d = 0; d < OrvoCountDrives(); d++) {
+        if (!OrvoIsDriveUsable(d)) continue;
+        if (d == OrvoGetDrive()) current = static_cast<int16_t>(texts.size() + 1);
+        drives.push_back(d);
+        texts.push_back(DriveItemText(d));
+    }
+    if (texts.empty()) return;
+    MenuHandle menu = NewKindMenu(kSFDriveMenu, "Disques", texts);
+    if (!menu) {
+        OrvoShowSystemError("SFput: Popup non créé ");
+        return;
+    }
+    const int16_t chosen = PopUpOver(menu, ItemRect(sfItemDrive), current);
+    if (chosen < 1 || chosen > static_cast<int16_t>(drives.size())) return;
+    const int former = OrvoGetDrive();
+    OrvoSetDrive(drives[static_cast<size_t>(chosen - 1)]);
+    if (!OrvoIsDriveUsable(OrvoGetDrive())) OrvoSetDrive(former);
+    FillList();
+}
+
 void DrawPathBox() {
     State& s = *gState;
     std::vector<std::string> parts = CurrentPathParts();
@@ -630,7 +718,7 @@ void RunDialog(DlgHookProcPtr dlgHook, SFReply* reply) {
                 return;
             }
             case sfItemCancel: return;
-            case sfItemDrive:
+            case sfItemDrive: DrivePopUp(); break;
             case sfItemNextDrive:
                 OrvoNextUsableDrive();
                 FillList();
@@ -665,12 +753,7 @@ void RunDialog(DlgHookProcPtr dlgHook, SFReply* reply) {
                 }
                 break;
             }
-            case sfHookPathMenu: {
-                // One level up, towards the drive at the bottom of the path.
-                std::vector<std::string> parts = CurrentPathParts();
-                if (!parts.empty()) EnterPathDepth(parts.size() - 1);
-                break;
-            }
+            case sfHookPathMenu: PathPopUp(); break;
             case sfHookKey: TypeAhead(s.typed); break;
             default: break;
         }

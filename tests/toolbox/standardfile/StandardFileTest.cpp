@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/toolbox/dialogs/DialogsFixture.h"
 #include "toolbox/files/Files.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/standardfile/StandardFile.h"
 
 namespace dialogs_test {
@@ -150,6 +151,47 @@ TEST_F(StandardFileTest, DoubleClickEntersAFolderAndTheFormerFolderComesBack) {
     ASSERT_NE(OrvoVolumePath(reply.vRefNum), nullptr);
     EXPECT_STREQ(OrvoVolumePath(reply.vRefNum), "C:\\Chansons\\");
     EXPECT_EQ(OrvoCurrentFolder(), "C:\\");
+}
+
+// The path pop-up lists the current folder first and the drive last; the drive pop-up the usable
+// drives. Each is chosen as a user does: pressed over its box, released over an item.
+TEST_F(StandardFileTest, PathAndDrivePopUpsEnterWhatIsChosen) {
+    tree_.write("Chansons/Vieilles/Complainte.mus", std::string("x"));
+    ASSERT_TRUE(OrvoEnterFolder("C:\\Chansons\\Vieilles\\"));
+    // Items of one line of the system font, the first over the box pressed.
+    MenuHandle probe = NewMenu(1, "");
+    AppendMenu(probe, "x");
+    CalcMenuSize(probe);
+    const int16_t line = OrvoFindMenuItem(probe, 1)->height;
+    DisposeMenu(probe);
+    auto choose = [line](const Rect& box, int16_t item) {
+        const Point at = Global(OrvoSFDialog(), static_cast<int16_t>(box.left + 4), static_cast<int16_t>(box.top + 4));
+        const Point over = Global(OrvoSFDialog(), static_cast<int16_t>(box.left + 30),
+                                  static_cast<int16_t>(box.top + (item - 1) * line + line / 2 + 2));
+        // Later input, so the menu opens with the mouse still where it was pressed.
+        const uint64_t now = host::headless::MonotonicNanos() / 1000000;
+        host::headless::PushMouseButton(at.h, at.v, 1, true, now + 10);
+        host::headless::PushMouseMove(over.h, over.v, 1, now + 20);
+        host::headless::PushMouseButton(over.h, over.v, 1, false, now + 30);
+    };
+    auto pathBox = [] {
+        Rect r = Item(OrvoSFDialog(), sfItemList).rect;
+        return Rect{static_cast<int16_t>(r.top - 22), r.left, static_cast<int16_t>(r.top - 4), r.right};
+    };
+    std::vector<std::string> folders;
+    std::vector<int16_t> pathItems;
+    auto record = [&] {
+        folders.push_back(OrvoCurrentFolder());
+        pathItems.push_back(OrvoSFCountPathItems());
+    };
+    gSteps = {record,
+              [&] { choose(pathBox(), 2); }, record,          // Vieilles, Chansons, the drive
+              [&] { choose(pathBox(), 2); }, record,          // Chansons, the drive
+              [&] { choose(Item(OrvoSFDialog(), sfItemDrive).rect, 1); }, record};  // the only drive
+    SFReply reply{};
+    SFGetFile(Point{40, 60}, nullptr, OnlyScores, -1, nullptr, nullptr, &reply);
+    EXPECT_EQ(folders, (std::vector<std::string>{"C:\\Chansons\\Vieilles\\", "C:\\Chansons\\", "C:\\", "C:\\"}));
+    EXPECT_EQ(pathItems, (std::vector<int16_t>{3, 2, 1, 1}));
 }
 
 TEST_F(StandardFileTest, DimmedEntriesCannotBeChosen) {
