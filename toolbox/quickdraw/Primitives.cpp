@@ -53,16 +53,6 @@ uint8_t OrvoHiliteIndex() {
     return static_cast<uint8_t>(thePort ? thePort->fgIndex : 0);
 }
 
-// 16 source bytes v into dst where they are not skip. Whole runs of copied or of skipped bytes are
-// the common case: a store or nothing, without reading the destination.
-void StoreUnlessSkipped(uint8_t* dst, Lanes v, Lanes skip) {
-    const Lanes keep = Equal(v, skip);
-    uint64_t halves[2];
-    std::memcpy(halves, &keep, sizeof halves);
-    if ((halves[0] | halves[1]) == 0) Store(dst, v);
-    else if ((halves[0] & halves[1]) != ~uint64_t{0}) Store(dst, Pick(keep, Load(dst), v));
-}
-
 struct Replacement {
     bool on = false;
     uint8_t a = 0, toA = 0, b = 0, toB = 0;
@@ -75,25 +65,77 @@ OrvoCopyReplacing::OrvoCopyReplacing(uint8_t a, uint8_t toA, uint8_t b, uint8_t 
 }
 OrvoCopyReplacing::~OrvoCopyReplacing() { gReplacement = Replacement{}; }
 
-void OrvoCopyBytesSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t skip) {
-    const Lanes s = Splat(skip);
+
+namespace {
+
+// The replaced copy over whole blocks of V's lanes; returns the bytes done.
+template <typename V>
+[[gnu::always_inline]] inline int32_t CopyReplacedBlocks(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a,
+                                                         uint8_t toA, uint8_t b, uint8_t toB, uint8_t skip) {
+    constexpr int32_t n = sizeof(V);
+    const V va = V{} + a, vb = V{} + b, ta = V{} + toA, tb = V{} + toB, s = V{} + skip;
     int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) StoreUnlessSkipped(dst + i, Load(src + i), s);
-    for (; i < count; i++)
-        if (src[i] != skip) dst[i] = src[i];
+    for (; i + n <= count; i += n) {
+        V v;
+        std::memcpy(&v, src + i, n);
+        V r = v == va ? ta : v == vb ? tb : v;
+        const auto kept = r == s;
+        uint64_t words[n / 8];
+        std::memcpy(words, &kept, n);
+        uint64_t any = 0, all = ~uint64_t{0};
+        for (const uint64_t word : words) {
+            any |= word;
+            all &= word;
+        }
+        // Whole runs of copied or of skipped bytes: a store or nothing, the destination unread.
+        if (all == ~uint64_t{0}) continue;
+        if (any != 0) {
+            V d;
+            std::memcpy(&d, dst + i, n);
+            r = kept ? d : r;
+        }
+        std::memcpy(dst + i, &r, n);
+    }
+    return i;
 }
+
+int32_t CopyReplacedNarrow(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
+                           uint8_t toB, uint8_t skip) {
+    return CopyReplacedBlocks<Lanes>(dst, src, count, a, toA, b, toB, skip);
+}
+
+using CopyReplacedProc = int32_t (*)(uint8_t*, const uint8_t*, int32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t);
+
+#if defined(__x86_64__) || defined(__i386__)
+typedef uint8_t CopyWideLanes __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) int32_t CopyReplacedWide(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a,
+                                                         uint8_t toA, uint8_t b, uint8_t toB, uint8_t skip) {
+    return CopyReplacedBlocks<CopyWideLanes>(dst, src, count, a, toA, b, toB, skip);
+}
+
+CopyReplacedProc ChooseCopyReplaced() {
+    return __builtin_cpu_supports("avx2") ? CopyReplacedWide : CopyReplacedNarrow;
+}
+#else
+CopyReplacedProc ChooseCopyReplaced() { return CopyReplacedNarrow; }
+#endif
+
+}  // namespace
 
 void OrvoCopyReplacedSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t a, uint8_t toA, uint8_t b,
                               uint8_t toB, uint8_t skip) {
-    const Lanes va = Splat(a), vb = Splat(b), ta = Splat(toA), tb = Splat(toB), s = Splat(skip);
-    int32_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        const Lanes v = Load(src + i);
-        StoreUnlessSkipped(dst + i, Pick(Equal(v, va), ta, Pick(Equal(v, vb), tb, v)), s);
-    }
+    static const CopyReplacedProc wide = ChooseCopyReplaced();
+    int32_t i = wide(dst, src, count, a, toA, b, toB, skip);
+    i += CopyReplacedNarrow(dst + i, src + i, count - i, a, toA, b, toB, skip);
     const Replacement r{true, a, toA, b, toB};
     for (; i < count; i++)
         if (const uint8_t v = r(src[i]); v != skip) dst[i] = v;
+}
+
+// skip replaced by itself: the plain copy through the same blocks.
+void OrvoCopyBytesSkipping(uint8_t* dst, const uint8_t* src, int32_t count, uint8_t skip) {
+    OrvoCopyReplacedSkipping(dst, src, count, skip, skip, skip, skip, skip);
 }
 
 namespace {
