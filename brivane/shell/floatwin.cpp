@@ -11,6 +11,7 @@
 #include "briioelt.h"
 #include "drawhelpers.h"
 #include "preferences.h"
+#include "mixer.h"
 #include "palettes.h"
 #include "services.h"
 #include "toolbox/events/Events.h"
@@ -187,11 +188,11 @@ FloatingWindow* FloatingWindowOf(WindowPtr window) {
 void CreateFloatingWindows() {
     if (gList) return;
     OrvoAddExitRoutine(SaveAtExit, "floating windows");
-    // The transport, the mixer and the button bar give their callbacks when they come.
+    // The transport and the button bar give their callbacks when they come.
     static void (*const kCreators[])() = {
         CreateModesPalette,        nullptr,                  CreateDurationsPalette, CreateAccidentalsPalette,
         CreateRestsPalette,        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine,
-        nullptr,                   nullptr,
+        CreateMixer,               nullptr,
     };
     static_assert(std::size(kCreators) == kLastId - kFirstId + 1);
     for (int16_t id = kFirstId; id <= kLastId; id++) {

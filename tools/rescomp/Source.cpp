@@ -241,6 +241,29 @@ void PackBits1(const std::vector<std::string>& rows, size_t rowBytes, OrvoWriter
 
 size_t EvenRowBytes(size_t bits) { return (bits + 15) / 16 * 2; }
 
+// A picture's image rows: those of 7 bytes or fewer as they are, longer ones each as a byte count
+// (two bytes past 250) and literal runs of at most 127 bytes, the form the picture player reads.
+void PictureRows1(const std::vector<std::string>& rows, size_t rowBytes, OrvoWriter& w) {
+    if (rowBytes <= 7) {
+        PackBits1(rows, rowBytes, w);
+        return;
+    }
+    for (const std::string& row : rows) {
+        OrvoWriter one;
+        PackBits1({row}, rowBytes, one);
+        const std::vector<uint8_t>& bytes = one.bytes();
+        OrvoWriter packed;
+        for (size_t at = 0; at < bytes.size(); at += 127) {
+            const size_t n = std::min<size_t>(127, bytes.size() - at);
+            packed.u8(static_cast<uint8_t>(n - 1));
+            packed.raw(bytes.data() + at, n);
+        }
+        if (rowBytes > 250) w.u16(static_cast<uint16_t>(packed.size()));
+        else w.u8(static_cast<uint8_t>(packed.size()));
+        w.raw(packed.bytes().data(), packed.size());
+    }
+}
+
 using BodyParser = std::function<bool(Parser&, OrvoWriter&)>;
 
 bool ParseHex(Parser& p, OrvoWriter& w) {
@@ -708,7 +731,7 @@ bool ParsePicture(Parser& p, OrvoWriter& w) {
     frame(w);
     frame(w);
     w.u16(0);  // srcCopy
-    PackBits1(rows, rowBytes, w);
+    PictureRows1(rows, rowBytes, w);
     if (w.size() % 2) w.u8(0);
     w.u16(0x00FF);
     w.patch16(0, static_cast<uint16_t>(w.size() & 0xFFFF));

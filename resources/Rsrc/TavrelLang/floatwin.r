@@ -277,10 +277,10 @@
     "Objet graphique : glissez le coin pour le redimensionner"  # 67
     "Objet graphique : glissez pour le déplacer, double-clic pour le modifier"  # 68
     "Ligne d'aide : elle décrit ce qui se trouve sous la souris"  # 69
-    ""  # 70
-    ""  # 71
-    ""  # 72
-    ""  # 73
+    "Mixage : le volume et le panoramique de chaque portée"  # 70
+    "Volume de l'instrument de la portée : tournez le bouton"  # 71
+    "Panoramique de l'instrument : tournez vers la gauche ou la droite"  # 72
+    "Portée du mixage : son nom et son niveau, gauche et droite"  # 73
     "Bord de mesure : glissez pour changer la largeur"  # 74
     "Titre de la palette : déplacez-la, ou double-cliquez pour la tourner"  # 75
     "Case de fermeture : cliquez pour fermer la palette"  # 76
@@ -380,10 +380,10 @@
     "Graphic object: drag the corner to resize it"  # 67
     "Graphic object: drag to move it, double-click to edit it"  # 68
     "Help line: it describes what lies under the mouse"  # 69
-    ""  # 70
-    ""  # 71
-    ""  # 72
-    ""  # 73
+    "Mixer: the volume and pan of each staff"  # 70
+    "Volume of the staff's instrument: turn the knob"  # 71
+    "Pan of the instrument: turn it left or right"  # 72
+    "Mixer row: the staff's name and its left and right level"  # 73
     "Measure edge: drag to change the measure's width"  # 74
     "Palette title: drag to move it, or double-click to turn it"  # 75
     "Close box: click to close the palette"  # 76
