@@ -29,6 +29,8 @@
 #include "scorefile.h"
 #include "sdomuse.h"
 #include "signatures.h"
+#include "briconv.h"
+#include "chordline.h"
 #include "sinstrum.h"
 #include "soundsettings.h"
 #include "undo.h"
@@ -100,6 +102,7 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("chord editor", kChordDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -121,6 +124,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
+    Table("chord names", kBriconvStrings),
 };
 
 std::string TypeName(ResType t) {
