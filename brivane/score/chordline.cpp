@@ -260,11 +260,12 @@ bool DrawChordLine(bool hitMode, PartHandle part, PorteeHandle staff, int32_t x0
     const int32_t first = span > 0 ? m / span : m * -span;
     const int32_t baseline = GetPorteeReferenceY(staff) - 4 * (**staff).lineGap - 8;
     const int32_t xs = TimeToStartX(part, t1);
-    if (!hitMode) {
-        TextFont(3);
-        TextSize(10);
-        SetPorteeColour(staff, 3);
-    }
+    // The hit test measures the names in the font they are drawn in.
+    TextState text;
+    OrvoGetTextState(&text);
+    TextFont(3);
+    TextSize(10);
+    if (!hitMode) SetPorteeColour(staff, 3);
     bool hit = false;
     char name[256];
     int16_t entry = -1, distance = 0;
@@ -295,6 +296,7 @@ bool DrawChordLine(bool hitMode, PartHandle part, PorteeHandle staff, int32_t x0
         if (start >= t2) break;
     }
     if (!hitMode) ForeColor(blackColor);
+    OrvoSetTextState(&text);
     HSetState(data, state);
     return hit;
 }

@@ -9,7 +9,10 @@
 #include "briconv.h"
 #include "bridial.h"
 #include "chordline.h"
+#include "bricvt.h"
 #include "floatwin.h"
+#include "measures.h"
+#include "sclesol.h"
 #include "host/headless/headless.h"
 #include "preferences.h"
 #include "score.h"
@@ -18,60 +21,70 @@
 #include "tests/support/Golden.h"
 #include "tests/support/StaffText.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/quickdraw/QuickDraw.h"
 
 namespace apptest {
 namespace {
+
+std::function<void()> gStep;
+int gDry = 0;
+
+// Once the typing is spent: gStep runs once with the dialog in front; after that the loop is
+// cancelled with Escape should the script leave it waiting.
+void Idle() {
+    EventRecord e;
+    constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
+    if (host::headless::PendingInput() > 0 || EventAvail(kInput, &e)) return;
+    if (gStep) {
+        std::function<void()> step = gStep;
+        gStep = nullptr;
+        step();
+        return;
+    }
+    if (++gDry > 200) {
+        gDry = 0;
+        host::headless::PushCharacter(0x1b);
+    }
+}
+void ScriptDialog() {
+    gStep = nullptr;
+    gDry = 0;
+    SetModalIdleHook(Idle);
+}
+void EndScript() {
+    SetModalIdleHook(nullptr);
+    gStep = nullptr;
+}
+
+void ClickItem(int16_t item) {
+    DialogPtr dialog = FrontNonFloatingWindow();
+    Rect r{};
+    ASSERT_TRUE(GetItemRect(dialog, item, &r));
+    const Rect k = OrvoWindowContentRect(dialog);
+    const int16_t h = static_cast<int16_t>(k.left + r.left + 6), v = static_cast<int16_t>(k.top + (r.top + r.bottom) / 2);
+    host::headless::PushMouseButton(h, v, 1, true);
+    host::headless::PushMouseButton(h, v, 1, false);
+}
+std::string ItemText(int16_t item) {
+    char text[256];
+    GetItemText(FrontNonFloatingWindow(), item, text);
+    return text;
+}
 
 class ChordsAppTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         if (HasFatalFailure()) return;
-        gStep = nullptr;
-        gDry = 0;
-        SetModalIdleHook(Idle);
+        ScriptDialog();
     }
     void TearDown() override {
-        SetModalIdleHook(nullptr);
-        gStep = nullptr;
+        EndScript();
         AppTest::TearDown();
     }
     void Type(const char* text) {
         for (const char* c = text; *c; c++) app->Key(static_cast<uint8_t>(*c));
     }
-    // Once the typing is spent: step runs once with the dialog in front; after that the loop is
-    // cancelled with Escape should the script leave it waiting.
-    static void Idle() {
-        EventRecord e;
-        constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-        if (host::headless::PendingInput() > 0 || EventAvail(kInput, &e)) return;
-        if (gStep) {
-            std::function<void()> step = gStep;
-            gStep = nullptr;
-            step();
-            return;
-        }
-        if (++gDry > 200) {
-            gDry = 0;
-            host::headless::PushCharacter(0x1b);
-        }
-    }
-    static void ClickItem(int16_t item) {
-        DialogPtr dialog = FrontNonFloatingWindow();
-        Rect r{};
-        ASSERT_TRUE(GetItemRect(dialog, item, &r));
-        const Rect k = OrvoWindowContentRect(dialog);
-        const int16_t h = static_cast<int16_t>(k.left + r.left + 6), v = static_cast<int16_t>(k.top + (r.top + r.bottom) / 2);
-        host::headless::PushMouseButton(h, v, 1, true);
-        host::headless::PushMouseButton(h, v, 1, false);
-    }
-    static std::string ItemText(int16_t item) {
-        char text[256];
-        GetItemText(FrontNonFloatingWindow(), item, text);
-        return text;
-    }
-    static inline std::function<void()> gStep;
-    static inline int gDry = 0;
 };
 
 std::vector<int> Fields(const Chord& c) { return {c.root, c.alteration, c.third, c.fifth, c.seventh, c.ninth}; }
@@ -156,6 +169,65 @@ TEST_F(ChordsAppTest, StaffShowsItsChordNames) {
     app->RunUntilIdle();
     ASSERT_NE((**staff).chordLine, nullptr);
     app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "chords-line");
+
+    // The hit test finds the second name where the line draws it and gives its chord's pitches.
+    SetPort(Window(doc));
+    const int32_t x0 = (**staff).area.left + (**part).leftMargin;
+    const int32_t x = x0 + TimeToX(part, GetChordSpanTime(part, staff, 1)) - TimeToStartX(part, 0);
+    const int32_t baseline = GetPorteeReferenceY(staff) - 4 * (**staff).lineGap - 8;
+    int16_t pitches[6] = {};
+    Rect rect{};
+    const Point on = {static_cast<int16_t>(baseline - 4), static_cast<int16_t>(x + 3)};
+    ASSERT_TRUE(DrawChordLine(true, part, staff, x0, 0, 4 * 384, on, pitches, &rect));
+    EXPECT_EQ(std::vector<int16_t>(pitches, pitches + 5), (std::vector<int16_t>{50, 54, 57, 60, -1}));
+    EXPECT_EQ(rect.left, x);
+    EXPECT_EQ(rect.bottom, baseline);
+    const Point above = {static_cast<int16_t>(baseline - 14), static_cast<int16_t>(x + 3)};
+    EXPECT_FALSE(DrawChordLine(true, part, staff, x0, 0, 4 * 384, above, pitches, &rect));
+}
+
+// With letter names the root buttons are labelled with them and a typed name is read with them.
+TEST_F(ChordsAppTest, LetterNamingLabelsTheRoots) {
+    const uint8_t saved = gPreferences.letterNoteNames;
+    gPreferences.letterNoteNames = 1;
+    LoadChordNoteNames();
+    Chord chord{};
+    InitChord(&chord);
+    std::string label;
+    Type("Bb7");
+    gStep = [&label] {
+        label = ItemText(35) + ItemText(41);
+        host::headless::PushCharacter('\r');
+    };
+    EXPECT_TRUE(EditChord(&chord));
+    EXPECT_EQ(label, "CB");
+    EXPECT_EQ(Fields(chord), (std::vector<int>{6, 3, 0, 0, -1, 2}));
+    gPreferences.letterNoteNames = saved;
+    LoadChordNoteNames();
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The dialog in English, its roots labelled with the letter names an English start chooses.
+TEST(ChordsEnglish, EditorInEnglish) {
+    testsupport::ProgramHarness app(ORVO_STAGE_DIR, 1);
+    ASSERT_TRUE(app.Start());
+    ScriptDialog();
+    Chord chord{};
+    InitChord(&chord);
+    ParseChordName("Am7", &chord);
+    gStep = [] {
+        testsupport::CheckGoldenWindow(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "chords-editor-us");
+        host::headless::PushCharacter('\r');
+    };
+    EXPECT_TRUE(EditChord(&chord));
+    EndScript();
+    EXPECT_STREQ(chord.name, "Am7");
+    EXPECT_EQ(Fields(chord), (std::vector<int>{5, 2, -1, 0, -1, 2}));
 }
 
 }  // namespace
