@@ -303,7 +303,7 @@ bool ParseChordName(const char* typed, Chord* chord) {
     chord->ninth = kAbsent;
     chord->alteration = 2;
     while (*typed == ' ' || *typed == '\t') typed++;
-    char text[20];
+    char text[20] = {};
     CopyBoundedText(text, sizeof text, typed);
     char upper[20];
     std::memcpy(upper, text, sizeof upper);
