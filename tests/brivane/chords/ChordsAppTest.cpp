@@ -20,6 +20,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/Golden.h"
 #include "tests/support/StaffText.h"
+#include "toolbox/memory/Memory.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
@@ -184,6 +185,17 @@ TEST_F(ChordsAppTest, StaffShowsItsChordNames) {
     EXPECT_EQ(rect.bottom, baseline);
     const Point above = {static_cast<int16_t>(baseline - 14), static_cast<int16_t>(x + 3)};
     EXPECT_FALSE(DrawChordLine(true, part, staff, x0, 0, 4 * 384, above, pitches, &rect));
+
+    // Data that claims more than it holds is read no further than its end.
+    for (const char* bytes : {"\0\5\3Do", "\x7F\xFF", "\0\2\1G"}) {
+        DisposeChordNames(staff);
+        const Size n = static_cast<Size>(std::strlen(bytes + 2) + 2);
+        (**staff).chordLine = NewHandle(n);
+        std::memcpy(*(**staff).chordLine, bytes, static_cast<size_t>(n));
+        (**staff).chordNamesValid = 1;
+        EXPECT_FALSE(DrawChordLine(true, part, staff, x0, 0, 4 * 384, above, pitches, &rect));
+        DrawChordLine(false, part, staff, x0, 0, 4 * 384, above, pitches, &rect);
+    }
 }
 
 // With letter names the root buttons are labelled with them and a typed name is read with them.
