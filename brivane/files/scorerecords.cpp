@@ -560,6 +560,8 @@ bool ReadChord(Chord* c) {
     // The root letter and its accidental index the spelling tables; inversions go up to 8.
     if (c->root < -1 || c->root > 6 || c->alteration < 0 || c->alteration > 3 || c->voicing > 8)
         return RefuseScoreFile();
+    // The intervals index the name tables and the octave makes MIDI pitches: kept in range.
+    SanitizeChord(c);
     return true;
 }
 
@@ -881,9 +883,11 @@ bool ReadPortee(PartHandle part, bool newLayout) {
     }
     s.barNumbers = ReadByte();
     s.pitched = ReadByte();
-    s.chordNotes = ReadByte();
+    // Recognition takes 3 to 5 notes a chord, and a span of 0 would divide by nothing.
+    s.chordNotes = static_cast<uint8_t>(std::clamp<int>(ReadByte(), 3, 5));
     s.chordLineFlags = ReadByte();
     s.chordSpan = ConvertChordSpan(ReadShort(), (**part).measureLength);
+    if (s.chordSpan == 0) s.chordSpan = 1;
     int16_t division = ReadShort();
     int16_t height = ReadShort();
     int16_t fontSize = ReadShort();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "briconv.h"
 #include "briioelt.h"
 #include "bricvt.h"
 #include "bripobj.h"
@@ -37,10 +38,6 @@ constexpr KeyPositions kAltoKey = {{38, 35, 39, 36, 33, 37, 34}, {34, 37, 33, 36
 constexpr KeyPositions kTenorKey = {{31, 35, 32, 36, 33, 37, 34}, {34, 37, 33, 36, 32, 35, 31}};
 
 constexpr int8_t kStep[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
-constexpr int8_t kWhitePitch[7] = {0, 2, 4, 5, 7, 9, 11};
-// Letters (0 C ... 6 B) the key's sharps and flats fall on, in order.
-constexpr int8_t kSharpLetters[7] = {3, 0, 4, 1, 5, 2, 6};
-constexpr int8_t kFlatLetters[7] = {6, 2, 5, 1, 4, 0, 3};
 
 int16_t TablatureHeight(const Portee& s) {
     if (!s.tablature || GetHandleSize(s.tablature) < static_cast<Size>(sizeof(Tablature))) return 0;
@@ -63,61 +60,6 @@ uint8_t ClefGlyph(int16_t kind) {
         case kPorteeTenor: return kFerminaCClef;
         default: return kFerminaTrebleClef;
     }
-}
-
-// The alteration (-1, 0, 1) the key gives a letter.
-int32_t KeyAlteration(int16_t key, int32_t letter) {
-    if (key >= 1 && key <= 7) {
-        for (int i = 0; i < key; i++)
-            if (kSharpLetters[i] == letter) return 1;
-    } else if (key >= 8 && key <= 14) {
-        for (int i = 0; i < key - 7; i++)
-            if (kFlatLetters[i] == letter) return -1;
-    }
-    return 0;
-}
-
-// Spells a pitch: its diatonic index and the accidental to show against the key. A black key is
-// spelled by the event's own accidental, else as the key leans.
-int32_t SpellPitch(int32_t pitch, uint8_t accidental, int16_t key, uint8_t* shown) {
-    int32_t pc = pitch % 12;
-    bool black = kWhitePitch[kStep[pc]] != pc;
-    int32_t diatonic = PitchToDiatonic(pitch);
-    int32_t alteration = 0;
-    if (black) {
-        bool flat = accidental == kAccidentalFlat || (accidental != kAccidentalSharp && key >= 8);
-        if (flat) {
-            diatonic++;
-            alteration = -1;
-        } else {
-            alteration = 1;
-        }
-    }
-    int32_t wanted = KeyAlteration(key, diatonic % 7);
-    if (alteration == wanted) *shown = kAccidentalByKey;
-    else *shown = alteration > 0 ? kAccidentalSharp : alteration < 0 ? kAccidentalFlat : kAccidentalNatural;
-    return diatonic;
-}
-
-// The accidental a step takes for a requested one: E and B have no sharp and C and F no flat of
-// their own letter, so those requests (and anything beyond a flat) let the key decide.
-uint8_t StepAccidental(int32_t diatonic, int16_t choice) {
-    const int32_t letter = diatonic % 7;
-    const int16_t asked = choice & 7;
-    if (asked == kAccidentalSharp && (letter == 2 || letter == 6)) return kAccidentalByKey;
-    if (asked == kAccidentalFlat && (letter == 0 || letter == 3)) return kAccidentalByKey;
-    return asked <= kAccidentalFlat ? static_cast<uint8_t>(asked) : static_cast<uint8_t>(kAccidentalByKey);
-}
-
-int32_t StepToPitch(int32_t diatonic, int16_t choice, int16_t key) {
-    int32_t pitch = kWhitePitch[diatonic % 7] + 12 * (diatonic / 7);
-    switch (StepAccidental(diatonic, choice)) {
-        case kAccidentalSharp: pitch++; break;
-        case kAccidentalFlat: pitch--; break;
-        case kAccidentalNatural: break;
-        default: pitch += KeyAlteration(key, diatonic % 7); break;
-    }
-    return std::clamp<int32_t>(pitch, 0, 127);
 }
 
 void ClefPrepare(PorteeHandle staff) {
@@ -155,16 +97,17 @@ void ClefHeader(PorteeHandle staff, const Rect* area, const Rect*, int32_t time,
     TextSize(0);
 }
 
-int16_t ClefNoteToY(PorteeHandle staff, int32_t time, int16_t, const NoteEvent* event, uint8_t* shown) {
+int16_t ClefNoteToY(PorteeHandle staff, int32_t time, int16_t index, const NoteEvent* event, uint8_t* shown) {
     const Portee& s = **staff;
     int16_t ref = GetPorteeReferenceY(staff);
     if (event->pitch < 0) {
         if (shown) *shown = kAccidentalByKey;
         return static_cast<int16_t>(ref - 2 * s.lineGap);
     }
-    int16_t key = s.part ? GetKeyAtTime(s.part, time) : 0;
-    uint8_t accidental = kAccidentalByKey;
-    int32_t diatonic = SpellPitch(event->pitch, event->flags >> kEventAccidentalShift, key, &accidental);
+    int32_t diatonic = 0;
+    int16_t sign = kAccidentalByKey;
+    GetShownAccidental(staff, event, &diatonic, &sign, index, time);
+    uint8_t accidental = static_cast<uint8_t>(sign);
     if (event->pitch > s.basePitch + 6) accidental |= 0x80;
     if (shown) *shown = accidental;
     return DiatonicToY(staff, diatonic);
@@ -183,11 +126,8 @@ int16_t ClefYToNote(PorteeHandle staff, Point point, int16_t choice, NoteEvent* 
     int32_t position = num >= 0 ? (num + g / 2) / g : -((-num + g / 2) / g);
     int32_t diatonic = std::max<int32_t>(PitchToDiatonic(s.basePitch) + position, 0);
     int16_t key = s.part ? GetKeyAtTime(s.part, XToTime(s.part, point.h - s.area.left - (**s.part).leftMargin)) : 0;
-    int32_t pitch = StepToPitch(diatonic, choice, key);
-    uint8_t accidental = StepAccidental(diatonic, choice);
-    event->pitch = static_cast<int8_t>(pitch);
-    event->flags = static_cast<uint8_t>((event->flags & ~kEventAccidentalMask) | (accidental << kEventAccidentalShift));
-    return static_cast<int16_t>(pitch);
+    StepToPitch(diatonic, choice, key, event);
+    return event->pitch;
 }
 
 void ClefMeasureStart(PorteeHandle staff, int16_t measure, int32_t x, Point, bool drawBar) {

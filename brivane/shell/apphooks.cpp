@@ -6,6 +6,7 @@
 #include "application.h"
 #include "audiorender.h"
 #include "bridial.h"
+#include "chordline.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -60,6 +61,7 @@ void InstallApplicationHooks() {
     static constexpr DebugStatusHooks kDebugStatus = {.countVoices = CountBusyVoices, .freeMemory = nullptr};
     SetDebugStatusHooks(&kDebugStatus);
     InstallPreferencesHooks();
+    InstallChordLineHooks();
     SetRenderFileChooser(ChooseRenderFile);
     InstallPlaybackWindowHooks();
     static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};

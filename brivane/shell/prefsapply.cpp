@@ -1,6 +1,7 @@
 // What the preferences reach above the shared services: the quantiser's settings in their file, the
 // score windows to re-lay out once the dialog's OK changed them, and the help line window.
 #include "apphooks.h"
+#include "briconv.h"
 #include "measures.h"
 #include "palettes.h"
 #include "preferences.h"
@@ -23,9 +24,9 @@ void RelayoutScoreWindows() {
 }  // namespace
 
 void InstallPreferencesHooks() {
-    // The note names and the guitar chord dictionary are not built yet: their slots stay empty.
+    // The guitar chord dictionary is not built yet: its slots stay empty.
     static constexpr PreferencesHooks kHooks = {
-        ReadQuantizeSettings, WriteQuantizeSettings, nullptr, nullptr, RelayoutScoreWindows, nullptr,
+        ReadQuantizeSettings, WriteQuantizeSettings, LoadChordNoteNames, nullptr, RelayoutScoreWindows, nullptr,
         ShowHelpLineWindow,
     };
     SetPreferencesHooks(&kHooks);

@@ -29,6 +29,8 @@
 #include "scorefile.h"
 #include "sdomuse.h"
 #include "signatures.h"
+#include "briconv.h"
+#include "chordline.h"
 #include "sinstrum.h"
 #include "soundsettings.h"
 #include "undo.h"
@@ -102,6 +104,7 @@ const NeedTable kTables[] = {
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
     Table("mixer", kMixerResources),
+    Table("chord editor", kChordDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -124,6 +127,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
     Table("mixer", kMixerStrings),
+    Table("chord names", kBriconvStrings),
 };
 
 std::string TypeName(ResType t) {
