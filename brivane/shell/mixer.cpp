@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "bridial.h"
+#include "drawhelpers.h"
 #include "floatwin.h"
 #include "palettes.h"
 #include "score.h"
@@ -362,15 +363,15 @@ void DragKnob(DialogPtr dialog, PorteeHandle staff, const Rect& knob, bool volum
     const int16_t ch = static_cast<int16_t>((knob.left + knob.right) / 2);
     const int16_t cv = static_cast<int16_t>((knob.top + knob.bottom) / 2);
     int16_t quadrant = -1;
-    Point last = {-32768, -32768};
-    while (StillDown()) {
+    // Nothing changes until the mouse moves from where it was pressed.
+    Point last;
+    GetMouseLocal(&last);
+    for (bool down = true; down;) {
+        // The wait runs the idle routines, the floating windows' among them.
         Point p;
-        GetMouse(&p);
-        if (p.h == last.h && p.v == last.v) {
-            IdleFloatingWindows();
-            SetPort(dialog);
-            continue;
-        }
+        down = PollMouseLocal(&p);
+        SetPort(dialog);
+        if (p.h == last.h && p.v == last.v) continue;
         last = p;
         const int16_t value =
             KnobValueAt(static_cast<int16_t>(p.h - ch), static_cast<int16_t>(cv - p.v), &quadrant);
