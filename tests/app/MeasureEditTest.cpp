@@ -115,15 +115,11 @@ struct Note {
     uint8_t velocity;
 };
 
-class MeasureEditTest : public AppTest {
+class MeasureEditTest : public ModelScoreTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        ModelScoreTest::SetUp();
         if (HasFatalFailure()) return;
-        doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
-        ASSERT_NE(doc, nullptr);
-        part = doc->currentPart;
-        ASSERT_GE((**part).staffCount, 3);
         gGolden.clear();
         gIdle = gCancelled = 0;
         SetModalIdleHook(Idle);
@@ -132,11 +128,6 @@ protected:
         SetModalIdleHook(PlaybackIdle);
         EXPECT_EQ(gCancelled, 0) << "a dialog was left open";
         AppTest::TearDown();
-    }
-    PorteeHandle Staff(int i) const { return (**part).staves[i]; }
-    std::vector<NoteEvent> Events(int i) const {
-        const NoteEvent* e = GetEvents(Staff(i));
-        return e ? std::vector<NoteEvent>(e, e + GetEventCount(Staff(i))) : std::vector<NoteEvent>{};
     }
     void SetNotes(int i, const std::vector<Note>& notes) {
         std::vector<NoteEvent> events;
@@ -172,18 +163,11 @@ protected:
                 return false;
         return true;
     }
-    void Undo() {
-        DoUndo(doc);
-        RelayoutAndRedrawWindow(doc);
-    }
     int32_t FirstFrom(int i, int32_t t) const {
         int32_t n = 0;
         while (n < GetEventCount(Staff(i)) && NoteIndexToTime(Staff(i), n) < t) n++;
         return n;
     }
-
-    Document* doc = nullptr;
-    PartHandle part = nullptr;
 };
 
 // First, while every dialog shows its settings as the program starts with them.
@@ -380,6 +364,22 @@ TEST_F(MeasureEditTest, MeasuresOfTheStavesTheFilterTakesAndOfTheGridAlways) {
     EXPECT_FALSE(DeleteMeasures(part, 1, 0, {1, 1, 1, 1, 1}));
     EXPECT_FALSE(DeleteMeasures(part, (**part).measureCount + (**part).usedMeasures + 1, 1, {1, 1, 1, 1, 1}));
     EXPECT_EQ(InsertMeasures(part, 0, 0, {1, 1, 1, 1, 1}), 0);
+}
+
+TEST_F(MeasureEditTest, ColourDialogColoursTheSelectedNotesAndUndoes) {
+    SelectStaves(0, 0);
+    for (int16_t k = 0; k < GetEventCount(Staff(0)); k++) GetNoteEvent(Staff(0), k)->colour = 5;
+    doc->modified = 0;
+    Run(7, "\x1b");
+    EXPECT_EQ(doc->modified, 0);
+    EXPECT_EQ(GetNoteEvent(Staff(0), 0)->colour, 5);
+    // The notes are offered checked; the remembered colour is the palette's first.
+    Run(7, "\r");
+    for (const NoteEvent& e : Events(0)) EXPECT_EQ(e.colour, 0);
+    EXPECT_NE(doc->modified, 0);
+    EXPECT_EQ(GetUndoAction(doc), kUndoColour);
+    Undo();
+    EXPECT_EQ(GetNoteEvent(Staff(0), 0)->colour, 5);
 }
 
 TEST_F(MeasureEditTest, NotePropertiesRefuseOutOfRangeAndKeepTheEditedNote) {
