@@ -42,3 +42,7 @@ void SetSelectedDiagrammesColours(PartHandle part, uint8_t colour);
 // 'DIAG' into the scrap; the paste is false when the scrap holds none.
 void CopyDiagrammes(PartHandle part);
 bool PasteDiags(PartHandle part);
+
+// --- Measures inserted or deleted: the rules of the graphic objects ---
+void InsertDiagrammesMeasures(PorteeHandle staff, int16_t m, int16_t n);
+void DeleteDiagrammesMeasures(PorteeHandle staff, int16_t m, int16_t n);

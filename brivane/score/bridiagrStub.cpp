@@ -32,3 +32,7 @@ void DeleteSelectedDiagrammes(PartHandle) {}
 void SetSelectedDiagrammesColours(PartHandle, uint8_t) {}
 void CopyDiagrammes(PartHandle) {}
 bool PasteDiags(PartHandle) { return false; }
+
+// No staff holds a placed diagram yet.
+void InsertDiagrammesMeasures(PorteeHandle, int16_t, int16_t) {}
+void DeleteDiagrammesMeasures(PorteeHandle, int16_t, int16_t) {}

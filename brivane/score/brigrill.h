@@ -26,6 +26,10 @@ void RefreshGridRow(PartHandle part);
 void TransposeGrid(PartHandle part, int16_t first, int16_t last, int16_t semitones);
 // Index of the last grid measure with a used chord whose name is fixed; 0 when none.
 int16_t FindLastFixedGridMeasure(PartHandle part);
+// n entries opened at m (the grid first grown to reach m), or n entries from m taken out; the row
+// is redrawn.
+void InsertGridMeasures(PartHandle part, int16_t m, int16_t n);
+void DeleteGridMeasures(PartHandle part, int16_t m, int16_t n);
 // Frees the grid (handle and count cleared).
 void DisposeGrid(PartHandle part);
 // Forgets the grid without freeing it (it was handed to another part).

@@ -64,3 +64,30 @@ int16_t FindLastFixedGridMeasure(PartHandle part) {
     }
     return 0;
 }
+
+void InsertGridMeasures(PartHandle part, int16_t m, int16_t n) {
+    if (!part || m < 0 || n <= 0) return;
+    const int32_t old = CountedListLength((**part).grid, (**part).gridCount, sizeof(GridMeasure));
+    const int32_t count = n + std::max<int32_t>(old, m);
+    if (count > INT16_MAX) return;
+    SetGridMeasureCount(part, static_cast<int16_t>(count));
+    if (CountedListLength((**part).grid, (**part).gridCount, sizeof(GridMeasure)) != count) return;
+    auto* list = reinterpret_cast<GridMeasure*>(*(**part).grid);
+    if (old > m) std::memmove(list + m + n, list + m, static_cast<size_t>(old - m) * sizeof(GridMeasure));
+    for (int32_t i = m; i < m + n; i++) InitGridMeasure((**part).grid, static_cast<int16_t>(i));
+    RefreshGridRow(part);
+}
+
+void DeleteGridMeasures(PartHandle part, int16_t m, int16_t n) {
+    if (!part || !(**part).grid || m < 0 || n <= 0) return;
+    Part& p = **part;
+    const int32_t count = CountedListLength(p.grid, p.gridCount, sizeof(GridMeasure));
+    if (m + n < count) {
+        auto* list = reinterpret_cast<GridMeasure*>(*p.grid);
+        std::memmove(list + m, list + m + n, static_cast<size_t>(count - m - n) * sizeof(GridMeasure));
+        TruncateCountedList(&p.grid, &p.gridCount, sizeof(GridMeasure), count - n);
+    } else if (m < count) {
+        TruncateCountedList(&p.grid, &p.gridCount, sizeof(GridMeasure), m);
+    }
+    RefreshGridRow(part);
+}

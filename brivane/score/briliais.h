@@ -43,3 +43,7 @@ void SetSelectedLiaisonsColour(PartHandle part, uint8_t colour);
 // 'LIAI' into the scrap; the paste is false when the scrap holds none.
 void CopyLiaisons(PartHandle part);
 bool PasteGrafs(PartHandle part);
+
+// --- Measures inserted or deleted: the rules of the text objects ---
+void InsertMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n);
+void DeleteMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n);

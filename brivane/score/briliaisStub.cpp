@@ -52,3 +52,7 @@ void DeleteSelectedLiaisons(PartHandle) {}
 void SetSelectedLiaisonsColour(PartHandle, uint8_t) {}
 void CopyLiaisons(PartHandle) {}
 bool PasteGrafs(PartHandle) { return false; }
+
+// No staff holds a placed graphic object yet.
+void InsertMeasuresInLiaisons(PorteeHandle, int16_t, int16_t) {}
+void DeleteMeasuresInLiaisons(PorteeHandle, int16_t, int16_t) {}

@@ -49,3 +49,9 @@ void SetSelectedTextsColour(PartHandle part, uint8_t colour);
 // 'TXTS' into the scrap; the paste is false when the scrap holds none.
 void CopyTexts(PartHandle part);
 bool PasteTexts(PartHandle part);
+
+// --- Measures inserted or deleted ---
+// With t1 and t2 the starts of measures m and m + n: on insertion the objects from t1 on move by
+// t2 - t1; on deletion those from t2 on move back by it and those starting in t1..t2-1 go.
+void InsertMeasuresInTexts(PorteeHandle staff, int16_t m, int16_t n);
+void DeleteMeasuresInTexts(PorteeHandle staff, int16_t m, int16_t n);

@@ -38,3 +38,7 @@ void DeleteSelectedTexts(PartHandle) {}
 void SetSelectedTextsColour(PartHandle, uint8_t) {}
 void CopyTexts(PartHandle) {}
 bool PasteTexts(PartHandle) { return false; }
+
+// No staff holds a placed text object yet.
+void InsertMeasuresInTexts(PorteeHandle, int16_t, int16_t) {}
+void DeleteMeasuresInTexts(PorteeHandle, int16_t, int16_t) {}

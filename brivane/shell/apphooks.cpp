@@ -10,6 +10,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "measuredit.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
@@ -70,4 +71,5 @@ void InstallApplicationHooks() {
     SetPlaybackFloatingHooks(&kPlaybackFloating);
     static constexpr DialogMenuHooks kDialogMenus = {DoMenuCommandInDialog, nullptr, nullptr};
     SetDialogMenuHooks(&kDialogMenus);
+    SetColourDialogProc(DoColourDialog);
 }

@@ -32,15 +32,6 @@ struct ScrapEntry {
     NoteEvent event;
 };
 
-bool InRangeMode(PartHandle part) { return part && (**part).selectionMode == 1; }
-
-// The selected staff indexes that exist, in order.
-void SelectedStaves(PartHandle part, int16_t* from, int16_t* to) {
-    const SelectionRange& r = (**part).selection;
-    *from = static_cast<int16_t>(std::clamp<int32_t>(std::min(r.firstStaff, r.lastStaff), 0, INT16_MAX));
-    *to = static_cast<int16_t>(std::clamp<int32_t>(std::max(r.firstStaff, r.lastStaff), -1, (**part).staffCount - 1));
-}
-
 int16_t FirstSelectedStaff(PartHandle part) {
     int16_t from = 0, to = 0;
     SelectedStaves(part, &from, &to);
@@ -52,18 +43,6 @@ constexpr uint8_t kStemHint = 0x80;  // in the accidental byte answered by noteT
 bool Chains(const NoteEvent& e) { return (e.flags & kEventChordLink) != 0; }
 
 Document* DocumentOf(PartHandle part) { return part ? (**part).document : nullptr; }
-
-// Calls op(staff, first, end) for every selected staff of a range selection.
-template <typename Op>
-void ForEachSelectedRange(PartHandle part, Op op) {
-    if (!InRangeMode(part)) return;
-    int16_t from = 0, to = 0;
-    SelectedStaves(part, &from, &to);
-    for (int16_t i = from; i <= to; i++) {
-        int16_t first = 0, end = 0;
-        if (PorteeHandle staff = GetSelectionRange(part, i, &first, &end)) op(staff, first, end);
-    }
-}
 
 // Rests of at most the longest duration an event holds.
 void AppendRests(std::vector<ScrapEntry>* out, int16_t offset, int32_t length) {
@@ -362,6 +341,14 @@ ColourDialogProc gColourDialog = RefuseColours;
 }  // namespace
 
 // --- The selection ---
+
+bool InRangeMode(PartHandle part) { return part && (**part).selectionMode == 1; }
+
+void SelectedStaves(PartHandle part, int16_t* from, int16_t* to) {
+    const SelectionRange& r = (**part).selection;
+    *from = static_cast<int16_t>(std::clamp<int32_t>(std::min(r.firstStaff, r.lastStaff), 0, INT16_MAX));
+    *to = static_cast<int16_t>(std::clamp<int32_t>(std::max(r.firstStaff, r.lastStaff), -1, (**part).staffCount - 1));
+}
 
 PorteeHandle GetSelectionRange(PartHandle part, int16_t i, int16_t* first, int16_t* end) {
     *first = *end = 0;

@@ -33,6 +33,20 @@ inline constexpr OrvoStringNeed kEditopsStrings[] = {{1000, kTieOverRestText, kT
 // Staff i's selected events, first up to (not including) end; null with an empty range when the
 // part has no staff i.
 PorteeHandle GetSelectionRange(PartHandle part, int16_t i, int16_t* first, int16_t* end);
+bool InRangeMode(PartHandle part);
+// The selected staff indexes that exist, in order.
+void SelectedStaves(PartHandle part, int16_t* from, int16_t* to);
+// Calls op(staff, first, end) for every selected staff of a range selection.
+template <typename Op>
+void ForEachSelectedRange(PartHandle part, Op op) {
+    if (!InRangeMode(part)) return;
+    int16_t from = 0, to = 0;
+    SelectedStaves(part, &from, &to);
+    for (int16_t i = from; i <= to; i++) {
+        int16_t first = 0, end = 0;
+        if (PorteeHandle staff = GetSelectionRange(part, i, &first, &end)) op(staff, first, end);
+    }
+}
 // A range selection with at least one selected event.
 bool SelectionHasNotes(PartHandle part);
 // A range over the whole of staff i's used measures.

@@ -20,6 +20,7 @@
 #include "floatwin.h"
 #include "logwindow.h"
 #include "openscore.h"
+#include "measuredit.h"
 #include "docfiles.h"
 #include "playbackhooks.h"
 #include "preferences.h"
@@ -72,16 +73,16 @@ PendingCommand gPending[] = {
     {kMenuFile, 9, nullptr},    // DoScoreInfoDialog(doc, 1), modified on a change
     {kMenuFile, 12, nullptr},   // DoPageSetup
     {kMenuFile, 13, nullptr},   // DoPrintOptionsDialog, then PrintPages
-    {kMenuEdit, 9, nullptr},    // insert measures dialog
-    {kMenuEdit, 10, nullptr},   // delete measures dialog
+    {kMenuEdit, 9, [](Document* doc) { InsertMeasuresDialog(doc); }},
+    {kMenuEdit, 10, [](Document* doc) { DeleteMeasuresDialog(doc); }},
     {kMenuEdit, 20, [](Document*) { DoQuantizeDialog(); }},
     {kMenuEdit, 21, [](Document* doc) {
          if (!doc || !PreserveDocument(doc, kPartStaves, 61) || !ApplyQuantizeSettings()) return;
          if (QuantizeSelection(doc)) SetDocumentModified(doc);
          InvalMusicArea(doc);
      }},
-    {kMenuEdit, 23, nullptr},   // velocities dialog
-    {kMenuEdit, 24, nullptr},   // durations dialog
+    {kMenuEdit, 23, [](Document* doc) { VelocitiesDialog(doc); }},
+    {kMenuEdit, 24, [](Document* doc) { DurationsDialog(doc); }},
     {kMenuInstruments, 1, nullptr},  // staves-and-instruments dialog, then RelayoutAndRedrawWindow
     {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
     {kMenuDisplay, 3, nullptr},      // EditGuitarChords(-1)

@@ -15,6 +15,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "measuredit.h"
 #include "measures.h"
 #include "palettes.h"
 #include "playbackhooks.h"
@@ -271,7 +272,10 @@ void DoToolClick(Document* doc, int16_t i, Point p, int16_t clicks) {
         if (IsRepeatMarkAtPoint(doc, staff, p)) return;  // the repeat marks' dialog is the Score menu's
         PorteeHandle hit = nullptr;
         const int16_t n = FindNoteAtPoint(doc, p, true, &hit);
-        if (n >= 0 && hit && !IsFixedRest(hit, GetNoteEvent(hit, n))) return;  // note properties: their dialog's
+        if (n >= 0 && hit && !IsFixedRest(hit, GetNoteEvent(hit, n))) {
+            NotePropertiesClick(doc, hit, n);
+            return;
+        }
         if (clicks == 1) SelectMeasureAt(doc, i, p);
         else SelectWholeStaff(part, i);
         ApplyPlayMode(part);

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "application.h"
+#include "bricvt.h"
 #include "bripobj.h"
+#include "floatwin.h"
 #include "score.h"
 #include "scorewindow.h"
+#include "undo.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/ProgramHarness.h"
 #include "toolbox/dialogs/Dialogs.h"
@@ -84,6 +87,32 @@ private:
         for (int i = 0; i < 4; i++) std::memcpy(*h + 2 + i * sizeof item, item, sizeof item);
         return h;
     }
+};
+
+// The model score the start-up opened, in front: staff 0 treble, 1 bass, 2 drums, 3 the tempo staff.
+class ModelScoreTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (HasFatalFailure()) return;
+        doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+        ASSERT_NE(doc, nullptr);
+        part = doc->currentPart;
+        ASSERT_GE((**part).staffCount, 3);
+    }
+    PorteeHandle Staff(int i) const { return (**part).staves[i]; }
+    std::vector<NoteEvent> Events(int i) const {
+        const NoteEvent* e = GetEvents(Staff(i));
+        return e ? std::vector<NoteEvent>(e, e + GetEventCount(Staff(i))) : std::vector<NoteEvent>{};
+    }
+    // As the Edit menu's Undo does it: the window laid out again on the restored staves.
+    void Undo() {
+        DoUndo(doc);
+        RelayoutAndRedrawWindow(doc);
+    }
+
+    Document* doc = nullptr;
+    PartHandle part = nullptr;
 };
 
 }  // namespace apptest

@@ -170,15 +170,11 @@ TEST(InfoWindow, PlayingTimeSurvivesATempoOfZero) {
 
 // --- The whole program ---
 
-class EditingTest : public AppTest {
+class EditingTest : public ModelScoreTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        ModelScoreTest::SetUp();
         if (HasFatalFailure()) return;
-        doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
-        ASSERT_NE(doc, nullptr);
-        part = doc->currentPart;
-        ASSERT_GE((**part).staffCount, 3);
         content = OrvoWindowContentRect(Window(doc));
         SetToolMode(kToolNoteEntry);
         SetInsertionFlags(0);
@@ -187,11 +183,6 @@ protected:
         SetToolDuration(96);
         SetDotFlag(false);
         SetAccidental(kAccidentalByKey);
-    }
-    PorteeHandle Staff(int i) const { return (**part).staves[i]; }
-    std::vector<NoteEvent> Events(int i) const {
-        const NoteEvent* e = GetEvents(Staff(i));
-        return e ? std::vector<NoteEvent>(e, e + GetEventCount(Staff(i))) : std::vector<NoteEvent>{};
     }
     static bool Same(const std::vector<NoteEvent>& a, const std::vector<NoteEvent>& b) {
         if (a.size() != b.size()) return false;
@@ -224,11 +215,6 @@ protected:
             if (NoteIndexToTime(Staff(staff), i) == t && GetNoteEvent(Staff(staff), i)->pitch >= 0) return i;
         return -1;
     }
-    // As the Edit menu's Undo does it: the window laid out again on the restored staves.
-    void Undo() {
-        DoUndo(doc);
-        RelayoutAndRedrawWindow(doc);
-    }
     int CountPitch(int staff, int pitch) const {
         int n = 0;
         for (const NoteEvent& e : Events(staff)) n += e.pitch == pitch;
@@ -236,8 +222,6 @@ protected:
     }
     int16_t X(int staff, int n) const { return static_cast<int16_t>(NoteToWindowX(doc, Staff(staff), n)); }
 
-    Document* doc = nullptr;
-    PartHandle part = nullptr;
     Rect content{};
 };
 

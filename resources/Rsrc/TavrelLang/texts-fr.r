@@ -266,7 +266,7 @@
     "Cette partition vient d'une version plus récente du logiciel."  # 261
     ""  # 262
     ""  # 263
-    ""  # 264
+    "Une partition a au plus %d mesures : %d mesures seulement ont été insérées."  # 264
     "Supprimer cette portée et tout ce qu'elle contient ?"  # 265
     ""  # 266
     ""  # 267
@@ -321,11 +321,11 @@
     "Annuler le déplacement de reprise"  # 22
     "Annuler le déplacement de note"  # 23
     "Annuler"  # 24
-    "Annuler"  # 25
+    "Annuler les durées"  # 25
     "Annuler Inverser les liaisons"  # 26
     "Annuler"  # 27
     "Annuler"  # 28
-    "Annuler"  # 29
+    "Annuler l'insertion de mesures"  # 29
     "Annuler"  # 30
     "Annuler les propriétés de note"  # 31
     "Annuler la nouvelle portée"  # 32

@@ -266,7 +266,7 @@
     "This score comes from a newer version of the program."  # 261
     ""  # 262
     ""  # 263
-    ""  # 264
+    "A score holds at most %d measures: only %d measures were inserted."  # 264
     "Delete this staff and everything on it?"  # 265
     ""  # 266
     ""  # 267
@@ -321,11 +321,11 @@
     "Undo Move Repeat Mark"  # 22
     "Undo Move Note"  # 23
     "Undo"  # 24
-    "Undo"  # 25
+    "Undo Durations"  # 25
     "Undo Toggle Ties"  # 26
     "Undo"  # 27
     "Undo"  # 28
-    "Undo"  # 29
+    "Undo Insert Measures"  # 29
     "Undo"  # 30
     "Undo Note Properties"  # 31
     "Undo New Staff"  # 32

@@ -42,6 +42,7 @@
 #include "windowclick.h"
 #include "docfiles.h"
 #include "mixer.h"
+#include "measuredit.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -105,6 +106,7 @@ const NeedTable kTables[] = {
     Table("standard file", kOrvoStandardFileNeeds),
     Table("mixer", kMixerResources),
     Table("chord editor", kChordDialogNeeds),
+    Table("measure editing", kMeasureEditNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -128,6 +130,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("document files", kDocFilesStrings),
     Table("mixer", kMixerStrings),
     Table("chord names", kBriconvStrings),
+    Table("measure editing", kMeasureEditStrings),
 };
 
 std::string TypeName(ResType t) {
