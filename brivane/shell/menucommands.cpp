@@ -68,7 +68,9 @@ PendingCommand gPending[] = {
     {kMenuFile, 7, [](Document* doc) {
          if (doc) RenderScoreToAudioFile(doc);
      }},
-    {kMenuFile, 9, nullptr},    // DoScoreInfoDialog(doc, 1), modified on a change
+    {kMenuFile, 9, [](Document* doc) {
+         if (doc) DoScoreInfoDialog(doc, true);
+     }},
     {kMenuFile, 12, nullptr},   // DoPageSetup
     {kMenuFile, 13, nullptr},   // DoPrintOptionsDialog, then PrintPages
     {kMenuEdit, 9, nullptr},    // insert measures dialog
@@ -81,7 +83,10 @@ PendingCommand gPending[] = {
      }},
     {kMenuEdit, 23, nullptr},   // velocities dialog
     {kMenuEdit, 24, nullptr},   // durations dialog
-    {kMenuInstruments, 1, nullptr},  // staves-and-instruments dialog, then RelayoutAndRedrawWindow
+    {kMenuInstruments, 1, [](Document* doc) {
+         DoPorteeListDialog(reinterpret_cast<WindowPtr>(doc));
+         RelayoutAndRedrawWindow(doc);
+     }},
     {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
     {kMenuDisplay, 3, nullptr},      // EditGuitarChords(-1)
 };

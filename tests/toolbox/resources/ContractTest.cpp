@@ -39,6 +39,7 @@
 #include "cursors.h"
 #include "windowclick.h"
 #include "docfiles.h"
+#include "staffdialogs.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -100,6 +101,7 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("staff dialogs", kStaffDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -121,6 +123,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
+    Table("staff dialogs", kStaffDialogStrings),
 };
 
 std::string TypeName(ResType t) {
