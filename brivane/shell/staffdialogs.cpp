@@ -25,6 +25,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
+#include "staffdialogsLoop.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/lists/Lists.h"
 #include "toolbox/menus/MenuBar.h"
@@ -63,22 +64,6 @@ int16_t IndexOf(const int16_t* values, int16_t count, int16_t value, int16_t fal
     for (int16_t i = 0; i < count; i++)
         if (values[i] == value) return i;
     return fallback;
-}
-
-// The dialog loop shared by every dialog here: Cancel (or a close request) ends with false; OK
-// ends with true once onItem(1) accepts it; the help key shows the topic; other items go to
-// onItem.
-template <typename F>
-bool RunDialog(DialogContext* ctx, int16_t helpTopic, F&& onItem) {
-    int16_t item = kNoItem;
-    for (;;) {
-        RunModalDialog(ctx, &item);
-        if (item == 2) return false;
-        if (item == kHelpItem) ShowHelpTopic(helpTopic);
-        else if (item == 1) {
-            if (onItem(item)) return true;
-        } else if (item > 0) onItem(item);
-    }
 }
 
 // ---- Colour buttons: user items drawing a working copy of the colours ----------------------------
@@ -421,7 +406,7 @@ bool DoStaffDisplayDialog(PorteeHandle staff) {
     SetRadioGroup(d, 5, 8, static_cast<int16_t>(5 + IndexOf(kFontSizes, 4, s.fontSize, 1)));
     InstallColourItems(d, 9, s.colours, 5);
     SetUserItemProc(d, 14, DrawItemFrame);
-    const bool ok = RunDialog(&ctx, 0, [d](int16_t item) {
+    const bool ok = RunDialogLoop(&ctx, 0, [d](int16_t item) {
         if (item == 3 || item == 4) ToggleItemCheck(d, item);
         else if (item >= 5 && item <= 8) SetRadioGroup(d, 5, 8, item);
         else PickItemColour(d, item);
@@ -460,7 +445,7 @@ bool ChooseStaffKind(int16_t* kind) {
     if (!d) return false;
     ctx.keyFilter = EscapeCancels;
     SetRadioGroup(d, 3, 9, static_cast<int16_t>(3 + std::clamp<int16_t>(*kind, 0, 6)));
-    const bool ok = RunDialog(&ctx, kStaffKindHelp, [d](int16_t item) {
+    const bool ok = RunDialogLoop(&ctx, kStaffKindHelp, [d](int16_t item) {
         if (item >= 3 && item <= 9) SetRadioGroup(d, 3, 9, item);
         return true;
     });
@@ -492,7 +477,7 @@ bool DoClefPorteeDialog(PorteeHandle staff) {
     SetItemCheck(d, 11, (flags >> 1) & 1);
     SetUserItemProc(d, 12, DrawItemFrame);
     SelectItemText(d, perSpan ? 7 : 9);
-    const bool ok = RunDialog(&ctx, kClefPorteeHelp, [d](int16_t item) {
+    const bool ok = RunDialogLoop(&ctx, kClefPorteeHelp, [d](int16_t item) {
         if (item >= 3 && item <= 5) SetRadioGroup(d, 3, 5, item);
         else if (item == 6 || item == 8) SetRadioGroup(d, 6, 8, item);
         else if (item == 10 || item == 11) ToggleItemCheck(d, item);
@@ -531,7 +516,7 @@ bool DoTablatureOptionsDialog(Tablature* tablature) {
     const uint8_t colours[2] = {tablature->lineColour, tablature->numberColour};
     InstallColourItems(d, 13, colours, 2);
     SetUserItemProc(d, 16, DrawItemFrame);
-    const bool ok = RunDialog(&ctx, 0, [d](int16_t item) {
+    const bool ok = RunDialogLoop(&ctx, 0, [d](int16_t item) {
         if (item >= 3 && item <= 8) SetRadioGroup(d, 3, 8, item);
         else if ((item >= 9 && item <= 12) || item == 15) ToggleItemCheck(d, item);
         else PickItemColour(d, item);
@@ -694,7 +679,7 @@ bool DoScoreInfoDialog(Document* doc, bool editable) {
         SetUserItemProc(d, 3, DrawStatisticsItem);
         SelectItemText(d, 4);
     }
-    const bool ok = RunDialog(&ctx, kScoreInfoHelp, [d](int16_t item) {
+    const bool ok = RunDialogLoop(&ctx, kScoreInfoHelp, [d](int16_t item) {
         if (item == 7) ToggleItemCheck(d, 7);
         // 8-10 the font chooser of the texts' styles comes with the styled text editor.
         return true;

@@ -4,22 +4,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
 #include "DialogScript.h"
 #include "bridial.h"
+#include "briioelt.h"
+#include "docfiles.h"
+#include "briliais.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "drawhelpers.h"
 #include "preferences.h"
 #include "sclesol.h"
+#include "scorefile.h"
 #include "sdomuse.h"
 #include "services.h"
 #include "sselgaff.h"
 #include "staffdialogs.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/memory/Memory.h"
+#include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
 namespace apptest {
@@ -241,6 +250,19 @@ TEST_F(StaffDialogsTest, ScoreInformationFromTheFileMenu) {
     EXPECT_FALSE(doc->modified);
 }
 
+TEST_F(StaffDialogsTest, AScoreThatAsksForItShowsItsInformationWhenOpened) {
+    doc->showInfoOnOpen = 1;
+    ASSERT_TRUE(OpenDataFile("info.mus", "wb"));
+    ASSERT_TRUE(WriteScoreFile(doc, false));
+    ASSERT_TRUE(CloseDataFile());
+    Document* opened = nullptr;
+    // The view has nothing to type into.
+    Run({Keys("x"), kOk}, [&] { opened = OpenStdFile("info.mus"); });
+    ASSERT_NE(opened, nullptr);
+    EXPECT_STREQ(opened->title, "Brivane");
+    EXPECT_FALSE(opened->modified);
+}
+
 TEST_F(StaffDialogsTest, ALongTitleIsShownAndStoredCut) {
     std::memset(doc->title, 'a', sizeof doc->title);  // no terminator at all
     Run({kOk}, [&] { app->ChooseMenu(kMenuFile, 9); });
@@ -289,6 +311,70 @@ TEST_F(StaffDialogsEnglishTest, TheStavesListRenamesTheStaffOfTheRowChosen) {
     EXPECT_STREQ(Staff(1).name, "Melody");
     EXPECT_STREQ(Staff(2).name, "Basse");
     EXPECT_TRUE(doc->modified);
+}
+
+const char* gPictureFile = nullptr;
+bool ChoosePictureFile(SFReply* reply) {
+    std::snprintf(reply->fName, sizeof reply->fName, "%s", gPictureFile);
+    reply->good = 1;
+    return true;
+}
+
+TEST_F(StaffDialogsTest, APictureFileTakesOnlyWhenItCanServe) {
+    testsupport::ScopedAlertRecorder alerts;
+    SetPictureFileChooser(ChoosePictureFile);
+    auto hostPath = [](const char* name) {
+        std::string path;
+        EXPECT_TRUE(OrvoHostPathInFolder(name, &path));
+        return path;
+    };
+    std::ofstream(hostPath("notes.txt"), std::ios::binary) << "not a resource file";
+    std::ofstream(hostPath("photo.bmp"), std::ios::binary) << "BM and some pixels";
+    // A resource file without a picture.
+    std::filesystem::copy_file(app->Program() + "/Rsrc/GrafBank.rsr", hostPath("bank.rsr"),
+                               std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* file;
+        uint8_t kind;  // after OK
+        int32_t size;
+        const char* alert;
+    } cases[] = {
+        {"notes.txt", kLiaisonPicture, 4, nullptr},
+        {"bank.rsr", kLiaisonPicture, 4, nullptr},
+        {"missing.bmp", kLiaisonPicture, 4, "Read error on 'missing.bmp'"},
+        {"photo.bmp", kLiaisonBmp, 18, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        alerts.clear();
+        gPictureFile = c.file;
+        Liaison object{};
+        object.kind = kLiaisonPicture;
+        object.data = NewHandleClear(4);
+        double h = 100, v = 100;
+        Run({Click(5), Keys("\t150"), kOk}, [&] { EXPECT_TRUE(DoPictureDialog(Window(doc), nullptr, &object, &h, &v)); });
+        EXPECT_EQ(object.kind, c.kind);
+        EXPECT_EQ(GetHandleSize(object.data), c.size);
+        EXPECT_EQ(h, 100);
+        EXPECT_EQ(v, 150);
+        ASSERT_EQ(alerts.alerts().size(), c.alert ? 1u : 0u);
+        if (c.alert) {
+            EXPECT_EQ(alerts.alerts()[0].text, c.alert);
+        }
+        DisposeHandle(object.data);
+    }
+    // Cancel keeps the object's own data.
+    gPictureFile = "photo.bmp";
+    Liaison object{};
+    object.kind = kLiaisonPicture;
+    object.data = NewHandleClear(4);
+    const Handle data = object.data;
+    double h = 100, v = 100;
+    Run({Click(5), kCancel}, [&] { EXPECT_FALSE(DoPictureDialog(Window(doc), nullptr, &object, &h, &v)); });
+    EXPECT_EQ(object.data, data);
+    EXPECT_EQ(object.kind, kLiaisonPicture);
+    DisposeHandle(object.data);
+    SetPictureFileChooser(nullptr);
 }
 
 }  // namespace

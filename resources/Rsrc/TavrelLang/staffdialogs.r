@@ -324,3 +324,45 @@
     "Digital"
     "Other"
 }
+
+# A graphic object's picture: 1 OK, 2 Cancel, 3 the preview, 4 the bank's scroll bar, 5 a file,
+# 6 back to the bank, 7 the colour, 8 following the measures, 9/10 the scales in per cent,
+# 11-13 labels.
+'DLOG' 1072 {
+    rect 50 60 350 480
+    procid 1
+    visible 1
+    goaway 0
+    items 1072
+    title ""
+}
+'DITL' 1072 lang fr {
+    button 264 324 284 404 "OK"
+    button 264 234 284 314 "Annuler"
+    user 12 12 192 240
+    user 200 12 216 240
+    button 12 256 32 404 "Fichier…"
+    button 40 256 60 404 "Banque d'images"
+    user 100 256 120 320
+    checkbox 130 256 148 404 "Suit les mesures"
+    edit 172 340 188 400 ""
+    edit 200 340 216 400 ""
+    static 80 256 96 404 "Couleur :"
+    static 172 256 188 336 "Largeur %"
+    static 200 256 216 336 "Hauteur %"
+}
+'DITL' 1072 lang us {
+    button 264 324 284 404 "OK"
+    button 264 234 284 314 "Cancel"
+    user 12 12 192 240
+    user 200 12 216 240
+    button 12 256 32 404 "File…"
+    button 40 256 60 404 "Picture bank"
+    user 100 256 120 320
+    checkbox 130 256 148 404 "Follows the measures"
+    edit 172 340 188 400 ""
+    edit 200 340 216 400 ""
+    static 80 256 96 404 "Colour:"
+    static 172 256 188 336 "Width %"
+    static 200 256 216 336 "Height %"
+}
