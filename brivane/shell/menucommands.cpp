@@ -430,8 +430,8 @@ void NewStaffCommand(Document* doc) {
             if (PreserveDocument(doc, kPartAllComponents, kUndoNewStaff)) staff = NewPorteeOfKind(part, kPorteeTreble);
         });
     } else {
-        // The staff-kind dialog is not built: a clef staff is offered, named by the user.
-        const int16_t kind = kPorteeTreble;
+        int16_t kind = kPorteeTreble;
+        if (!ChooseStaffKind(&kind)) return;
         char name[64];
         FormatWithNumber(GetStrText(kNewStaffNameText), (**part).staffCount + 1, name, sizeof name);
         char prompt[256];

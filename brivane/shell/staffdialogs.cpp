@@ -21,6 +21,7 @@
 #include "score.h"
 #include "scorewindow.h"
 #include "sdomuse.h"
+#include "sequencer.h"
 #include "services.h"
 #include "signatures.h"
 #include "sinstrum.h"
@@ -157,15 +158,42 @@ void DrawPorteeListItem(DialogPtr dialog, int16_t, const Rect*, OrvoDialogItem*)
     if (dialog == gPorteeList.dialog) DrawDialogList(dialog, gPorteeList.list);
 }
 
-// The staff of the selected row, or null; *column its column.
-PorteeHandle SelectedListStaff(int16_t* column) {
-    const int32_t cell = GetSelectedListCell(gPorteeList.list);
-    if (cell < 0 || !gPorteeList.part) return nullptr;
-    const auto row = static_cast<int16_t>(cell & 0xFFFF);
-    if (column) *column = static_cast<int16_t>(cell >> 16);
+// The staff listed in a row, through the row's hidden index.
+PorteeHandle StaffOfListRow(int16_t row) {
+    if (!gPorteeList.list || !gPorteeList.part) return nullptr;
     const int16_t i = GetListCellNumber(gPorteeList.list, ListCell(kListColumns, row));
     const Part& part = **gPorteeList.part;
     return i >= 0 && i < part.staffCount ? part.staves[i] : nullptr;
+}
+
+// The staff of the selected row, or null; *column its column.
+PorteeHandle SelectedListStaff(int16_t* column) {
+    const int32_t cell = GetSelectedListCell(gPorteeList.list);
+    if (cell < 0) return nullptr;
+    if (column) *column = static_cast<int16_t>(cell >> 16);
+    return StaffOfListRow(static_cast<int16_t>(cell & 0xFFFF));
+}
+
+// While the score plays, a light at the left of each visible row: filled while its staff has
+// notes sounding, inverted on a selected row.
+void DrawSoundingLights() {
+    PorteeList& l = gPorteeList;
+    if (!l.list) return;
+    PortScope port(l.dialog);
+    const ListRec& list = **l.list;
+    const int16_t last = std::min(list.visible.bottom, list.dataBounds.bottom);
+    for (int16_t row = list.visible.top; row < last; row++) {
+        Rect cell;
+        LRect(&cell, Cell{row, 0}, l.list);
+        const Rect light = {static_cast<int16_t>(cell.top + 6), cell.left, static_cast<int16_t>(cell.top + 10),
+                            static_cast<int16_t>(cell.left + 4)};
+        PorteeHandle staff = StaffOfListRow(row);
+        Cell at = {row, 0};
+        const bool sounding = staff && StaffHasSoundingNotes(staff);
+        const bool selected = LGetSelect(false, &at, l.list);
+        if (sounding != selected) PaintOval(&light);
+        else EraseOval(&light);
+    }
 }
 
 bool InstrumentNameTaken(PartHandle part, int16_t except, const char* name) {
@@ -569,9 +597,17 @@ void DoPorteeListDialog(WindowPtr window) {
     FillPorteeList();
     EnableListButtons(d);
     bool changed = false;
+    bool lightsShown = false;
     int16_t item = kNoItem;
     for (;;) {
         RunModalDialog(&ctx, &item);
+        if (IsPlayingDocument(doc)) {
+            DrawSoundingLights();
+            lightsShown = true;
+        } else if (lightsShown) {
+            lightsShown = false;
+            FillPorteeList();
+        }
         // A close request of the host comes as item 2: it ends the dialog as OK does.
         if (item == 1 || ctx.closeAsked) break;
         if (item == kHelpItem) ShowHelpTopic(kPorteeListHelp);

@@ -162,6 +162,20 @@ TEST_F(StaffDialogsTest, ADrumKindForAStaffWithNotesIsAskedAndNoKeepsTheStaff) {
     EXPECT_FALSE(doc->modified);
 }
 
+TEST_F(StaffDialogsTest, ANewStaffTakesTheKindChosen) {
+    gPreferences.quickNewStaff = 0;
+    const int16_t count = (**doc->currentPart).staffCount;
+    Run({kCancel}, [&] { app->ChooseMenu(kMenuStaff, 1); });
+    EXPECT_EQ((**doc->currentPart).staffCount, count);
+    // Tenor clef, radio 9, then the name.
+    Run({Click(9), kOk, Keys("Alto\r")}, [&] { app->ChooseMenu(kMenuStaff, 1); });
+    ASSERT_EQ((**doc->currentPart).staffCount, count + 1);
+    EXPECT_EQ(Staff(count).kind, kPorteeTenor);
+    EXPECT_STREQ(Staff(count).name, "Alto");
+    Undo();
+    EXPECT_EQ((**doc->currentPart).staffCount, count);
+}
+
 TEST_F(StaffDialogsTest, PopupItemsFollowTheStaffKind) {
     struct Case {
         int16_t kind;
