@@ -107,11 +107,15 @@ Document* DocumentOfStaff(PorteeHandle staff) {
     return (**(**staff).part).document;
 }
 
-// A text of the score, at most limit characters, whatever its buffer holds.
-void CopyScoreText(char* dst, size_t capacity, const char* src, size_t srcCapacity) {
-    const size_t n = std::min({strnlen(src, srcCapacity), capacity - 1, size_t{kInfoTextLimit}});
+// A text field of the score into dst, cut to fit, whether or not its buffer holds a terminator.
+void CopyFieldText(char* dst, size_t capacity, const char* src, size_t srcCapacity) {
+    const size_t n = std::min(strnlen(src, srcCapacity), capacity - 1);
     std::memcpy(dst, src, n);
     dst[n] = 0;
+}
+template <size_t N, size_t M>
+void CopyFieldText(char (&dst)[N], const char (&src)[M]) {
+    CopyFieldText(dst, N, src, M);
 }
 
 // ---- The staves-and-instruments list ----------------------------------------------------------------
@@ -135,9 +139,12 @@ void FillPorteeList() {
     for (int16_t i = 0; i < part.staffCount; i++) {
         PorteeHandle staff = part.staves[i];
         if (!staff || !IsListedKind((**staff).kind)) continue;
-        SetListCellText(l.list, ListCell(0, row), (**staff).name);
+        char text[sizeof(Instrument::name)];
+        CopyFieldText(text, sizeof text, (**staff).name, sizeof(**staff).name);
+        SetListCellText(l.list, ListCell(0, row), text);
         const Instrument* instrument = InstrumentSlot(**l.part, (**staff).instrument);
-        SetListCellText(l.list, ListCell(1, row), instrument ? instrument->name : "");
+        if (instrument) CopyFieldText(text, instrument->name);
+        SetListCellText(l.list, ListCell(1, row), instrument ? text : "");
         const bool digital = instrument && instrument->outputKind == kOutputDigital;
         SetListCellText(l.list, ListCell(2, row), digital ? GetStrText(kDigitalInstrumentText) : "");
         SetListCellText(l.list, ListCell(3, row),
@@ -209,22 +216,22 @@ bool RenameListed(PorteeHandle staff, int16_t column) {
     PartHandle part = gPorteeList.part;
     char name[64];
     if (column == 0) {
-        CopyBoundedText(name, sizeof name, (**staff).name);
+        CopyFieldText(name, (**staff).name);
         if (!AskText(GetStrText(kListRenamePromptText), name, sizeof name, kRenameHelp)) return false;
-        if (std::strcmp(name, (**staff).name) == 0) return false;
+        if (std::strncmp(name, (**staff).name, sizeof(**staff).name) == 0) return false;
         CopyBoundedText((**staff).name, sizeof(**staff).name, name);
         return true;
     }
     const int16_t n = (**staff).instrument;
     Instrument* instrument = InstrumentSlot(**part, n);
     if (column != 1 || !instrument) return false;
-    CopyBoundedText(name, sizeof name, instrument->name);
+    CopyFieldText(name, sizeof name, instrument->name, sizeof instrument->name);
     for (;;) {
         if (!AskText(GetStrText(kListRenamePromptText), name, sizeof name, kRenameHelp)) return false;
         if (name[0] && !InstrumentNameTaken(part, n, name)) break;
         SysBeep(1);
     }
-    if (std::strcmp(name, instrument->name) == 0) return false;
+    if (std::strncmp(name, instrument->name, sizeof instrument->name) == 0) return false;
     SetInstrumentName(part, n, name);
     return true;
 }
@@ -269,9 +276,9 @@ void StaffRestEdit(Document* doc, PorteeHandle staff, int16_t undo, F&& edit) {
 
 void RenameStaff(Document* doc, PorteeHandle staff) {
     char name[64];
-    CopyBoundedText(name, sizeof name, (**staff).name);
+    CopyFieldText(name, (**staff).name);
     if (!AskText(GetStrText(kRenameStaffPromptText), name, sizeof name, kRenameHelp)) return;
-    if (std::strcmp(name, (**staff).name) == 0) return;
+    if (std::strncmp(name, (**staff).name, sizeof(**staff).name) == 0) return;
     if (!PreserveDocument(doc, kPartStaves, kUndoRenameStaff)) return;
     CopyBoundedText((**staff).name, sizeof(**staff).name, name);
     SetDocumentModified(doc);
@@ -513,19 +520,24 @@ bool DoClefPorteeDialog(PorteeHandle staff) {
     });
     if (ok) {
         Portee& t = **staff;
-        t.chordNamesValid = 0;
-        t.chordNotes = static_cast<uint8_t>(ChosenRadio(d, 3, 5));
-        int16_t n = 1;
+        const auto chosenNotes = static_cast<uint8_t>(ChosenRadio(d, 3, 5));
+        int16_t n = 1, span;
         if (GetItemCheck(d, 8) == 1) {
             GetItemNumber(d, 9, &n);
-            t.chordSpan = static_cast<int16_t>(-std::clamp<int16_t>(n, 1, 4));
+            span = static_cast<int16_t>(-std::clamp<int16_t>(n, 1, 4));
         } else {
             GetItemNumber(d, 7, &n);
-            t.chordSpan = std::clamp<int16_t>(n, 1, 8);
+            span = std::clamp<int16_t>(n, 1, 8);
         }
-        t.chordLineFlags = static_cast<uint8_t>((t.chordLineFlags & ~3) | (GetItemCheck(d, 10) == 1 ? 1 : 0) |
-                                                (GetItemCheck(d, 11) == 1 ? 2 : 0));
-        if (Document* doc = DocumentOfStaff(staff)) SetDocumentModified(doc);
+        const auto chosenFlags = static_cast<uint8_t>((t.chordLineFlags & ~3) | (GetItemCheck(d, 10) == 1 ? 1 : 0) |
+                                                      (GetItemCheck(d, 11) == 1 ? 2 : 0));
+        if (chosenNotes != t.chordNotes || span != t.chordSpan || chosenFlags != t.chordLineFlags) {
+            t.chordNamesValid = 0;
+            t.chordNotes = chosenNotes;
+            t.chordSpan = span;
+            t.chordLineFlags = chosenFlags;
+            if (Document* doc = DocumentOfStaff(staff)) SetDocumentModified(doc);
+        }
     }
     CloseModalDialog(&ctx);
     return ok;
@@ -650,7 +662,7 @@ void DoPorteeListDialog(WindowPtr window) {
 
 // ---- Score information --------------------------------------------------------------------------------
 
-bool FormatScoreStatistics(const Document* doc, uint32_t now, char* out, size_t size) {
+bool FormatScoreStatistics(const Document* doc, uint32_t now, const char* format, char* out, size_t size) {
     if (!out || size == 0) return false;
     out[0] = 0;
     if (!doc) return false;
@@ -668,7 +680,7 @@ bool FormatScoreStatistics(const Document* doc, uint32_t now, char* out, size_t 
     };
     FormatArg args[kStatisticsNumbers];
     for (int i = 0; i < kStatisticsNumbers; i++) args[i] = FormatArg{false, numbers[i], nullptr};
-    return FormatResourceText(out, size, GetStrText(kScoreStatisticsText), args, kStatisticsNumbers);
+    return FormatResourceText(out, size, format, args, kStatisticsNumbers);
 }
 
 namespace {
@@ -680,7 +692,7 @@ void DrawStatisticsItem(DialogPtr, int16_t, const Rect* rect, OrvoDialogItem*) {
     uint32_t now = 0;
     GetDateTime(&now);
     char text[512];
-    FormatScoreStatistics(gInfoDocument, now, text, sizeof text);
+    FormatScoreStatistics(gInfoDocument, now, GetStrText(kScoreStatisticsText), text, sizeof text);
     TextState saved;
     OrvoGetTextState(&saved);
     TextFont(3);
@@ -706,7 +718,7 @@ bool DoScoreInfoDialog(Document* doc, bool editable) {
                                {doc->author, sizeof doc->author}};
     for (int16_t i = 0; i < 3; i++) {
         char shown[kInfoTextLimit + 1];
-        CopyScoreText(shown, sizeof shown, texts[i].text, texts[i].capacity);
+        CopyFieldText(shown, sizeof shown, texts[i].text, texts[i].capacity);
         SetItemText(d, static_cast<int16_t>(4 + i), shown);
     }
     gInfoDocument = doc;
@@ -726,7 +738,7 @@ bool DoScoreInfoDialog(Document* doc, bool editable) {
             char typed[256];
             GetItemText(d, static_cast<int16_t>(4 + i), typed);
             char cut[kInfoTextLimit + 1];
-            CopyScoreText(cut, sizeof cut, typed, sizeof typed);
+            CopyFieldText(cut, sizeof cut, typed, sizeof typed);
             if (std::strncmp(cut, texts[i].text, texts[i].capacity) != 0) {
                 CopyBoundedText(texts[i].text, texts[i].capacity, cut);
                 changed = true;

@@ -57,9 +57,9 @@ typedef bool (*PictureFileChooser)(SFReply* reply);
 void SetPictureFileChooser(PictureFileChooser chooser);
 
 // The statistics text of the score information: the creation date, the save count, the last
-// change and the editing time, by the format text of the resources (numbers only, 16 of them).
+// change and the editing time at now, by format (the resources' text: numbers only, 16 of them).
 // False, out empty, when the format does not take exactly those numbers.
-bool FormatScoreStatistics(const Document* doc, uint32_t now, char* out, size_t size);
+bool FormatScoreStatistics(const Document* doc, uint32_t now, const char* format, char* out, size_t size);
 
 enum : int16_t {
     kStaffDisplayDialog = 1005,

@@ -295,13 +295,21 @@ TEST_F(StaffDialogsTest, TheStatisticsOfTheModelScore) {
     doc->editSeconds = 100;
     doc->editStart = 3034828800u;
     char text[512];
-    ASSERT_TRUE(FormatScoreStatistics(doc, doc->editStart + 3725, text, sizeof text));
+    const char* format = GetStrText(kScoreStatisticsText);
+    ASSERT_TRUE(FormatScoreStatistics(doc, doc->editStart + 3725, format, text, sizeof text));
     EXPECT_STREQ(text,
                  "Cr\x8e" "\x8e" "e le 01/03/2000 \x88 12:30:05\rEnregistr\x8e" "e 7 fois\rModifi\x8e" "e le 02/03/2000 \x88 "
                  "08:00:00\rTemps d'\x8e" "dition : 1 h 03 min 45 s");
     // A clock set back before the opening adds no time.
-    ASSERT_TRUE(FormatScoreStatistics(doc, doc->editStart - 50, text, sizeof text));
+    ASSERT_TRUE(FormatScoreStatistics(doc, doc->editStart - 50, format, text, sizeof text));
     EXPECT_NE(std::strstr(text, ": 0 h 01 min 40 s"), nullptr);
+    // A format that asks for anything but its sixteen numbers gives no text.
+    for (const char* bad : {"%s %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", "%n %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d",
+                            "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d",
+                            "%x %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", "%.9999d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d"}) {
+        EXPECT_FALSE(FormatScoreStatistics(doc, doc->editStart, bad, text, sizeof text)) << bad;
+        EXPECT_STREQ(text, "") << bad;
+    }
     if (zone) setenv("TZ", savedZone.c_str(), 1);
     else unsetenv("TZ");
     tzset();
