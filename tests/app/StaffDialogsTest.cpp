@@ -149,17 +149,35 @@ TEST_F(StaffDialogsTest, RenameAndKindFromThePopupAreUndone) {
     EXPECT_EQ(Staff(1).kind, kPorteeBass);
 }
 
-TEST_F(StaffDialogsTest, ADrumKindForAStaffWithNotesIsAskedAndNoKeepsTheStaff) {
-    testsupport::ScopedAlertRecorder alerts;
-    alerts.setAnswer(2);
+TEST_F(StaffDialogsTest, AKindThatWouldLoseNotesIsAskedFirst) {
+    struct Case {
+        int16_t radio;
+        int16_t question;
+        int16_t answer;  // 1 Yes, 2 No
+        int16_t kind;    // afterwards
+    } cases[] = {
+        {5, kDrumWithNotesQuestion, 2, kPorteeTreble},
+        {6, kTextWithEventsQuestion, 2, kPorteeTreble},
+        {5, kDrumWithNotesQuestion, 1, kPorteeDrum},
+    };
     const int16_t events = Staff(0).eventCount;
     ASSERT_GT(events, 0);
-    Run({Click(5), kOk}, [&] { ChooseFromPopup(0, 5); });
-    ASSERT_EQ(alerts.alerts().size(), 1u);
-    EXPECT_EQ(alerts.alerts()[0].text, GetStrText(kDrumWithNotesQuestion));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radio);
+        testsupport::ScopedAlertRecorder alerts;
+        alerts.setAnswer(c.answer);
+        Run({Click(c.radio), kOk}, [&] { ChooseFromPopup(0, 5); });
+        ASSERT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_EQ(alerts.alerts()[0].text, GetStrText(c.question));
+        EXPECT_EQ(Staff(0).kind, c.kind);
+        EXPECT_EQ(doc->modified != 0, c.kind != kPorteeTreble);
+        if (c.kind == kPorteeTreble) {
+            EXPECT_EQ(Staff(0).eventCount, events);
+        }
+    }
+    Undo();
     EXPECT_EQ(Staff(0).kind, kPorteeTreble);
     EXPECT_EQ(Staff(0).eventCount, events);
-    EXPECT_FALSE(doc->modified);
 }
 
 TEST_F(StaffDialogsTest, ANewStaffTakesTheKindChosen) {
@@ -333,6 +351,13 @@ TEST_F(StaffDialogsEnglishTest, TheStavesListRenamesTheStaffOfTheRowChosen) {
     EXPECT_STREQ(Staff(1).name, "Melody");
     EXPECT_STREQ(Staff(2).name, "Basse");
     EXPECT_TRUE(doc->modified);
+    // A staff made for playback is listed, and gone once the list closes while nothing plays.
+    const int16_t count = (**part).staffCount;
+    PorteeHandle generated = NewPorteeOfKind(part, kPorteeBass);
+    ASSERT_NE(generated, nullptr);
+    (**generated).generated = 1;
+    Run({kOk}, [&] { app->ChooseMenu(kMenuInstruments, 1); });
+    EXPECT_EQ((**part).staffCount, count);
 }
 
 const char* gPictureFile = nullptr;
