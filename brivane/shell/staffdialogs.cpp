@@ -755,10 +755,3 @@ bool DoScoreInfoDialog(Document* doc, bool editable) {
     CloseModalDialog(&ctx);
     return ok;
 }
-
-// ---- Stand-ins kept for their callers ---------------------------------------------------------------
-
-// The lyrics editor comes with the text objects' module.
-void EditLyrics(PorteeHandle) {}
-
-bool AskValueWithSlider(int16_t, int16_t, int16_t, int16_t, int16_t*) { return false; }
