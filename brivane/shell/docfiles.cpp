@@ -24,6 +24,7 @@
 #include "undo.h"
 #include "toolbox/events/Cursors.h"
 #include "toolbox/dialogs/Dialogs.h"
+#include "staffdialogs.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/text/Stricmp.h"
@@ -239,6 +240,7 @@ bool OpenDocumentInWindow(Document* doc, const char* name) {
     ActivateScoreWindow(FrontNonFloatingWindow(), window);
     ShowHide(window, true);
     UpdateWindowTitle(doc);
+    if (doc->showInfoOnOpen) DoScoreInfoDialog(doc, false);
     return true;
 }
 

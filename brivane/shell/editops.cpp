@@ -747,16 +747,18 @@ void SetSelectionLegato(PartHandle part, int16_t percent) {
 
 // --- Rests and stems ---
 
+void ClearFillRests(PorteeHandle staff) {
+    if (!staff) return;
+    int32_t count = GetEventCount(staff);
+    for (int32_t n = 0; n < count; n++) {
+        NoteEvent* e = GetNoteEvent(staff, n);
+        if (e->pitch == kFillerRestPitch) e->pitch = kRestPitch;
+    }
+}
+
 void ClearPartFillRests(PartHandle part) {
     if (!part) return;
-    for (int16_t i = 0; i < (**part).staffCount; i++) {
-        PorteeHandle staff = (**part).staves[i];
-        int32_t count = GetEventCount(staff);
-        for (int32_t n = 0; n < count; n++) {
-            NoteEvent* e = GetNoteEvent(staff, n);
-            if (e->pitch == kFillerRestPitch) e->pitch = kRestPitch;
-        }
-    }
+    for (int16_t i = 0; i < (**part).staffCount; i++) ClearFillRests((**part).staves[i]);
 }
 
 void FitBarRests(PorteeHandle staff) {

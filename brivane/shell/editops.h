@@ -106,7 +106,8 @@ void SetSelectionLegato(PartHandle part, int16_t percent);
 
 // --- Rests and stems ---
 
-// Every bar-filling rest becomes an ordinary rest.
+// Every bar-filling rest becomes an ordinary rest, on the staff or on every staff of the part.
+void ClearFillRests(PorteeHandle staff);
 void ClearPartFillRests(PartHandle part);
 // Every bar-filling rest of the staff reaches from its start to the next bar line, and the last
 // measure is padded: the staff follows bar lines that moved.

@@ -70,7 +70,9 @@ PendingCommand gPending[] = {
     {kMenuFile, 7, [](Document* doc) {
          if (doc) RenderScoreToAudioFile(doc);
      }},
-    {kMenuFile, 9, nullptr},    // DoScoreInfoDialog(doc, 1), modified on a change
+    {kMenuFile, 9, [](Document* doc) {
+         if (doc) DoScoreInfoDialog(doc, true);
+     }},
     {kMenuFile, 12, nullptr},   // DoPageSetup
     {kMenuFile, 13, nullptr},   // DoPrintOptionsDialog, then PrintPages
     {kMenuEdit, 9, [](Document* doc) { InsertMeasuresDialog(doc); }},
@@ -83,7 +85,10 @@ PendingCommand gPending[] = {
      }},
     {kMenuEdit, 23, [](Document* doc) { VelocitiesDialog(doc); }},
     {kMenuEdit, 24, [](Document* doc) { DurationsDialog(doc); }},
-    {kMenuInstruments, 1, nullptr},  // staves-and-instruments dialog, then RelayoutAndRedrawWindow
+    {kMenuInstruments, 1, [](Document* doc) {
+         DoPorteeListDialog(reinterpret_cast<WindowPtr>(doc));
+         RelayoutAndRedrawWindow(doc);
+     }},
     {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
     {kMenuDisplay, 3, nullptr},      // EditGuitarChords(-1)
 };
@@ -424,8 +429,8 @@ void NewStaffCommand(Document* doc) {
             if (PreserveDocument(doc, kPartAllComponents, kUndoNewStaff)) staff = NewPorteeOfKind(part, kPorteeTreble);
         });
     } else {
-        // The staff-kind dialog is not built: a clef staff is offered, named by the user.
-        const int16_t kind = kPorteeTreble;
+        int16_t kind = kPorteeTreble;
+        if (!ChooseStaffKind(&kind)) return;
         char name[64];
         FormatWithNumber(GetStrText(kNewStaffNameText), (**part).staffCount + 1, name, sizeof name);
         char prompt[256];

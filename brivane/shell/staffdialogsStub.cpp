@@ -1,9 +1,6 @@
-// Stands in for the staff dialogs and the pop-up menus until they are built: no list dialog is ever
-// open, the properties dialog and the lyrics editor do nothing, and menus take no items.
+// Stands in for what staffdialogs.h declares for other modules until they are built: the lyrics
+// editor of a text staff does nothing and the value dialog with a slider range refuses.
 #include "staffdialogs.h"
 
-void RefreshPorteeListDialog(PartHandle) {}
-bool DoClefPorteeDialog(PorteeHandle) { return true; }
 void EditLyrics(PorteeHandle) {}
-void AppendPorteeMenuItem(MenuInfo**, const char*, bool) {}
 bool AskValueWithSlider(int16_t, int16_t, int16_t, int16_t, int16_t*) { return false; }

@@ -30,6 +30,7 @@
 #include "sdomuse.h"
 #include "services.h"
 #include "signatures.h"
+#include "staffdialogs.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/events/Events.h"
@@ -138,9 +139,7 @@ void HeaderStripClick(Document* doc, int16_t i, Point p, int16_t clicks) {
         SpacingDrag(doc, edge, p);
         return;
     }
-    // The header's own actions come with the staff headers' module; a long press is still waited
-    // for, so a click there does nothing else.
-    if (!gPreferences.headerIcons) WaitLongPress();
+    if (gPreferences.headerIcons || WaitLongPress()) DoStaffHeaderClick(WindowOf(doc), p, i, false);
 }
 
 void NameColumnAreaClick(Document* doc, int16_t i, Point p, int16_t clicks) {

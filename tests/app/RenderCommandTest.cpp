@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "DialogScript.h"
 #include "audiorender.h"
 #include "bridial.h"
 #include "digitaldrv.h"
@@ -20,11 +21,7 @@
 namespace apptest {
 namespace {
 
-struct Step {
-    enum Kind { kClick, kKey, kGolden } kind;
-    int16_t item;
-    const char* text;
-};
+using Step = DialogStep;
 
 std::vector<Step> gScript;
 size_t gAt = 0;
@@ -33,47 +30,26 @@ std::string gChosen;  // the host path of the file chosen
 int gProgressSteps = 0;
 bool gStopWhileRendering = false;
 
-Point ItemCentre(int16_t item) {
-    DialogPtr dialog = FrontWindow();
-    Rect r;
-    GetItemRect(dialog, item, &r);
-    const Rect k = OrvoWindowContentRect(dialog);
-    return Point{static_cast<int16_t>(k.top + (r.top + r.bottom) / 2), static_cast<int16_t>(k.left + (r.left + r.right) / 2)};
-}
-
 // A stuck dialog is cancelled rather than left to hang the test.
 void Type27() { host::headless::PushCharacter(27); }
 
 // The program's own idle, then one step of the script each time no input is pending.
 void Idle() {
     PlaybackIdle();
-    EventRecord e;
-    constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-    if (host::headless::PendingInput() > 0 || EventAvail(kInput, &e)) return;
+    if (DialogInputPending()) return;
     if (gAt >= gScript.size()) {
         // Rendering: the dialog's steps come between buffers.
         if (GetPlayState() != kPlayStateStopped) {
             // Stop!, once the first buffer is written.
             if (++gProgressSteps == 1 && gStopWhileRendering) {
-                const Point p = ItemCentre(2);
+                const Point p = DialogItemPoint(2);
                 testsupport::ScriptDrag({p, p});
             }
         }
         else if (++gIdle > 200) Type27();
         return;
     }
-    const Step s = gScript[gAt++];
-    switch (s.kind) {
-        case Step::kClick: {
-            const Point p = ItemCentre(s.item);
-            testsupport::ScriptDrag({p, p});
-            break;
-        }
-        case Step::kKey: host::headless::PushCharacter(static_cast<uint8_t>(s.text[0])); break;
-        case Step::kGolden:
-            if (!testsupport::CheckGoldenWindowOnceDrawn(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, s.text)) gAt--;
-            break;
-    }
+    if (RunDialogStep(gScript[gAt])) gAt++;
 }
 
 bool ChooseWav(const char*, char* name, size_t capacity, int16_t* kind) {

@@ -36,7 +36,7 @@
     ""  # 31
     ""  # 32
     ""  # 33
-    ""  # 34
+    "Nouveau nom de la portée :"  # 34
     ""  # 35
     ""  # 36
     ""  # 37
@@ -47,7 +47,7 @@
     ""  # 42
     ""  # 43
     ""  # 44
-    ""  # 45
+    "Nouveau nom :"  # 45
     ""  # 46
     ""  # 47
     "Enregistrer la partition sous :"  # 48
@@ -194,7 +194,7 @@
     "Cette partition est protégée. Mot de passe :"  # 189
     ""  # 190
     ""  # 191
-    ""  # 192
+    "La portée contient des notes, qui seront placées sur la grille de la batterie. Continuer ?"  # 192
     "L'instrument de la portée « %s » ne peut pas être installé."  # 193
     "Le pilote de la portée « %s » ne peut pas se préparer."  # 194
     ""  # 195
@@ -228,7 +228,7 @@
     ""  # 223
     ""  # 224
     ""  # 225
-    ""  # 226
+    "Créée le %02d/%02d/%d à %02d:%02d:%02d\rEnregistrée %d fois\rModifiée le %02d/%02d/%d à %02d:%02d:%02d\rTemps d'édition : %d h %02d min %02d s"  # 226
     "Enregistrer seulement la partie sélectionnée du son ?"  # 227
     "%d instrument(s) inutilisé(s) supprimé(s)."  # 228
     ""  # 229
@@ -260,7 +260,7 @@
     ""  # 255
     "Intégrer les échantillons numériques dans la partition ?"  # 256
     "Aucune"  # 257
-    ""  # 258
+    "Numérique"  # 258
     "Ramener toutes les mesures à leur largeur normale ?"  # 259
     ""  # 260
     "Cette partition vient d'une version plus récente du logiciel."  # 261
@@ -268,7 +268,7 @@
     ""  # 263
     "Une partition a au plus %d mesures : %d mesures seulement ont été insérées."  # 264
     "Supprimer cette portée et tout ce qu'elle contient ?"  # 265
-    ""  # 266
+    "La portée contient des notes, qu'une portée de texte ne montre pas. Continuer ?"  # 266
     ""  # 267
     "Enregistrer le rendu audio sous :"  # 268
     "Rendu interrompu : le fichier contient la musique jusqu'à l'arrêt."  # 269
@@ -355,16 +355,16 @@
     "Annuler"  # 56
     "Annuler"  # 57
     "Annuler"  # 58
-    "Annuler"  # 59
+    "Annuler le nom de la portée"  # 59
     "Annuler"  # 60
     "Annuler Quantiser"  # 61
     "Annuler"  # 62
     "Annuler"  # 63
     "Annuler"  # 64
     "Annuler"  # 65
-    "Annuler"  # 66
+    "Annuler le type de portée"  # 66
     "Annuler"  # 67
-    "Annuler"  # 68
+    "Annuler l'ajustement des silences"  # 68
     "Annuler l'incorporation des échantillons"  # 69
     "Refaire"  # 70
     "Annuler les largeurs de mesures"  # 71

@@ -36,7 +36,7 @@
     ""  # 31
     ""  # 32
     ""  # 33
-    ""  # 34
+    "New name of the staff:"  # 34
     ""  # 35
     ""  # 36
     ""  # 37
@@ -47,7 +47,7 @@
     ""  # 42
     ""  # 43
     ""  # 44
-    ""  # 45
+    "New name:"  # 45
     ""  # 46
     ""  # 47
     "Save the score as:"  # 48
@@ -194,7 +194,7 @@
     "This score is protected. Password:"  # 189
     ""  # 190
     ""  # 191
-    ""  # 192
+    "The staff holds notes, which will be placed on the drum grid. Go on?"  # 192
     "The instrument of the staff \"%s\" cannot be set up."  # 193
     "The driver of the staff \"%s\" cannot be prepared."  # 194
     ""  # 195
@@ -228,7 +228,7 @@
     ""  # 223
     ""  # 224
     ""  # 225
-    ""  # 226
+    "Created on %02d/%02d/%d at %02d:%02d:%02d\rSaved %d times\rChanged on %02d/%02d/%d at %02d:%02d:%02d\rEditing time: %d h %02d min %02d s"  # 226
     "Save only the selected part of the sound?"  # 227
     "%d unused instrument(s) deleted."  # 228
     ""  # 229
@@ -260,7 +260,7 @@
     ""  # 255
     "Embed the digital samples in the score?"  # 256
     "None"  # 257
-    ""  # 258
+    "Digital"  # 258
     "Bring every measure back to its normal width?"  # 259
     ""  # 260
     "This score comes from a newer version of the program."  # 261
@@ -268,7 +268,7 @@
     ""  # 263
     "A score holds at most %d measures: only %d measures were inserted."  # 264
     "Delete this staff and everything on it?"  # 265
-    ""  # 266
+    "The staff holds notes, which a text staff does not show. Go on?"  # 266
     ""  # 267
     "Save the audio render as:"  # 268
     "Render stopped: the file holds the music up to the stop."  # 269
@@ -355,16 +355,16 @@
     "Undo"  # 56
     "Undo"  # 57
     "Undo"  # 58
-    "Undo"  # 59
+    "Undo Staff Name"  # 59
     "Undo"  # 60
     "Undo Quantize"  # 61
     "Undo"  # 62
     "Undo"  # 63
     "Undo"  # 64
     "Undo"  # 65
-    "Undo"  # 66
+    "Undo Staff Kind"  # 66
     "Undo"  # 67
-    "Undo"  # 68
+    "Undo Fit Rests"  # 68
     "Undo Embed Samples"  # 69
     "Redo"  # 70
     "Undo Measure Widths"  # 71

@@ -43,6 +43,7 @@
 #include "docfiles.h"
 #include "mixer.h"
 #include "measuredit.h"
+#include "staffdialogs.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -107,6 +108,7 @@ const NeedTable kTables[] = {
     Table("mixer", kMixerResources),
     Table("chord editor", kChordDialogNeeds),
     Table("measure editing", kMeasureEditNeeds),
+    Table("staff dialogs", kStaffDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -131,6 +133,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("mixer", kMixerStrings),
     Table("chord names", kBriconvStrings),
     Table("measure editing", kMeasureEditStrings),
+    Table("staff dialogs", kStaffDialogStrings),
 };
 
 std::string TypeName(ResType t) {

@@ -1,0 +1,57 @@
+// Scripted steps for the modal dialogs of the whole program, taken one at a time by a test's modal
+// idle hook while no input is pending: a click at an item, typed characters, or the front window
+// checked against its golden picture.
+#pragma once
+
+#include <cstdint>
+
+#include "host/headless/headless.h"
+#include "tests/support/Golden.h"
+#include "tests/support/ScriptedMouse.h"
+#include "bridial.h"
+#include "toolbox/events/Events.h"
+#include "toolbox/windows/Windows.h"
+
+namespace apptest {
+
+struct DialogStep {
+    enum Kind { kClick, kClickAt, kKey, kGolden } kind;
+    int16_t item;
+    const char* text;  // kKey: the characters typed; kGolden: the picture's name
+    Point at = {};     // kClickAt: from the item's top-left
+};
+
+// The global point of the front dialog's item: its centre, or at from its top-left.
+inline Point DialogItemPoint(int16_t item, const Point* at = nullptr) {
+    DialogPtr dialog = FrontWindow();
+    Rect r;
+    GetItemRect(dialog, item, &r);
+    const Rect k = OrvoWindowContentRect(dialog);
+    if (at) return Point{static_cast<int16_t>(k.top + r.top + at->v), static_cast<int16_t>(k.left + r.left + at->h)};
+    return Point{static_cast<int16_t>(k.top + (r.top + r.bottom) / 2), static_cast<int16_t>(k.left + (r.left + r.right) / 2)};
+}
+
+inline bool DialogInputPending() {
+    EventRecord e;
+    constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
+    return host::headless::PendingInput() > 0 || EventAvail(kInput, &e);
+}
+
+// Performs the step; false when it is to be tried again (a window not drawn yet for its picture).
+inline bool RunDialogStep(const DialogStep& s) {
+    switch (s.kind) {
+        case DialogStep::kClick:
+        case DialogStep::kClickAt: {
+            const Point p = DialogItemPoint(s.item, s.kind == DialogStep::kClickAt ? &s.at : nullptr);
+            testsupport::ScriptDrag({p, p});
+            return true;
+        }
+        case DialogStep::kKey:
+            for (const char* c = s.text; *c; c++) host::headless::PushCharacter(static_cast<uint8_t>(*c));
+            return true;
+        case DialogStep::kGolden: return testsupport::CheckGoldenWindowOnceDrawn(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, s.text);
+    }
+    return true;
+}
+
+}  // namespace apptest
