@@ -12,6 +12,7 @@
 #include "drawhelpers.h"
 #include "preferences.h"
 #include "palettes.h"
+#include "transport.h"
 #include "services.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/Memory.h"
@@ -187,11 +188,11 @@ FloatingWindow* FloatingWindowOf(WindowPtr window) {
 void CreateFloatingWindows() {
     if (gList) return;
     OrvoAddExitRoutine(SaveAtExit, "floating windows");
-    // The transport, the mixer and the button bar give their callbacks when they come.
+    // The mixer gives its callbacks when it comes.
     static void (*const kCreators[])() = {
-        CreateModesPalette,        nullptr,                  CreateDurationsPalette, CreateAccidentalsPalette,
+        CreateModesPalette,        CreateTransportPalette,    CreateDurationsPalette, CreateAccidentalsPalette,
         CreateRestsPalette,        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine,
-        nullptr,                   nullptr,
+        nullptr,                   CreateButtonBar,
     };
     static_assert(std::size(kCreators) == kLastId - kFirstId + 1);
     for (int16_t id = kFirstId; id <= kLastId; id++) {

@@ -39,6 +39,7 @@
 #include "cursors.h"
 #include "windowclick.h"
 #include "docfiles.h"
+#include "transport.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -100,6 +101,8 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("transport", kTransportNeeds),
+    Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -121,6 +124,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
+    Table("transport", kTransportStrings),
+    Table("repeat-marks dialog", kRepeatMarksDialogStrings),
 };
 
 std::string TypeName(ResType t) {
