@@ -10,6 +10,7 @@
 #include "scoda.h"
 #include "score.h"
 #include "sclesol.h"
+#include "scorehooks.h"
 #include "services.h"
 #include "undo.h"
 #include "toolbox/fonts/Fonts.h"
@@ -228,6 +229,26 @@ bool ReplaceRepeatMarks(PartHandle part, const std::vector<RepeatMark>& marks) {
     return true;
 }
 
+// The marks a playing score reads are changed between a suspend and a resume of its playback.
+class PlaybackSuspended {
+public:
+    explicit PlaybackSuspended(PartHandle part) : part_(part) { ScoreSound().suspendPlayback(part_); }
+    ~PlaybackSuspended() { ScoreSound().resumePlayback(part_); }
+    PlaybackSuspended(const PlaybackSuspended&) = delete;
+    PlaybackSuspended& operator=(const PlaybackSuspended&) = delete;
+
+private:
+    PartHandle part_;
+};
+
+// The same marks as far as the user sees them: linking and playing change only the working fields.
+bool SameMarks(const std::vector<RepeatMark>& a, const std::vector<RepeatMark>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RepeatMark& x, const RepeatMark& y) {
+        return x.type == y.type && x.measure == y.measure && x.count == y.count && x.position == y.position &&
+               x.level == y.level;
+    });
+}
+
 std::vector<RepeatMark> CopyMarks(PartHandle part) {
     std::vector<RepeatMark> copy;
     if (const int16_t n = CountMarks(part); n > 0) {
@@ -327,7 +348,10 @@ void DescribeRepeatMark(PartHandle part, int16_t n, char* text, size_t size) {
 bool EditRepeatMarks(Document* doc, int16_t bar) {
     PartHandle part = doc ? doc->currentPart : nullptr;
     if (!part) return false;
-    SortRepeatMarks(part);
+    {
+        PlaybackSuspended bracket(part);
+        SortRepeatMarks(part);
+    }
     const std::vector<RepeatMark> saved = CopyMarks(part);
     DialogContext ctx;
     DialogPtr d = OpenModalDialog(kRepeatMarksDialog, false, false, &ctx);
@@ -345,45 +369,53 @@ bool EditRepeatMarks(Document* doc, int16_t bar) {
         switch (item) {
             case kHelpItem: ShowHelpTopic(kHelpTopic); break;
             case kPreviousItem:
-            case kNextItem:
+            case kNextItem: {
+                PlaybackSuspended bracket(part);
                 StoreFields(&gDialog);
                 ShowMark(&gDialog, item == kNextItem ? 1 : -1);
                 break;
+            }
             case kDeleteItem: {
                 if (!MarkAt(part, gDialog.shown)) break;
                 // The mark before the deleted one is shown next, else the first one left at the bar.
                 const int16_t before = StepAtBar(part, bar, gDialog.shown, -1);
-                DeleteRepeatMark(part, gDialog.shown);
-                LinkRepeatMarks(part, false);
+                {
+                    PlaybackSuspended bracket(part);
+                    DeleteRepeatMark(part, gDialog.shown);
+                    LinkRepeatMarks(part, false);
+                }
                 gDialog.shown = before >= 0 ? before : FindRepeatMarkAtBar(part, 0, bar);
                 Present(&gDialog);
                 break;
             }
             case kFirstField:
-            case kSecondField:
+            case kSecondField: {
+                PlaybackSuspended bracket(part);
                 StoreFields(&gDialog);
                 RedrawItem(d, kDescriptionItem);
                 break;
+            }
             default: break;
         }
     }
     bool changed = false;
-    if (item == 1) {
-        StoreFields(&gDialog);
-        SortRepeatMarks(part);
-        const std::vector<RepeatMark> edited = CopyMarks(part);
-        changed = edited.size() != saved.size() ||
-                  std::memcmp(edited.data(), saved.data(), saved.size() * sizeof(RepeatMark)) != 0;
-        // The undo copy is of the list as it was: it goes back for the copy, then the edit again.
-        if (changed) {
-            changed = ReplaceRepeatMarks(part, saved) &&
-                      PreserveDocument(doc, kPartRepeatMarks, kUndoEditRepeatMarks);
-            ReplaceRepeatMarks(part, edited);
+    {
+        PlaybackSuspended bracket(part);
+        if (item == 1) {
+            StoreFields(&gDialog);
+            SortRepeatMarks(part);
+            const std::vector<RepeatMark> edited = CopyMarks(part);
+            // The undo copy is of the list as it was: it goes back for the copy, then the edit again.
+            if (!SameMarks(edited, saved)) {
+                changed = ReplaceRepeatMarks(part, saved) &&
+                          PreserveDocument(doc, kPartRepeatMarks, kUndoEditRepeatMarks);
+                ReplaceRepeatMarks(part, edited);
+            }
+        } else {
+            ReplaceRepeatMarks(part, saved);
         }
-    } else {
-        ReplaceRepeatMarks(part, saved);
+        LinkRepeatMarks(part, false);
     }
-    LinkRepeatMarks(part, false);
     CloseModalDialog(&ctx);
     gDialog = MarksDialog{};
     return changed;

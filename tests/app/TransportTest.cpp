@@ -383,8 +383,11 @@ TEST_F(RepeatMarksTest, StepDeleteAndCancel) {
         EXPECT_EQ(Marks()[i].count, before[i].count) << i;
         EXPECT_EQ(Marks()[i].measure, before[i].measure) << i;
     }
-    // The same deletions confirmed: the repeat start alone is left, and undo brings the others back.
+    // The same deletions confirmed while the score plays: the repeat start alone is left, the
+    // score plays on, and undo brings the others back.
+    ASSERT_TRUE(TogglePlayback(doc));
     EXPECT_TRUE(Edit(2, {5, 6, 6, 1}));
+    EXPECT_TRUE(IsPlaybackRunning());
     ASSERT_EQ(Marks().size(), 1u);
     EXPECT_EQ(Marks()[0].type, kMarkRepeatStart);
     app->ChooseMenu(kMenuEdit, 1);
