@@ -85,6 +85,13 @@ protected:
 };
 
 TEST_F(TransportTest, PlayIsHeardAndTheMeasureMovesOnTheVirtualTimer) {
+    const Point play = ItemCentreOf(Floating(kFloatTransport), kTransportPlayItem);
+    app->MoveMouse(play.h, play.v);
+    app->RunUntilIdle();
+    EXPECT_TRUE(IsMouseInPlayButton());
+    app->MoveMouse(static_cast<int16_t>(play.h + 40), play.v);
+    app->RunUntilIdle();
+    EXPECT_FALSE(IsMouseInPlayButton());
     host::headless::ClearMidiLog();
     ClickItem(kFloatTransport, kTransportPlayItem);
     EXPECT_EQ(GetPlayState(), kPlayStatePlaying);
@@ -182,6 +189,10 @@ TEST_F(TransportTest, LoopAndTheEndOfTheScore) {
     EXPECT_TRUE(TogglePlayback(doc));
     EXPECT_TRUE(IsPlaybackRunning());
     EXPECT_EQ(GetAudibleMeasure(), 0);
+    // While it plays, the space bar stops it.
+    app->Key(' ');
+    app->RunUntilIdle();
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
 }
 
 TEST_F(TransportTest, PlayModesCycleByTheNumberOfParts) {
@@ -239,6 +250,9 @@ TEST_F(TransportTest, ButtonBarEnablesByScoreSelectionAndScrap) {
     app->RunUntilIdle();
     EXPECT_EQ(enabled(), "110000000000000000001");
     EXPECT_EQ(GetButtonBarDocument(), nullptr);
+    // Nor does the transport play anything then.
+    ClickItem(kFloatTransport, kTransportPlayItem);
+    EXPECT_EQ(GetPlayState(), kPlayStateStopped);
 }
 
 TEST_F(TransportTest, AButtonSendsItsCommand) {
