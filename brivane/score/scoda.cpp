@@ -203,6 +203,13 @@ bool AddRepeatMark(PartHandle part, int16_t type, int32_t time) {
     return true;
 }
 
+bool EditRepeatMarksAt(Document* doc, int32_t time) {
+    PartHandle part = doc ? doc->currentPart : nullptr;
+    if (!part) return false;
+    const int32_t bar = NearestBar(part, time);
+    return bar <= kLastMeasure && EditRepeatMarks(doc, static_cast<int16_t>(bar));
+}
+
 void DeleteRepeatMark(PartHandle part, int16_t n) {
     Marks marks = MarksOf(part);
     if (n < 0 || n >= marks.count) {

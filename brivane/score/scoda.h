@@ -47,6 +47,41 @@ inline constexpr OrvoStringNeed kScodaStrings[] = {
     {kJumpLabelList, kJumpLabelText, kJumpLabelText},
 };
 
+// The repeat-marks dialog and its texts ('STR#' 1000): labels, sentences and their parts.
+constexpr int16_t kRepeatMarksDialog = 1011;
+enum : int16_t {
+    kJumpSignLabelText = 121,
+    kSignNumberLabelText = 122,
+    kFirstVoltaText = 123,  // with the volta number
+    kStartMarkText = 132,
+    kEndMarkText = 133,
+    kRepeatStartText = 134,
+    kRepeatTimesText = 135,
+    kRepeatEndText = 136,
+    kRepeatEndAloneText = 137,
+    kJumpToSignText = 138,  // with the sign's measure + 1 and the passes
+    kJumpAloneText = 139,
+    kSignText = 140,
+    kSignReachedText = 141,  // with the jump's measure + 1 and its passes
+    kSignAloneText = 142,
+    kJumpText = 143,
+    kRepeatPlayedText = 144,  // with the times played, the first and the last measure + 1
+    kMisplacedGroupText = 145,
+    kMarkDescriptionText = 146,
+    kVoltaEndText = 150,
+    kLaterVoltaText = 151,  // with the volta number
+    kRepeatStartAloneText = 152,
+};
+inline constexpr OrvoResourceNeed kRepeatMarksDialogNeeds[] = {
+    {FourCC("DLOG"), kRepeatMarksDialog, 20, nullptr, 0},
+    {FourCC("DITL"), kRepeatMarksDialog, 0, "bbubbbeeu?sss", 13},
+};
+inline constexpr OrvoStringNeed kRepeatMarksDialogStrings[] = {
+    {1000, kJumpSignLabelText, kFirstVoltaText},
+    {1000, kStartMarkText, kMarkDescriptionText},
+    {1000, kVoltaEndText, kRepeatStartAloneText},
+};
+
 // The play order's room grows by kPlayOrderGrowth entries while it is below kMaxPlayOrder, so
 // however the marks loop it never holds kMaxPlayOrder + kPlayOrderGrowth entries.
 constexpr int32_t kMaxPlayOrder = 10000;
@@ -101,6 +136,17 @@ bool NextPlayedMeasure(PartHandle part, int16_t* measure, int16_t position);
 int16_t GetPlayedMeasure(PartHandle part, int32_t i);
 // The last tick as played: the end of the used measures, or of the play order when there are marks.
 int32_t GetPlayedEndTime(PartHandle part);
+
+// --- The repeat-marks dialog ---
+
+// Shows the marks at bar (a measure, or the end of the one before) of the document's current
+// part; true on OK when the marks changed, with an undo copy of them as they were. Cancel puts
+// every mark of the part back.
+bool EditRepeatMarks(Document* doc, int16_t bar);
+// The dialog at the bar nearest to time.
+bool EditRepeatMarksAt(Document* doc, int32_t time);
+// What mark n of the part's linked marks does, as the dialog says it; empty for no mark.
+void DescribeRepeatMark(PartHandle part, int16_t n, char* text, size_t size);
 
 // --- Drawing ---
 

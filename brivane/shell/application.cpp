@@ -21,6 +21,7 @@
 #include "score.h"
 #include "scorewindow.h"
 #include "sdomuse.h"
+#include "transport.h"
 #include "services.h"
 #include "soundsettings.h"
 #include "toolbox/dialogs/Dialogs.h"
@@ -194,13 +195,7 @@ void DoScoreKey(Document* doc, uint8_t c) {
             UpdateMenus();
             break;
         }
-        case ' ':
-            if (GetPlayState() == kPlayStatePlaying) {
-                StopPlayback();
-            } else if (!StartPlayback(doc)) {
-                StopPlayback();
-            }
-            break;
+        case ' ': TogglePlayback(doc); break;
         case '+':
         case '>':
         case '-':

@@ -13,6 +13,7 @@
 #include "preferences.h"
 #include "mixer.h"
 #include "palettes.h"
+#include "transport.h"
 #include "services.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/memory/Memory.h"
@@ -188,11 +189,10 @@ FloatingWindow* FloatingWindowOf(WindowPtr window) {
 void CreateFloatingWindows() {
     if (gList) return;
     OrvoAddExitRoutine(SaveAtExit, "floating windows");
-    // The transport and the button bar give their callbacks when they come.
     static void (*const kCreators[])() = {
-        CreateModesPalette,        nullptr,                  CreateDurationsPalette, CreateAccidentalsPalette,
+        CreateModesPalette,        CreateTransportPalette,    CreateDurationsPalette, CreateAccidentalsPalette,
         CreateRestsPalette,        CreateStaffSymbolsPalette, CreateObjectToolsPalette, CreateHelpLine,
-        CreateMixer,               nullptr,
+        CreateMixer,               CreateButtonBar,
     };
     static_assert(std::size(kCreators) == kLastId - kFirstId + 1);
     for (int16_t id = kFirstId; id <= kLastId; id++) {

@@ -373,7 +373,8 @@ void DoMenuEdition(Document* doc, int16_t item) {
             UpdateVScrollRange(doc);
             break;
         case 6:
-            if (!PartCopy(doc, kUndoPasteMerged)) break;
+            // The bar's button also answers a scrap of texts or objects, which has no notes to merge.
+            if (OpenNoteScrap() == 0 || !PartCopy(doc, kUndoPasteMerged)) break;
             Bracket(part, [&] { PasteMerge(part); });
             SetDocumentModified(doc);
             InvalMusicArea(doc);

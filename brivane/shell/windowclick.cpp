@@ -268,7 +268,13 @@ void DoToolClick(Document* doc, int16_t i, Point p, int16_t clicks) {
     PartHandle part = doc->currentPart;
     if (clicks > 0 && t == kToolSelection) {
         PorteeHandle staff = StaffAt(part, i);
-        if (IsRepeatMarkAtPoint(doc, staff, p)) return;  // the repeat marks' dialog is the Score menu's
+        if (IsRepeatMarkAtPoint(doc, staff, p)) {
+            if (EditRepeatMarksAt(doc, WindowXToTime(doc, p.h))) {
+                SetDocumentModified(doc);
+                RelayoutAndRedrawMusic(doc);
+            }
+            return;
+        }
         PorteeHandle hit = nullptr;
         const int16_t n = FindNoteAtPoint(doc, p, true, &hit);
         if (n >= 0 && hit && !IsFixedRest(hit, GetNoteEvent(hit, n))) {

@@ -20,6 +20,8 @@ enum : int16_t {
 };
 int16_t GetPlayState();
 void SetPlayState(int16_t state);
+// Told of every play state set, on the main thread (the transport shows it); null for none.
+void SetPlayStateObserver(void (*observer)(int16_t state));
 
 // --- Digital output ---
 
@@ -52,6 +54,7 @@ void ShowWatchCursor();
 void ShowArrowCursor();
 // Draws text centred in rect of doc's window at size 9, font 3; null text erases rect.
 void DrawPositionReadout(Document* doc, const Rect& rect, const char* text);
+// The read-out sits at the left end of the ruler's band: it shows while the ruler does.
 bool PositionReadoutShown(const Document* doc);
 
 // --- Front ends ---

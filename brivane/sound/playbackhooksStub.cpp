@@ -1,13 +1,9 @@
-// Stands in for the transport, the generated staves, chord detection, the
-// floating windows, the playback front ends and the score window until they are built: the play
-// state is only kept and nothing is generated, drawn or run.
-#include <atomic>
-
+// Stands in for the generated staves, chord detection, the floating windows, the playback front
+// ends and the score window until they are built: nothing is generated, drawn or run. The play
+// state and the read-out are playstate.cpp's.
 #include "playbackhooks.h"
 
 namespace {
-
-std::atomic<int16_t> gPlayState{kPlayStateStopped};
 
 Document* NoFrontDocument() { return nullptr; }
 void NoDocumentCall(Document*) {}
@@ -32,9 +28,6 @@ Slot Choose(Slot given, Slot fallback) {
 
 }  // namespace
 
-int16_t GetPlayState() { return gPlayState.load(); }
-void SetPlayState(int16_t state) { gPlayState.store(static_cast<int16_t>(state & 7)); }
-
 bool RebuildAccompTrackStaves(PartHandle) { return true; }
 bool BuildAccompanimentStaves(PartHandle) { return true; }
 bool BuildMetronomeStaves(PartHandle) { return true; }
@@ -50,8 +43,6 @@ void PlaybackIdleFloatingWindows() {
 Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}
-void DrawPositionReadout(Document*, const Rect&, const char*) {}
-bool PositionReadoutShown(const Document*) { return false; }
 
 bool RunKaraokeFrontEnd(Document*, PartHandle) { return false; }
 bool RunLivePanelFrontEnd(Document*) { return false; }

@@ -245,13 +245,13 @@
     ""  # 35
     ""  # 36
     ""  # 37
-    ""  # 38
-    ""  # 39
-    ""  # 40
-    ""  # 41
-    ""  # 42
-    ""  # 43
-    ""  # 44
+    "Jouer : lance la partition, ou l'arrête si elle joue"  # 38
+    "Mode de jeu : toute la partition, la sélection, ou chaque partie tour à tour"  # 39
+    "Boucle : reprend au début une fois la fin atteinte"  # 40
+    "Métronome : cliquez pour l'entendre ou le taire"  # 41
+    "Pistes d'accompagnement : cliquez pour les jouer ou les taire"  # 42
+    "Rythmes : cliquez pour jouer ou taire les rythmes"  # 43
+    "Mesure jouée et nombre de mesures"  # 44
     "Durées : choisissez la valeur des notes à poser"  # 45
     "Altérations, triolet et point des notes à poser"  # 46
     ""  # 47
@@ -287,27 +287,27 @@
     "Titre de la palette : déplacez-la"  # 77
     "Menu de la règle : cliquez pour ses choix"  # 78
     ""  # 79
-    ""  # 80
-    ""  # 81
-    ""  # 82
-    ""  # 83
-    ""  # 84
-    ""  # 85
-    ""  # 86
-    ""  # 87
-    ""  # 88
-    ""  # 89
-    ""  # 90
-    ""  # 91
-    ""  # 92
-    ""  # 93
-    ""  # 94
-    ""  # 95
-    ""  # 96
-    ""  # 97
-    ""  # 98
-    ""  # 99
-    ""  # 100
+    "Nouvelle partition"  # 80
+    "Ouvrir une partition"  # 81
+    "Fermer la partition"  # 82
+    "Enregistrer la partition"  # 83
+    "Imprimer la partition"  # 84
+    "Annuler la dernière modification"  # 85
+    "Couper la sélection"  # 86
+    "Copier la sélection"  # 87
+    "Coller"  # 88
+    "Coller en mélangeant aux notes en place"  # 89
+    "Couleur des notes choisies"  # 90
+    "Effacer la sélection"  # 91
+    "Joindre les notes répétées"  # 92
+    "Lier ou délier les notes"  # 93
+    "Transposer d'un demi-ton vers le haut"  # 94
+    "Transposer d'un demi-ton vers le bas"  # 95
+    "Vélocités des notes choisies"  # 96
+    "Durées des notes choisies"  # 97
+    "Legato des notes choisies"  # 98
+    "Nouvelle portée"  # 99
+    "Remplir de silences : cliquez pour le mettre ou l'ôter"  # 100
     "Objet graphique : cliquez dans la partition pour y poser une image"  # 101
 }
 'STR#' 1026 lang us {
@@ -348,13 +348,13 @@
     ""  # 35
     ""  # 36
     ""  # 37
-    ""  # 38
-    ""  # 39
-    ""  # 40
-    ""  # 41
-    ""  # 42
-    ""  # 43
-    ""  # 44
+    "Play: starts the score, or stops it while it plays"  # 38
+    "Play mode: the whole score, the selection, or every part in turn"  # 39
+    "Loop: starts again from the beginning at the end"  # 40
+    "Metronome: click to hear it or to silence it"  # 41
+    "Backing tracks: click to play them or to silence them"  # 42
+    "Rhythms: click to play the rhythm patterns or to silence them"  # 43
+    "Measure playing and number of measures"  # 44
     "Durations: choose the value of the notes to enter"  # 45
     "Accidentals, triplet and dot of the notes to enter"  # 46
     ""  # 47
@@ -390,27 +390,27 @@
     "Palette title: drag to move it"  # 77
     "Ruler menu: click for the ruler's choices"  # 78
     ""  # 79
-    ""  # 80
-    ""  # 81
-    ""  # 82
-    ""  # 83
-    ""  # 84
-    ""  # 85
-    ""  # 86
-    ""  # 87
-    ""  # 88
-    ""  # 89
-    ""  # 90
-    ""  # 91
-    ""  # 92
-    ""  # 93
-    ""  # 94
-    ""  # 95
-    ""  # 96
-    ""  # 97
-    ""  # 98
-    ""  # 99
-    ""  # 100
+    "New score"  # 80
+    "Open a score"  # 81
+    "Close the score"  # 82
+    "Save the score"  # 83
+    "Print the score"  # 84
+    "Undo the last change"  # 85
+    "Cut the selection"  # 86
+    "Copy the selection"  # 87
+    "Paste"  # 88
+    "Paste mixed with the notes in place"  # 89
+    "Colour of the chosen notes"  # 90
+    "Clear the selection"  # 91
+    "Join repeated notes"  # 92
+    "Tie or untie the notes"  # 93
+    "Transpose up one semitone"  # 94
+    "Transpose down one semitone"  # 95
+    "Velocities of the chosen notes"  # 96
+    "Durations of the chosen notes"  # 97
+    "Legato of the chosen notes"  # 98
+    "New staff"  # 99
+    "Fill with rests: click to turn it on or off"  # 100
     "Graphic object: click in the score to put a picture there"  # 101
 }
 

@@ -123,9 +123,9 @@
     ""  # 118
     ""  # 119
     ""  # 120
-    ""  # 121
-    ""  # 122
-    ""  # 123
+    "Numéro du signe visé :"  # 121
+    "Numéro du signe :"  # 122
+    "Volta n° %d : jouée au premier passage, sautée ensuite."  # 123
     ""  # 124
     ""  # 125
     ""  # 126
@@ -134,27 +134,27 @@
     "Encadrer les textes"  # 129
     "La fin de reprise n° %d (mesure %d) n'a pas de début. Continuer ?"  # 130
     "Le saut n° %d (mesure %d) ne trouve pas son signe. Continuer ?"  # 131
-    ""  # 132
-    ""  # 133
-    ""  # 134
-    ""  # 135
-    ""  # 136
-    ""  # 137
-    ""  # 138
-    ""  # 139
-    ""  # 140
-    ""  # 141
-    ""  # 142
-    ""  # 143
-    ""  # 144
-    ""  # 145
-    ""  # 146
+    "le début : la lecture commence à cette barre."  # 132
+    "la fin : la lecture s'arrête à cette barre."  # 133
+    "un début de reprise. "  # 134
+    "fois"  # 135
+    "une fin de reprise. "  # 136
+    "Aucun début de reprise ne lui répond : la lecture s'arrête ici."  # 137
+    "Elle renvoie au signe de la mesure %d après %d passage(s)."  # 138
+    "Aucun signe ne lui répond : la lecture s'arrête ici."  # 139
+    "un signe. "  # 140
+    "Le renvoi de la mesure %d y ramène après %d passage(s)."  # 141
+    "Aucun renvoi n'y ramène."  # 142
+    "un renvoi au signe. "  # 143
+    "Le passage est joué %d fois, de la mesure %d à la mesure %d."  # 144
+    "Un groupe mal placé empêche l'activation de cette répétition."  # 145
+    "Cette marque est "  # 146
     ""  # 147
     ""  # 148
     ""  # 149
-    ""  # 150
-    ""  # 151
-    ""  # 152
+    "une fin de volta : la suite reprend après le groupe."  # 150
+    "Volta n° %d : jouée à ce passage, à la place des précédentes."  # 151
+    "Aucune fin de reprise ne lui répond."  # 152
     ""  # 153
     ""  # 154
     ""  # 155

@@ -123,9 +123,9 @@
     ""  # 118
     ""  # 119
     ""  # 120
-    ""  # 121
-    ""  # 122
-    ""  # 123
+    "Sign to jump to:"  # 121
+    "Sign number:"  # 122
+    "Volta no. %d: played the first time, skipped afterwards."  # 123
     ""  # 124
     ""  # 125
     ""  # 126
@@ -134,27 +134,27 @@
     "Frame Texts"  # 129
     "Repeat end no. %d (measure %d) has no start. Continue?"  # 130
     "Jump no. %d (measure %d) has no matching sign. Continue?"  # 131
-    ""  # 132
-    ""  # 133
-    ""  # 134
-    ""  # 135
-    ""  # 136
-    ""  # 137
-    ""  # 138
-    ""  # 139
-    ""  # 140
-    ""  # 141
-    ""  # 142
-    ""  # 143
-    ""  # 144
-    ""  # 145
-    ""  # 146
+    "the start: playing begins at this bar."  # 132
+    "the end: playing stops at this bar."  # 133
+    "a repeat start. "  # 134
+    "times"  # 135
+    "a repeat end. "  # 136
+    "No repeat start answers it: playing stops here."  # 137
+    "It jumps to the sign of measure %d after %d pass(es)."  # 138
+    "No sign answers it: playing stops here."  # 139
+    "a sign. "  # 140
+    "The jump of measure %d comes back here after %d pass(es)."  # 141
+    "No jump comes back here."  # 142
+    "a jump to the sign. "  # 143
+    "The passage is played %d times, from measure %d to measure %d."  # 144
+    "A badly placed group keeps this repeat from working."  # 145
+    "This mark is "  # 146
     ""  # 147
     ""  # 148
     ""  # 149
-    ""  # 150
-    ""  # 151
-    ""  # 152
+    "a volta end: the music goes on after the group."  # 150
+    "Volta no. %d: played on that pass, in place of the ones before."  # 151
+    "No repeat end answers it."  # 152
     ""  # 153
     ""  # 154
     ""  # 155

@@ -44,6 +44,7 @@
 #include "mixer.h"
 #include "measuredit.h"
 #include "staffdialogs.h"
+#include "transport.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -109,6 +110,8 @@ const NeedTable kTables[] = {
     Table("chord editor", kChordDialogNeeds),
     Table("measure editing", kMeasureEditNeeds),
     Table("staff dialogs", kStaffDialogNeeds),
+    Table("transport", kTransportNeeds),
+    Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -134,6 +137,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("chord names", kBriconvStrings),
     Table("measure editing", kMeasureEditStrings),
     Table("staff dialogs", kStaffDialogStrings),
+    Table("transport", kTransportStrings),
+    Table("repeat-marks dialog", kRepeatMarksDialogStrings),
 };
 
 std::string TypeName(ResType t) {
