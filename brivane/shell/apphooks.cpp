@@ -6,12 +6,14 @@
 #include "application.h"
 #include "audiorender.h"
 #include "bridial.h"
+#include "britext.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
+#include "saffinst.h"
 #include "scorehooks.h"
 #include "scoreselection.h"
 #include "scorewindow.h"
@@ -53,6 +55,10 @@ void InstallApplicationHooks() {
         SplitPorteeByPitch,
     };
     SetScoreShellHooks(&kShellHooks);
+    // What the notation modules add to each staff the rendering pass draws.
+    PorteeObjectHooks objectHooks{};
+    objectHooks.drawTexts = DrawStaffTexts;
+    SetPorteeObjectHooks(&objectHooks);
     InstallScoreSoundHooks();
     // Playback is serviced, and ends cleanly, while a modal loop, a drag or a tracking loop runs.
     SetModalIdleHook(PlaybackIdle);

@@ -10,6 +10,8 @@
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
+#include "britext.h"
+#include "britextEditor.h"
 #include "customscroll.h"
 #include "drawhelpers.h"
 #include "editops.h"
@@ -100,6 +102,7 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("styled text editor", kBritextEditorNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -121,6 +124,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
+    Table("texts", kBritextStrings),
+    Table("styled text editor", kBritextEditorStrings),
 };
 
 std::string TypeName(ResType t) {
