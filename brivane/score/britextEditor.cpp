@@ -592,7 +592,8 @@ Ptr EditStyledText(const char* text, TextStyle* style, int16_t maxLength) {
     const auto length = static_cast<int32_t>(std::min<size_t>(std::strlen(text), kTEMaxLength));
     TESetText(text, length, record);
     if (length > 0) TESetSelect(0, length, record);
-    const TETextStyle s = {style->font, style->face, style->size, RGBColor{style->red, style->green, style->blue}};
+    // A stored size the glyph scaler cannot take is edited as the size it is drawn at.
+    const TETextStyle s = {style->font, style->face, DrawnTextSize(style->size), RGBColor{style->red, style->green, style->blue}};
     ApplyStyleChoice(record, doAll, s, false);
     Ptr result = nullptr;
     if (DoStyledTextDialog(record, nullptr)) {
