@@ -618,6 +618,12 @@ struct ChooserState {
 };
 ChooserState* gChooser = nullptr;
 
+// Playback and the program's idle go on while the chooser is up.
+Boolean ChooserFilter(DialogPtr dialog, EventRecord* event, int16_t* item) {
+    CallModalIdleHook();
+    return OrvoStdModalFilter(dialog, event, item);
+}
+
 void DrawChooserItem(DialogPtr, int16_t item, const Rect* rect, OrvoDialogItem*) {
     if (!gChooser || !rect) return;
     const TETextStyle& s = gChooser->style;
@@ -664,7 +670,7 @@ bool DoFontChooser(const char* prompt, const char* sampleText, TextStyle* style)
     bool ok = false;
     for (bool done = false; !done;) {
         int16_t item = 0;
-        ModalDialog(nullptr, &item);
+        ModalDialog(ChooserFilter, &item);
         int16_t mode = 0;
         switch (item) {
             case 1: ok = done = true; break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "tests/support/Golden.h"
 #include "toolbox/dialogs/Dialogs.h"
 #include "toolbox/events/Events.h"
+#include "toolbox/memory/Memory.h"
 #include "toolbox/menus/Menus.h"
+#include "toolbox/textedit/TextEdit.h"
 #include "toolbox/windows/Windows.h"
 
 namespace apptest {
@@ -118,6 +121,79 @@ TEST_F(TextsAppTest, LyricsAndATextAreTypedIntoTheEditorAndDrawnOnTheStaves) {
     InvalContent(doc);
     app->RunUntilIdle();
     app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "texts-lyrics-and-text");
+
+    // Copied and pasted as objects through the Edit menu: the copy lands where the first stands.
+    (**part).selectionMode = 0;
+    app->ChooseMenu(kMenuEdit, 4);
+    app->ChooseMenu(kMenuEdit, 5);
+    app->RunUntilIdle();
+    ASSERT_EQ((**first).textCount, before + 2);
+    TextObject copy;
+    EXPECT_STREQ(GetTextObject(first, static_cast<int16_t>(before + 1), &copy), "Dolce");
+    EXPECT_NEAR(copy.start, header.start, 4);
+    EXPECT_EQ(copy.top, header.top);
+
+    // Dragged with the text tool down to the bass staff, it leaves the first staff.
+    SetInsertionFlags(kInsertText);
+    Rect r;
+    GetTextRect(doc, first, before, &r);
+    const PorteeHandle bass = (**part).staves[1];
+    const int16_t bassTexts = (**bass).textCount;
+    const Point from = {static_cast<int16_t>(content.top + (r.top + r.bottom) / 2), static_cast<int16_t>(content.left + r.left + 4)};
+    const int16_t dy = static_cast<int16_t>((**bass).area.top - (**first).area.top);
+    app->Drag({from, Point{static_cast<int16_t>(from.v + dy / 2), from.h}, Point{static_cast<int16_t>(from.v + dy), from.h}});
+    app->RunUntilIdle();
+    EXPECT_EQ((**first).textCount, before + 1);
+    ASSERT_EQ((**bass).textCount, bassTexts + 1);
+    TextObject moved;
+    EXPECT_STREQ(GetTextObject(bass, bassTexts, &moved), "Dolce");
+    EXPECT_EQ(moved.top, header.top);
+    EXPECT_NEAR(moved.start, header.start, 4);
+}
+
+TEST_F(TextsAppTest, AStyleChoiceReachesTheWholeTextOfAnObjectAndOnlyTheSelectionOfLyrics) {
+    for (bool lyrics : {false, true}) {
+        Rect r = {0, 0, 100, 300};
+        TEHandle record = TEStylNew(&r, &r);
+        ASSERT_NE(record, nullptr);
+        TESetText("piano forte", 11, record);
+        TESetSelect(6, 11, record);
+        TETextStyle bold{3, 1, 12, RGBColor{}};
+        ApplyStyleChoice(record, doFace, bold, lyrics);
+        EXPECT_EQ(StyleOfRecord(record, 7).face, 1) << lyrics;
+        EXPECT_EQ(StyleOfRecord(record, 0).face, lyrics ? 0 : 1) << lyrics;
+        EXPECT_EQ((**record).selStart, 6);
+        EXPECT_EQ((**record).selEnd, 11);
+        TEDispose(record);
+    }
+}
+
+TEST_F(TextsAppTest, TheEditorKeepsWithinTheLengthAndCancelKeepsTheStyle) {
+    const std::string longText(250, 'a');
+    TextStyle style = DefaultTextStyle();
+    Script("b\x03");
+    Ptr edited = EditStyledText(longText.c_str(), &style, 200);
+    ASSERT_NE(edited, nullptr);
+    // The typed character replaced the text, selected as the editor opened.
+    EXPECT_STREQ(edited, "b");
+    DisposePtr(edited);
+    Script("\x1b");
+    EXPECT_EQ(EditStyledText("forte", &style, 200), nullptr);
+    Script("\x03");
+    edited = EditStyledText(longText.c_str(), &style, 200);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(std::strlen(edited), 199u);
+    DisposePtr(edited);
+
+    TextStyle chosen{22, 2, 0, 14, 0, 0, 0};
+    Script("\x1b");
+    EXPECT_FALSE(DoFontChooser("Titre", "", &chosen));
+    EXPECT_EQ(chosen.font, 22);
+    EXPECT_EQ(chosen.size, 14);
+    EXPECT_EQ(chosen.face, 2);
+    Script("\x03");
+    EXPECT_TRUE(DoFontChooser("Titre", "Exemple", &chosen));
+    EXPECT_EQ(chosen.size, 14);
 }
 
 TEST_F(TextsAppTest, TheFontMenuListsTheInstalledFamilies) {
