@@ -19,6 +19,7 @@
 #include "toolbox/menus/Menus.h"
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/quickdraw/Offscreen.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 #include "toolbox/resources/Resources.h"
 #include "toolbox/system/SysError.h"
@@ -584,10 +585,32 @@ bool DoStyledTextDialog(TEHandle record, PartHandle part) {
     return ok;
 }
 
-Ptr EditStyledText(const char* text, TextStyle* style, int16_t maxLength) {
-    if (!text || !style || maxLength < 1) return nullptr;
+TEHandle NewCallerRecord() {
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    GrafPtr port = OrvoNewOffscreenPort(1, 1, 0);
+    if (!port) return nullptr;
+    SetPort(port);
+    SetTextStyle(3, 12, 0);
     Rect dest = {0, 0, 32767, 500};
     TEHandle record = TEStylNew(&dest, &dest);
+    if (saved) SetPort(saved);
+    if (!record) OrvoDisposeOffscreenPort(port);
+    return record;
+}
+
+void DisposeCallerRecord(TEHandle record) {
+    if (!record) return;
+    GrafPtr port = (**record).inPort;
+    TEDispose(record);
+    GrafPtr current = nullptr;
+    GetPort(&current);
+    if (port && port != current) OrvoDisposeOffscreenPort(port);
+}
+
+Ptr EditStyledText(const char* text, TextStyle* style, int16_t maxLength) {
+    if (!text || !style || maxLength < 1) return nullptr;
+    TEHandle record = NewCallerRecord();
     if (!record) return nullptr;
     const auto length = static_cast<int32_t>(std::min<size_t>(std::strlen(text), kTEMaxLength));
     TESetText(text, length, record);
@@ -606,7 +629,7 @@ Ptr EditStyledText(const char* text, TextStyle* style, int16_t maxLength) {
             result[kept] = 0;
         }
     }
-    TEDispose(record);
+    DisposeCallerRecord(record);
     return result;
 }
 

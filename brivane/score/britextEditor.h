@@ -46,6 +46,12 @@ bool DoStyledTextDialog(TEHandle record, PartHandle part);
 // A font, size and face for a text with a live sample; true on OK (style changed), false keeps it.
 bool DoFontChooser(const char* prompt, const char* sampleText, TextStyle* style);
 
+// A styled record of the callers of the dialog, on a port of its own so that what it draws while
+// being filled or given back its text never reaches a window; destination 500 by 32767, font 3,
+// size 12, plain. Disposed with the port by DisposeCallerRecord.
+TEHandle NewCallerRecord();
+void DisposeCallerRecord(TEHandle record);
+
 // --- The dialog's pieces, apart for tests ---
 
 // The style record of the text at offset of a styled record.

@@ -182,8 +182,7 @@ void EditLyrics(PorteeHandle staff) {
     if (!part || !LinkRepeatMarks(part, false)) return;
     std::vector<LyricRun> runs;
     const std::string text = BuildLyricsEditText(staff, &runs);
-    Rect dest = {0, 0, 32767, 2500};
-    TEHandle record = TEStylNew(&dest, &dest);
+    TEHandle record = NewCallerRecord();
     if (!record) return;
     TETextStyle base = ToTEStyle(DefaultTextStyle());
     TESetText(text.data(), static_cast<int32_t>(std::min<size_t>(text.size(), kTEMaxLength)), record);
@@ -220,5 +219,5 @@ void EditLyrics(PorteeHandle staff) {
         }
         break;
     }
-    TEDispose(record);
+    DisposeCallerRecord(record);
 }

@@ -17,6 +17,7 @@
 #include "host/headless/headless.h"
 #include "menucommands.h"
 #include "palettes.h"
+#include "scoda.h"
 #include "score.h"
 #include "scorewindow.h"
 #include "tests/app/AppFixture.h"
@@ -66,6 +67,19 @@ std::vector<std::string> Texts(PorteeHandle staff) {
     return out;
 }
 
+void SetMarks(PartHandle part, const std::vector<RepeatMark>& marks) {
+    Part& p = **part;
+    if (p.repeatMarks) DisposeHandle(p.repeatMarks);
+    p.repeatMarks = nullptr;
+    p.repeatCount = 0;
+    if (!marks.empty()) {
+        p.repeatMarks = NewHandle(static_cast<Size>(marks.size() * sizeof(RepeatMark)));
+        std::memcpy(*p.repeatMarks, marks.data(), marks.size() * sizeof(RepeatMark));
+        p.repeatCount = static_cast<int16_t>(marks.size());
+    }
+    LinkRepeatMarks(part, false);
+}
+
 class TextsAppTest : public AppTest {
 protected:
     void TearDown() override {
@@ -91,6 +105,22 @@ TEST_F(TextsAppTest, LyricsAndATextAreTypedIntoTheEditorAndDrawnOnTheStaves) {
     ASSERT_NE(lyrics, nullptr);
     EXPECT_EQ(Texts(lyrics), (std::vector<std::string>{"Do@0", "re@128", "mi@256", "fa@384", "sol@768"}));
     EXPECT_EQ(BuildLyricsEditText(lyrics, nullptr), "Do*re*mi/fa/sol");
+
+    // With the first two measures repeated the score plays five; eight groups are refused, the
+    // editor opens again on them, and its Cancel leaves the lyrics as they were.
+    {
+        testsupport::ScopedAlertRecorder alerts;
+        const int16_t used = (**part).usedMeasures;
+        (**part).usedMeasures = 3;
+        SetMarks(part, {RepeatMark{kMarkRepeatStart, 0, 1, 0, 0, 0, 0, 0, 0}, RepeatMark{kMarkRepeatEnd, 1, 1, 1, 0, 0, 0, 0, 0}});
+        Script("1/2/3/4/5/6\x03\x1b");
+        app->ChooseMenu(kMenuScore, 4);
+        EXPECT_EQ(alerts.alerts().size(), 1u);
+        EXPECT_EQ(gAt, 13u) << "the editor reopened for the Escape";
+        SetMarks(part, {});
+        (**part).usedMeasures = used;
+        EXPECT_EQ(BuildLyricsEditText(lyrics, nullptr), "Do*re*mi/fa/sol");
+    }
 
     // The text tool on the first staff: a click opens the editor on a new object there.
     app->RunUntilIdle();
