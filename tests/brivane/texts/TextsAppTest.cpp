@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RepeatMarks.h"
 #include "bricvt.h"
 #include "bridial.h"
 #include "britext.h"
@@ -67,19 +68,6 @@ std::vector<std::string> Texts(PorteeHandle staff) {
     return out;
 }
 
-void SetMarks(PartHandle part, const std::vector<RepeatMark>& marks) {
-    Part& p = **part;
-    if (p.repeatMarks) DisposeHandle(p.repeatMarks);
-    p.repeatMarks = nullptr;
-    p.repeatCount = 0;
-    if (!marks.empty()) {
-        p.repeatMarks = NewHandle(static_cast<Size>(marks.size() * sizeof(RepeatMark)));
-        std::memcpy(*p.repeatMarks, marks.data(), marks.size() * sizeof(RepeatMark));
-        p.repeatCount = static_cast<int16_t>(marks.size());
-    }
-    LinkRepeatMarks(part, false);
-}
-
 class TextsAppTest : public AppTest {
 protected:
     void TearDown() override {
@@ -111,13 +99,12 @@ TEST_F(TextsAppTest, LyricsAndATextAreTypedIntoTheEditorAndDrawnOnTheStaves) {
     {
         testsupport::ScopedAlertRecorder alerts;
         const int16_t used = (**part).usedMeasures;
-        (**part).usedMeasures = 3;
-        SetMarks(part, {RepeatMark{kMarkRepeatStart, 0, 1, 0, 0, 0, 0, 0, 0}, RepeatMark{kMarkRepeatEnd, 1, 1, 1, 0, 0, 0, 0, 0}});
+        textstest::RepeatFirstTwoMeasures(part);
         Script("1/2/3/4/5/6\x03\x1b");
         app->ChooseMenu(kMenuScore, 4);
         EXPECT_EQ(alerts.alerts().size(), 1u);
         EXPECT_EQ(gAt, 13u) << "the editor reopened for the Escape";
-        SetMarks(part, {});
+        textstest::SetRepeatMarks(part, {});
         (**part).usedMeasures = used;
         EXPECT_EQ(BuildLyricsEditText(lyrics, nullptr), "Do*re*mi/fa/sol");
     }

@@ -10,6 +10,7 @@
 #include "britextEditor.h"
 #include "scoda.h"
 #include "score.h"
+#include "RepeatMarks.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/ScoreFixture.h"
 #include "toolbox/scrap/Scrap.h"
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         ZeroScrap();
-        SetRepeatMarks({});
+        textstest::SetRepeatMarks(part, {});
         ScoreTest::TearDown();
     }
     void Add(PorteeHandle s, int32_t start, int32_t end, int32_t top, const char* text) {
@@ -64,26 +65,6 @@ protected:
         std::vector<Span> out;
         for (const LyricPiece& p : pieces) out.push_back({p.start, p.end, p.top, p.text});
         return out;
-    }
-    // Marks as the editor leaves them; the play order unrolled from them.
-    void SetRepeatMarks(const std::vector<RepeatMark>& marks) {
-        Part& p = **part;
-        if (p.repeatMarks) DisposeHandle(p.repeatMarks);
-        p.repeatMarks = nullptr;
-        p.repeatCount = 0;
-        if (!marks.empty()) {
-            p.repeatMarks = NewHandle(static_cast<Size>(marks.size() * sizeof(RepeatMark)));
-            std::memcpy(*p.repeatMarks, marks.data(), marks.size() * sizeof(RepeatMark));
-            p.repeatCount = static_cast<int16_t>(marks.size());
-        }
-        LinkRepeatMarks(part, false);
-    }
-    // Measures 0-1 twice (a repeat end after measure 1), then measure 2: five play positions
-    // once the used measures end at 3.
-    void RepeatFirstTwo() {
-        (**part).usedMeasures = 3;
-        SetRepeatMarks({RepeatMark{kMarkRepeatStart, 0, 1, 0, 0, 0, 0, 0, 0},
-                        RepeatMark{kMarkRepeatEnd, 1, 1, 1, 0, 0, 0, 0, 0}});
     }
     std::vector<LyricPiece> LayOut(const std::string& text, bool expectOk = true, int32_t* group = nullptr) {
         std::vector<LyricPiece> pieces;
@@ -143,7 +124,7 @@ TEST_F(TextsTest, SyllablesTakeEqualSlotsOfTheirMeasure) {
 }
 
 TEST_F(TextsTest, ARepeatedMeasureStacksItsSecondPassOneLineDown) {
-    RepeatFirstTwo();
+    textstest::RepeatFirstTwoMeasures(part);
     // 10 points: lines 14 pixels apart.
     EXPECT_EQ(Spans(LayOut("un/deux/trois/quatre/cinq")),
               (std::vector<Span>{{0, 383, 2, "un"}, {384, 767, 2, "deux"}, {0, 383, 16, "trois"}, {384, 767, 16, "quatre"},
@@ -156,7 +137,7 @@ TEST_F(TextsTest, ARepeatedMeasureStacksItsSecondPassOneLineDown) {
 }
 
 TEST_F(TextsTest, TheLyricsTextReadsBackWhatWasLaidOutAndReflowsAfterAnEdit) {
-    RepeatFirstTwo();
+    textstest::RepeatFirstTwoMeasures(part);
     // The second pass of each repeated measure goes to the line under the first.
     const std::string text = "la*li/lo*le/trois/quatre/cinq";
     for (const LyricPiece& p : LayOut(text)) Add(lyrics, p.start, p.end, p.top, p.text.c_str());
@@ -170,7 +151,7 @@ TEST_F(TextsTest, TheLyricsTextReadsBackWhatWasLaidOutAndReflowsAfterAnEdit) {
 }
 
 TEST_F(TextsTest, ReadoutsTellTheLyricsMeasureAndTheMeasurePlayed) {
-    RepeatFirstTwo();
+    textstest::RepeatFirstTwoMeasures(part);
     const std::string text = "a/b/c/d/e";
     struct Case {
         int32_t offset;
