@@ -166,6 +166,19 @@ TEST_F(TextsAppTest, LyricsAndATextAreTypedIntoTheEditorAndDrawnOnTheStaves) {
     EXPECT_STREQ(GetTextObject(bass, bassTexts, &moved), "Dolce");
     EXPECT_EQ(moved.top, header.top);
     EXPECT_NEAR(moved.start, header.start, 4);
+
+    // The eraser takes it away, and undo brings it back. The button stays down while the hit
+    // object flashes, as the virtual clock does not run by itself.
+    SetInsertionFlags(0);
+    SetToolMode(kToolModeEraser);
+    GetTextRect(doc, bass, bassTexts, &r);
+    const Point on = {static_cast<int16_t>(content.top + r.top + 4), static_cast<int16_t>(content.left + r.left + 4)};
+    app->Drag({on, on});
+    app->RunUntilIdle();
+    EXPECT_EQ((**bass).textCount, bassTexts);
+    app->Key('z', cmdKey);
+    app->RunUntilIdle();
+    EXPECT_EQ((**(**doc->currentPart).staves[1]).textCount, bassTexts + 1);
 }
 
 TEST_F(TextsAppTest, AStyleChoiceReachesTheWholeTextOfAnObjectAndOnlyTheSelectionOfLyrics) {
