@@ -7,6 +7,7 @@
 #include "audiorender.h"
 #include "bridial.h"
 #include "chordline.h"
+#include "britext.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -14,6 +15,7 @@
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
+#include "saffinst.h"
 #include "scorehooks.h"
 #include "scoreselection.h"
 #include "scorewindow.h"
@@ -55,6 +57,11 @@ void InstallApplicationHooks() {
         SplitPorteeByPitch,
     };
     SetScoreShellHooks(&kShellHooks);
+    // What the notation modules add to each staff the rendering pass draws; each fills its slots.
+    PorteeObjectHooks objectHooks{};
+    GetPorteeObjectHooks(&objectHooks);
+    objectHooks.drawTexts = DrawStaffTexts;
+    SetPorteeObjectHooks(&objectHooks);
     InstallScoreSoundHooks();
     // Playback is serviced, and ends cleanly, while a modal loop, a drag or a tracking loop runs.
     SetModalIdleHook(PlaybackIdle);

@@ -158,13 +158,6 @@ void TransposeCommand(Document* doc, int16_t semitones, int16_t code, bool coale
     SetDocumentModified(doc);
 }
 
-bool PartHasTexts(PartHandle part) {
-    if (!part) return false;
-    for (int16_t i = 0; i < (**part).staffCount; i++)
-        if (PorteeHandle staff = (**part).staves[i]; staff && (**staff).textCount > 0) return true;
-    return false;
-}
-
 bool AnyObjectSelected(PartHandle part) {
     return AnyTextSelected(part) || AnyDiagrammeSelected(part) || AnyLiaisonSelected(part);
 }
@@ -508,7 +501,7 @@ void DoMenuPartition(Document* doc, int16_t item) {
             break;
         }
         case 4: {
-            PorteeHandle lyrics = nullptr;
+            PorteeHandle lyrics = FindLyricsPortee(part);
             for (int16_t i = 0; i < (**part).staffCount && !lyrics; i++)
                 if ((**(**part).staves[i]).kind == kPorteeText) lyrics = (**part).staves[i];
             if (!lyrics) {

@@ -9,6 +9,7 @@
 
 #include "application.h"
 #include "bricvt.h"
+#include "britextTool.h"
 #include "bridial.h"
 #include "bripobj.h"
 #include "customscroll.h"
@@ -491,6 +492,7 @@ void DrawScoreView(DialogPtr dialog, int16_t, const Rect*, OrvoDialogItem*) {
     }
     RestoreClip(clip);
     DrawSelection(doc);
+    RedrawSelectedTexts(doc);
     SetPort(saved);
 }
 

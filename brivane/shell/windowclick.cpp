@@ -8,6 +8,8 @@
 #include "accomp.h"
 #include "application.h"
 #include "bricvt.h"
+#include "britext.h"
+#include "britextTool.h"
 #include "bridial.h"
 #include "bripobj.h"
 #include "bripobjEvents.h"
@@ -250,14 +252,33 @@ void DoContentClick(Document* doc, Point p, int16_t clicks) {
     DoToolClick(doc, i, p, clicks);
 }
 
+namespace {
+
+bool EraseTextAt(Document* doc, Point p) {
+    PorteeHandle staff = nullptr;
+    const int16_t n = FindTextAt(doc, p, &staff, nullptr);
+    if (n < 0) return false;
+    PreservePortee(doc, staff, kUndoEraseText);
+    InvalTextObject(doc, staff, n);
+    DeleteTextObject(staff, n);
+    SetDocumentModified(doc);
+    return true;
+}
+
+}  // namespace
+
 void DoToolClick(Document* doc, int16_t i, Point p, int16_t clicks) {
     if (!doc || !doc->currentPart) return;
     const EditTool t = GetCurrentTool(doc);
     if (t == kToolNone) return;
-    // Text objects, chord diagrams and graphic objects are tested first once their modules offer
-    // hit tests; until then nothing of theirs lies under a point.
+    // Text objects are tested first; chord diagrams and graphic objects once their modules offer
+    // hit tests.
     if (t == kToolEraser) {
-        EraseAtPoint(doc, p);
+        if (!EraseTextAt(doc, p)) EraseAtPoint(doc, p);
+        return;
+    }
+    if (t == kToolText) {
+        ClickText(doc, i, p, clicks > 0);
         return;
     }
     if (i < 0) return;

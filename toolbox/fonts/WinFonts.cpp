@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/fonts/WinFonts.h"
@@ -10,6 +11,7 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/GrafPort.h"
+#include "toolbox/resources/Resources.h"
 #include "toolbox/system/Ini.h"
 
 namespace {
@@ -297,6 +299,27 @@ void OrvoDrawWinText(const void* text, int16_t offset, int16_t count) {
     thePort->pnLoc.h = static_cast<int16_t>(pen.h + textWidth);
 }
 
+namespace {
+
+bool HostFontNumber(const char* name, int16_t* number) {
+    OrvoGetWinFNum(name, number);
+    return *number != 0;
+}
+
+bool HostFontName(int16_t number, char* name) {
+    if (!OrvoIsWinFont(number)) return false;
+    std::string face;
+    OrvoGetWinFontName(number, &face);
+    if (face.empty()) return false;
+    // GetFontName's buffer holds 256 bytes.
+    const size_t length = std::min<size_t>(face.size(), 255);
+    std::memcpy(name, face.data(), length);
+    name[length] = 0;
+    return true;
+}
+
+}  // namespace
+
 void OrvoInstallWinFonts() {
     OrvoWinFontHooks hooks = {};
     hooks.isWinFont = OrvoIsWinFont;
@@ -305,4 +328,9 @@ void OrvoInstallWinFonts() {
     hooks.fontInfo = HookFontInfo;
     hooks.drawText = HookDrawText;
     OrvoSetWinFontHooks(hooks);
+    // GetFNum and GetFontName know the system faces too.
+    OrvoResourceHooks resources = OrvoGetResourceHooks();
+    resources.hostFontNumber = HostFontNumber;
+    resources.hostFontName = HostFontName;
+    OrvoSetResourceHooks(resources);
 }

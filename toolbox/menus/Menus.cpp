@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <string>
 
 #include "toolbox/events/Events.h"
+#include "toolbox/fonts/WinFonts.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/menus/MenuBar.h"
 #include "toolbox/menus/MenusInternal.h"
@@ -23,6 +25,9 @@ bool OrvoMenuBarInverted = false;
 uint32_t OrvoMenuBarCache = kOrvoMenuBarRedraw;
 
 namespace {
+
+// The mark of a system TrueType face in a font menu.
+constexpr uint8_t kScreenFontPrefix = 14;
 
 Handle gMenuList = nullptr;
 // Allocations refused so far, so that a reader can tell a menu cut short by memory.
@@ -204,6 +209,26 @@ void InsertNamedItem(MenuHandle menu, const char* name, int16_t afterItem) {
     InsertOneItem(menu, name, std::strlen(name), ClampAfter(menu, afterItem), false);
 }
 
+// The system faces after item afterItem, in the table's order.
+void InsertWinFonts(MenuHandle menu, int16_t afterItem) {
+    if (!menu || !*menu) return;
+    int16_t at = ClampAfter(menu, afterItem);
+    std::string name;
+    for (int32_t i = 0; OrvoGetWinFontEntry(i, &name, nullptr, nullptr); i++) {
+        if (name.empty()) continue;
+        const int16_t before = ItemCount(menu);
+        InsertOneItem(menu, name.c_str(), name.size(), at, false);
+        if (ItemCount(menu) == before) return;
+        MenuItem* item = OrvoFindMenuItem(menu, static_cast<int16_t>(at + 1));
+        if (item) {
+            item->prefixChar = kScreenFontPrefix;
+            OrvoCalcMenuItemSize(item);
+        }
+        at++;
+    }
+    CalcMenuSize(menu);
+}
+
 Boolean MnemonicTitleCentre(uint8_t letter, Point* centre) {
     Rect r;
     if (!OrvoFindMenuMnemonic(letter, &r) || EmptyRect(&r)) return false;
@@ -289,6 +314,7 @@ void InitMenus() {
     OrvoMenuBarCache = kOrvoMenuBarRedraw;
     OrvoResourceHooks resources = OrvoGetResourceHooks();
     resources.insertMenuItem = InsertNamedItem;
+    resources.addHostFonts = InsertWinFonts;
     OrvoSetResourceHooks(resources);
     OrvoEventHooks events = OrvoGetEventHooks();
     events.menuMnemonic = MnemonicTitleCentre;
@@ -311,6 +337,7 @@ void OrvoResetMenus() {
     gDrawing = {OrvoDrawMenuBarCore, OrvoDrawMenuTitleState};
     OrvoResourceHooks resources = OrvoGetResourceHooks();
     if (resources.insertMenuItem == InsertNamedItem) resources.insertMenuItem = nullptr;
+    if (resources.addHostFonts == InsertWinFonts) resources.addHostFonts = nullptr;
     OrvoSetResourceHooks(resources);
     OrvoEventHooks events = OrvoGetEventHooks();
     if (events.menuMnemonic == MnemonicTitleCentre) events.menuMnemonic = nullptr;
@@ -405,6 +432,10 @@ void DelMenuItem(MenuHandle menu, int16_t item) {
         (**menu).enableFlags = below | above | 0x80000000u;
     }
     CalcMenuSize(menu);
+}
+
+void OrvoAddWinFontsToMenu(MenuHandle menu) {
+    if (menu && *menu) InsertWinFonts(menu, ItemCount(menu));
 }
 
 void AddResMenu(MenuHandle menu, ResType type) {

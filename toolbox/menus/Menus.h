@@ -139,6 +139,10 @@ int32_t MenuKey(uint8_t character);
 
 // --- The toolbox's own additions ---
 
+// Every system face of the Windows-font table after the last item, each prefixed with character 14
+// (a screen TrueType face) and measured. AddResMenu of 'FONT' adds them too.
+void OrvoAddWinFontsToMenu(MenuHandle menu);
+
 void OrvoHiliteMenuTitle(int16_t menuID);
 // The menu's item with that command key, searching the hierarchical menus its items open when
 // searchSubmenus is set (each menu once on a path, however the resources nest them).

@@ -15,7 +15,7 @@
     ""  # 10
     ""  # 11
     ""  # 12
-    ""  # 13
+    "Portez ce vieux whisky au juge blond qui fume"  # 13
     ""  # 14
     "  "  # 15
     ""  # 16
@@ -24,9 +24,9 @@
     "Propriétés de la portée…"  # 19
     "Tempo"  # 20
     ""  # 21
-    ""  # 22
-    ""  # 23
-    ""  # 24
+    "Autre taille…"  # 22
+    "Style"  # 23
+    "Taille du texte (1 à 127) :"  # 24
     ""  # 25
     ""  # 26
     "Certaines frappes de la portée « %s » ne tombent pas sur la nouvelle grille et seront déplacées. Continuer ?"  # 27
@@ -60,7 +60,7 @@
     ""  # 55
     ""  # 56
     ""  # 57
-    ""  # 58
+    "Les paroles ont plus de mesures que la partition n'en joue : enlevez des « / »."  # 58
     "Portée %d"  # 59
     "Sans titre"  # 60
     ""  # 61
@@ -334,7 +334,7 @@
     "Annuler Coller en fusionnant"  # 35
     "Annuler Legato"  # 36
     "Annuler le tempo"  # 37
-    "Annuler"  # 38
+    "Annuler le texte"  # 38
     "Annuler l'effacement de texte"  # 39
     "Annuler"  # 40
     "Annuler"  # 41
@@ -369,15 +369,15 @@
     "Refaire"  # 70
     "Annuler les largeurs de mesures"  # 71
     "Annuler Couleur"  # 72
-    "Annuler"  # 73
-    "Annuler"  # 74
+    "Annuler le redimensionnement"  # 73
+    "Annuler le déplacement"  # 74
     "Annuler"  # 75
     "Annuler l'effacement d'objet"  # 76
     "Annuler"  # 77
     "Annuler"  # 78
     "Annuler l'espacement des portées"  # 79
     "Annuler la suppression de portée"  # 80
-    "Annuler"  # 81
+    "Annuler les paroles"  # 81
 }
 
 # Drum names of the standard kit, notes 27 to 87.

@@ -15,7 +15,7 @@
     ""  # 10
     ""  # 11
     ""  # 12
-    ""  # 13
+    "The quick brown fox jumps over the lazy dog"  # 13
     ""  # 14
     "  "  # 15
     ""  # 16
@@ -24,9 +24,9 @@
     "Staff Properties…"  # 19
     "Tempo"  # 20
     ""  # 21
-    ""  # 22
-    ""  # 23
-    ""  # 24
+    "Other size…"  # 22
+    "Style"  # 23
+    "Text size (1 to 127):"  # 24
     ""  # 25
     ""  # 26
     "Some hits of the staff \"%s\" do not fall on the new grid and will be moved. Continue?"  # 27
@@ -60,7 +60,7 @@
     ""  # 55
     ""  # 56
     ""  # 57
-    ""  # 58
+    "The lyrics have more measures than the score plays: remove some \"/\"."  # 58
     "Staff %d"  # 59
     "Untitled"  # 60
     ""  # 61
@@ -334,7 +334,7 @@
     "Undo Paste Merged"  # 35
     "Undo Legato"  # 36
     "Undo Tempo"  # 37
-    "Undo"  # 38
+    "Undo Text"  # 38
     "Undo Erase Text"  # 39
     "Undo"  # 40
     "Undo"  # 41
@@ -369,15 +369,15 @@
     "Redo"  # 70
     "Undo Measure Widths"  # 71
     "Undo Colour"  # 72
-    "Undo"  # 73
-    "Undo"  # 74
+    "Undo Resize"  # 73
+    "Undo Move"  # 74
     "Undo"  # 75
     "Undo Erase Object"  # 76
     "Undo"  # 77
     "Undo"  # 78
     "Undo Staff Spacing"  # 79
     "Undo Delete Staff"  # 80
-    "Undo"  # 81
+    "Undo Lyrics"  # 81
 }
 
 # Drum names of the standard kit, notes 27 to 87.

@@ -10,6 +10,8 @@
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
+#include "britext.h"
+#include "britextEditor.h"
 #include "customscroll.h"
 #include "drawhelpers.h"
 #include "editops.h"
@@ -112,6 +114,7 @@ const NeedTable kTables[] = {
     Table("staff dialogs", kStaffDialogNeeds),
     Table("transport", kTransportNeeds),
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
+    Table("styled text editor", kBritextEditorNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -139,6 +142,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("staff dialogs", kStaffDialogStrings),
     Table("transport", kTransportStrings),
     Table("repeat-marks dialog", kRepeatMarksDialogStrings),
+    Table("texts", kBritextStrings),
+    Table("styled text editor", kBritextEditorStrings),
 };
 
 std::string TypeName(ResType t) {
