@@ -33,29 +33,19 @@ std::string gChosen;  // the host path of the file chosen
 int gProgressSteps = 0;
 bool gStopWhileRendering = false;
 
-Point ItemCentre(int16_t item) {
-    DialogPtr dialog = FrontWindow();
-    Rect r;
-    GetItemRect(dialog, item, &r);
-    const Rect k = OrvoWindowContentRect(dialog);
-    return Point{static_cast<int16_t>(k.top + (r.top + r.bottom) / 2), static_cast<int16_t>(k.left + (r.left + r.right) / 2)};
-}
-
 // A stuck dialog is cancelled rather than left to hang the test.
 void Type27() { host::headless::PushCharacter(27); }
 
 // The program's own idle, then one step of the script each time no input is pending.
 void Idle() {
     PlaybackIdle();
-    EventRecord e;
-    constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-    if (host::headless::PendingInput() > 0 || EventAvail(kInput, &e)) return;
+    if (!NoInputWaiting()) return;
     if (gAt >= gScript.size()) {
         // Rendering: the dialog's steps come between buffers.
         if (GetPlayState() != kPlayStateStopped) {
             // Stop!, once the first buffer is written.
             if (++gProgressSteps == 1 && gStopWhileRendering) {
-                const Point p = ItemCentre(2);
+                const Point p = FrontDialogItemCentre(2);
                 testsupport::ScriptDrag({p, p});
             }
         }
@@ -65,7 +55,7 @@ void Idle() {
     const Step s = gScript[gAt++];
     switch (s.kind) {
         case Step::kClick: {
-            const Point p = ItemCentre(s.item);
+            const Point p = FrontDialogItemCentre(s.item);
             testsupport::ScriptDrag({p, p});
             break;
         }

@@ -369,11 +369,11 @@
     "Refaire"  # 70
     "Annuler les largeurs de mesures"  # 71
     "Annuler Couleur"  # 72
-    "Annuler"  # 73
-    "Annuler"  # 74
-    "Annuler"  # 75
+    "Annuler le redimensionnement d'image"  # 73
+    "Annuler le déplacement d'image"  # 74
+    "Annuler la nouvelle image"  # 75
     "Annuler l'effacement d'objet"  # 76
-    "Annuler"  # 77
+    "Annuler la modification d'image"  # 77
     "Annuler"  # 78
     "Annuler l'espacement des portées"  # 79
     "Annuler la suppression de portée"  # 80

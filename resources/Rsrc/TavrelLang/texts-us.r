@@ -369,11 +369,11 @@
     "Redo"  # 70
     "Undo Measure Widths"  # 71
     "Undo Colour"  # 72
-    "Undo"  # 73
-    "Undo"  # 74
-    "Undo"  # 75
+    "Undo Resize Picture"  # 73
+    "Undo Move Picture"  # 74
+    "Undo New Picture"  # 75
     "Undo Erase Object"  # 76
-    "Undo"  # 77
+    "Undo Edit Picture"  # 77
     "Undo"  # 78
     "Undo Staff Spacing"  # 79
     "Undo Delete Staff"  # 80

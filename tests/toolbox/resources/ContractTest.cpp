@@ -39,6 +39,8 @@
 #include "cursors.h"
 #include "windowclick.h"
 #include "docfiles.h"
+#include "liaisonclick.h"
+#include "picturedialog.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -100,6 +102,7 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("picture dialog", kPictureDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -121,6 +124,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
     Table("document files", kDocFilesStrings),
+    Table("graphic objects", kLiaisonUndoStrings),
 };
 
 std::string TypeName(ResType t) {
