@@ -400,12 +400,6 @@ int16_t FindLiaisonAt(const Document* doc, Point point, PorteeHandle* staff, boo
     return found;
 }
 
-bool LiaisonAtTopLeft(const Document* doc, Point point) {
-    return AnyShownLiaison(doc, [point](PorteeHandle, int16_t, const Rect& r) {
-        return r.left == point.h && r.top == point.v;
-    });
-}
-
 void FrameSelectedLiaisons(Document* doc, void (*frame)(Document* doc, const Rect* rect)) {
     if (!frame) return;
     AnyShownLiaison(doc, [doc, frame](PorteeHandle staff, int16_t n, const Rect& r) {

@@ -108,8 +108,6 @@ void FrameSelectedLiaisons(Document* doc, void (*frame)(Document* doc, const Rec
 // object whose window rectangle holds point, its staff, and whether the point is within 8 pixels
 // of its bottom-right corner. -1 when none.
 int16_t FindLiaisonAt(const Document* doc, Point point, PorteeHandle* staff, bool* corner);
-// Some object of the shown staves has its window rectangle's top-left corner exactly at point.
-bool LiaisonAtTopLeft(const Document* doc, Point point);
 void SelectAllLiaisons(Document* doc, bool on);
 // A bad index is told in an alert.
 void SetEtatSelectLiaison(PorteeHandle staff, int16_t n, bool on);

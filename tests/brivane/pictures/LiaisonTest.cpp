@@ -231,6 +231,19 @@ TEST_F(LiaisonTest, PastingTheSameObjectTwiceStepsEachCopyOff) {
     SetEtatSelectLiaison(staff, n, true);
     ZeroScrap();
     CopyLiaisons(part);
+    // The scrap as stored: count, mark and mode, the 28-byte record with its window rectangle and
+    // no handle, then the data's size and bytes, all low byte first.
+    Handle scrap = NewHandle(0);
+    int32_t offset = 0;
+    ASSERT_EQ(GetScrap(scrap, FourCC("LIAI"), &offset), 9 + kLiaisonRecordSize + 4 + 13);
+    const std::string bytes = BytesIn(scrap);
+    DisposeHandle(scrap);
+    const Rect r = RectOf(staff, n);
+    const std::string expected = std::string("\1\0\0\0\xCA\xDE\xFE\xCA\0", 9) + std::string(1, char{kLiaisonBmp}) +
+                                 std::string(7, '\0') + std::string(1, char(r.left)) + std::string(3, '\0');
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+    EXPECT_EQ(bytes.substr(9 + 26, 1), std::string(1, '\1'));  // selected
+    EXPECT_EQ(bytes.substr(9 + kLiaisonRecordSize, 4), std::string("\x0D\0\0\0", 4));
     ASSERT_TRUE(PasteGrafs(part));
     ASSERT_TRUE(PasteGrafs(part));
     ASSERT_EQ((**staff).liaisonCount, 3);
