@@ -48,7 +48,7 @@ PartHandle PartOf(const Document* doc) { return doc ? doc->currentPart : nullptr
 // Where the part's x origin stands at the music's left edge of the window.
 int32_t ViewOrigin(const Document* doc) { return GetHScrollX(doc); }
 
-// Window x of the music's left edge on a staff, and the part x there.
+// Window x where the music of a staff begins.
 int32_t MusicLeft(PorteeHandle staff) { return (**staff).area.left + (**(**staff).part).leftMargin; }
 
 int32_t ReferenceLine(PorteeHandle staff) { return (**staff).area.top + (**staff).bottomLine; }
