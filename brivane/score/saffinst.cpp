@@ -61,6 +61,8 @@ void Intersect(const Rect& a, const Rect& b, Rect* out) {
 
 void SetPorteeObjectHooks(const PorteeObjectHooks* hooks) { gHooks = hooks ? *hooks : PorteeObjectHooks{}; }
 
+void GetPorteeObjectHooks(PorteeObjectHooks* hooks) { *hooks = gHooks; }
+
 int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_t t2, bool withTime) {
     if (!staff) return 0;
     PartHandle part = (**staff).part;

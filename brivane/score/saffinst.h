@@ -28,6 +28,8 @@ struct PorteeObjectHooks {
 };
 // Installs hooks (a null pointer clears them all).
 void SetPorteeObjectHooks(const PorteeObjectHooks* hooks);
+// The hooks in place, so a module can fill its own slot and keep the others.
+void GetPorteeObjectHooks(PorteeObjectHooks* hooks);
 
 // Draws staff inside clip (its area when null) for the times t1 to t2; returns its height. withTime
 // asks for the time signature in the header and a bar line at the first measure start drawn.

@@ -6,14 +6,13 @@
 #include "application.h"
 #include "audiorender.h"
 #include "bridial.h"
-#include "briliais.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "liaisonclick.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
-#include "saffinst.h"
 #include "scorehooks.h"
 #include "scoreselection.h"
 #include "scorewindow.h"
@@ -64,21 +63,11 @@ void InstallApplicationHooks() {
     InstallPreferencesHooks();
     SetRenderFileChooser(ChooseRenderFile);
     InstallPlaybackWindowHooks();
+    InstallLiaisonHooks();
     static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
     SetFloatingWindowHooks(&kFloatingHooks);
     static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};
     SetPlaybackFloatingHooks(&kPlaybackFloating);
     static constexpr DialogMenuHooks kDialogMenus = {DoMenuCommandInDialog, nullptr, nullptr};
     SetDialogMenuHooks(&kDialogMenus);
-    // What the notation's own modules add to a staff as the rendering pass draws it.
-    static constexpr PorteeObjectHooks kObjectHooks = {
-        .computeFingering = nullptr,
-        .drawGraphics = DrawPorteeLiaisons,
-        .drawTablatureNotes = nullptr,
-        .drawTablatureBar = nullptr,
-        .drawTexts = nullptr,
-        .drawDiagrams = nullptr,
-        .drawChordLine = nullptr,
-    };
-    SetPorteeObjectHooks(&kObjectHooks);
 }

@@ -7,6 +7,7 @@
 #include "briliais.h"
 #include "floatwin.h"
 #include "picturedialog.h"
+#include "saffinst.h"
 #include "score.h"
 #include "scorehooks.h"
 #include "scoreselection.h"
@@ -164,6 +165,13 @@ bool ClickLiaison(Document* doc, int16_t i, Point point, bool edit) {
 }
 
 void RedrawSelectedLiaisons(Document* doc) { FrameSelectedLiaisons(doc, FrameRectRed); }
+
+void InstallLiaisonHooks() {
+    PorteeObjectHooks hooks{};
+    GetPorteeObjectHooks(&hooks);
+    hooks.drawGraphics = DrawPorteeLiaisons;
+    SetPorteeObjectHooks(&hooks);
+}
 
 void ResetLiaisonTemplate() {
     gTemplate = Liaison{};

@@ -26,5 +26,7 @@ inline constexpr OrvoStringNeed kLiaisonUndoStrings[] = {
 bool ClickLiaison(Document* doc, int16_t i, Point point, bool edit);
 // Red frame on the visible part of every selected object of the shown staves.
 void RedrawSelectedLiaisons(Document* doc);
+// The rendering pass draws the graphic objects; its other hooks are kept.
+void InstallLiaisonHooks();
 // Tests: the next new object starts again from nothing.
 void ResetLiaisonTemplate();

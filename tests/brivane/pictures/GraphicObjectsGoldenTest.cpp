@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "briliais.h"
+#include "liaisonclick.h"
 #include "saffinst.h"
 #include "services.h"
 #include "tests/brivane/notation/StaffGoldenFixture.h"
@@ -19,10 +20,7 @@ protected:
     void SetUp() override {
         StaffGoldenTest::SetUp();
         OrvoInstallPictureManager();
-        // The program's own hook, alone.
-        PorteeObjectHooks hooks{};
-        hooks.drawGraphics = DrawPorteeLiaisons;
-        SetPorteeObjectHooks(&hooks);
+        InstallLiaisonHooks();
     }
     void TearDown() override {
         SetPorteeObjectHooks(nullptr);
