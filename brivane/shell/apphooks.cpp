@@ -12,6 +12,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "measuredit.h"
+#include "liaisonclick.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
 #include "ruler.h"
@@ -72,6 +73,7 @@ void InstallApplicationHooks() {
     InstallChordLineHooks();
     SetRenderFileChooser(ChooseRenderFile);
     InstallPlaybackWindowHooks();
+    InstallLiaisonHooks();
     static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
     SetFloatingWindowHooks(&kFloatingHooks);
     static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};

@@ -13,6 +13,7 @@
 #include "briioelt.h"
 #include "drawhelpers.h"
 #include "bricvt.h"
+#include "briliais.h"
 #include "floatwin.h"
 #include "measures.h"
 #include "palettes.h"
@@ -36,6 +37,13 @@
 #include "toolbox/resources/Resources.h"
 
 namespace {
+
+// 1 over a graphic object, 2 over its resize corner, else 0.
+int8_t GraphicObjectHit(const Document* doc, Point p) {
+    bool corner = false;
+    if (FindLiaisonAt(doc, p, nullptr, &corner) < 0) return 0;
+    return corner ? 2 : 1;
+}
 
 constexpr uint8_t kStemHint = 0x80;  // in the accidental byte noteToY answers
 constexpr int16_t kInfoDialog = 500;
@@ -316,6 +324,7 @@ void DoMouseMoved() {
         c.staffKind = (**staff).kind;
     }
     c.commandInNames = staff && IsCommandInNameColumn(doc, p);
+    c.objectHit = GraphicObjectHit(doc, p);
     if (p.h < doc->viewRect.left + GetHeaderStripWidth()) {
         c.area = FindPorteeBottomEdge(doc, p.v) >= 0 ? MouseArea::HeaderEdge : MouseArea::HeaderStrip;
         EraseGhostNote(doc);
@@ -355,6 +364,7 @@ void ShowPositionHelp(Document* doc) {
     c.nameColumn = p.h < doc->viewRect.left + (**doc->currentPart).leftMargin;
     c.commandInNames = staff && IsCommandInNameColumn(doc, p);
     c.tablature = OnTablature(staff, p);
+    c.graphicHit = GraphicObjectHit(doc, p);
     c.tool = GetCurrentTool(doc);
     if (staff) {
         c.staffVelocities = (**staff).velocityMode != 0;

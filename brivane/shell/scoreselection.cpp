@@ -5,8 +5,10 @@
 
 #include "bricvt.h"
 #include "bridial.h"
+#include "briliais.h"
 #include "drawhelpers.h"
 #include "floatwin.h"
+#include "liaisonclick.h"
 #include "measures.h"
 #include "playbackhooks.h"
 #include "score.h"
@@ -177,7 +179,7 @@ void ClearSelection(Document* doc) {
         (**part).measureSelection = 0;
         return;
     }
-    // The objects keep their own flags; they are shown again as they now are.
+    SelectAllLiaisons(doc, false);
     ShowSelection(doc);
 }
 
@@ -190,6 +192,7 @@ void DrawSelection(Document* doc) {
 void ShowSelection(Document* doc) {
     if (!doc || !doc->currentPart) return;
     if ((**doc->currentPart).selectionMode == 1) DrawRangeSelection(doc);
+    else RedrawSelectedLiaisons(doc);
 }
 
 bool GetSelectionRect(Document* doc, Rect* rect) {

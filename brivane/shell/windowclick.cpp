@@ -13,11 +13,13 @@
 #include "bridial.h"
 #include "bripobj.h"
 #include "bripobjEvents.h"
+#include "briliais.h"
 #include "cursors.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
 #include "measuredit.h"
+#include "liaisonclick.h"
 #include "measures.h"
 #include "palettes.h"
 #include "playbackhooks.h"
@@ -271,8 +273,24 @@ void DoToolClick(Document* doc, int16_t i, Point p, int16_t clicks) {
     if (!doc || !doc->currentPart) return;
     const EditTool t = GetCurrentTool(doc);
     if (t == kToolNone) return;
-    // Text objects are tested first; chord diagrams and graphic objects once their modules offer
-    // hit tests.
+    // Graphic objects are tested first, then text objects; chord diagrams once their module offers
+    // a hit test.
+    if (t == kToolGraphic || t == kToolSelection) {
+        PorteeHandle hit = nullptr;
+        bool corner = false;
+        const int16_t object = FindLiaisonAt(doc, p, &hit, &corner);
+        if (t == kToolGraphic || object >= 0) {
+            if (!IsShiftDown()) {
+                // The hit object stays selected through the clearing.
+                ClearSelection(doc);
+                if (object >= 0) SetEtatSelectLiaison(hit, object, true);
+            }
+            SetSelectionMode(doc, 0);
+            ClickLiaison(doc, i, p, clicks > 0);
+            DrawSelection(doc);
+            return;
+        }
+    }
     if (t == kToolEraser) {
         if (!EraseTextAt(doc, p)) EraseAtPoint(doc, p);
         return;
@@ -733,6 +751,15 @@ void ListenClick(Document* doc, Point p) {
 void EraseAtPoint(Document* doc, Point p) {
     if (!doc || !doc->currentPart) return;
     PartHandle part = doc->currentPart;
+    PorteeHandle object = nullptr;
+    const int16_t picture = FindLiaisonAt(doc, p, &object, nullptr);
+    if (picture >= 0) {
+        PreservePortee(doc, object, kUndoEraseObject);
+        InvalLiaison(doc, object, picture);
+        DeleteLiaison(object, picture);
+        SetDocumentModified(doc);
+        return;
+    }
     PorteeHandle staff = FindPorteeAtPoint(doc, p);
     if (!staff) return;
     EraseGhostNote(doc);

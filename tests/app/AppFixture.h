@@ -10,18 +10,37 @@
 
 #include "application.h"
 #include "bricvt.h"
+#include "bridial.h"
 #include "bripobj.h"
 #include "floatwin.h"
+#include "host/headless/headless.h"
 #include "score.h"
 #include "scorewindow.h"
 #include "undo.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/ProgramHarness.h"
 #include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/events/Events.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/windows/Windows.h"
 
 namespace apptest {
+
+// No mouse or key input waits in the host or in the event queue: a script may give the next.
+inline bool NoInputWaiting() {
+    EventRecord e;
+    constexpr EventMask kInput = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
+    return host::headless::PendingInput() == 0 && !EventAvail(kInput, &e);
+}
+
+// The global point at the centre of an item of the front window's dialog.
+inline Point FrontDialogItemCentre(int16_t item) {
+    DialogPtr dialog = FrontWindow();
+    Rect r;
+    GetItemRect(dialog, item, &r);
+    const Rect k = OrvoWindowContentRect(dialog);
+    return Point{static_cast<int16_t>(k.top + (r.top + r.bottom) / 2), static_cast<int16_t>(k.left + (r.left + r.right) / 2)};
+}
 
 class AppTest : public ::testing::Test {
 protected:

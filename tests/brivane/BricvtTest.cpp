@@ -30,31 +30,17 @@ int16_t TestYToNote(PorteeHandle, Point point, int16_t choice, NoteEvent* event)
     return event->pitch;
 }
 
-class BricvtTest : public testsupport::ScoreTest {
+class BricvtTest : public testsupport::ScoreDocumentTest {
 protected:
     void SetUp() override {
-        ScoreTest::SetUp();
-        doc = AllocDocument();
-        ASSERT_NE(doc, nullptr);
-        scroll = reinterpret_cast<ControlHandle>(NewHandleClear(sizeof(ControlRecord)));
-        (**scroll).contrlMax = 32767;
-        doc->hScroll = scroll;
-        doc->viewRect = Rect{0, 0, 300, 600};
+        ScoreDocumentTest::SetUp();
         doc->rulerShown = 1;  // the music starts 15 pixels down
-        doc->currentPart = part;
-        (**part).document = doc;
         Portee& s = **staff;
         s.area = Rect{100, 0, 250, 600};
         s.kindProcs.noteToY = TestNoteToY;
         s.kindProcs.yToNote = TestYToNote;
         s.headWidth = 10;
         s.lineGap = 8;
-    }
-    void TearDown() override {
-        (**part).document = nullptr;
-        DisposeHandle(reinterpret_cast<Handle>(scroll));
-        DisposePtr(reinterpret_cast<Ptr>(doc));
-        ScoreTest::TearDown();
     }
     PorteeHandle AddStaff(int16_t kind, Rect area) {
         PorteeHandle s = NewPorteeOfKind(part, kind);
@@ -63,9 +49,6 @@ protected:
     }
     // The window x of part x: the name column (26) and header strip (12).
     static int16_t H(int32_t partX) { return static_cast<int16_t>(partX + 38); }
-
-    Document* doc = nullptr;
-    ControlHandle scroll = nullptr;
 };
 
 TEST_F(BricvtTest, WindowAndPartX) {

@@ -5,30 +5,14 @@
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "tests/fuzz/DrawingInput.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
-namespace {
-
-GrafPtr Port() {
-    static GrafPtr port = [] {
-        host::headless::SetQuiet(true);
-        OrvoInitQuickDraw();
-        OrvoInstallPictureManager();
-        return OrvoNewOffscreenPort(48, 48, 0);
-    }();
-    return port;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    GrafPtr port = Port();
-    if (!port) return 0;
-    SetPort(port);
-    Handle h = NewHandle(static_cast<Size>(size));
+    if (!fuzzinput::DrawingPort(48, 48)) return 0;
+    Handle h = fuzzinput::HandleOfBytes(data, size);
     if (!h) return 0;
-    if (size) std::memcpy(*h, data, size);
     auto pic = reinterpret_cast<PicHandle>(h);
     const Rect same = {0, 0, 48, 48}, half = {4, 6, 20, 30};
     DrawPicture(pic, &same);

@@ -10,6 +10,7 @@
 #include "preferences.h"
 #include "tests/support/HandleLeakTest.h"
 #include "tests/support/StaffText.h"
+#include "toolbox/controls/Controls.h"
 
 namespace testsupport {
 
@@ -50,6 +51,32 @@ protected:
     PartHandle part = nullptr;
     PorteeHandle staff = nullptr;
     Preferences savedPreferences{};
+};
+
+// The same part shown in a score window's document: a horizontal scroll bar at 0 and the view
+// (0, 0) to (600, 300); no window behind it.
+class ScoreDocumentTest : public ScoreTest {
+protected:
+    void SetUp() override {
+        ScoreTest::SetUp();
+        doc = AllocDocument();
+        ASSERT_NE(doc, nullptr);
+        scroll = reinterpret_cast<ControlHandle>(NewHandleClear(sizeof(ControlRecord)));
+        (**scroll).contrlMax = 32767;
+        doc->hScroll = scroll;
+        doc->viewRect = Rect{0, 0, 300, 600};
+        doc->currentPart = part;
+        (**part).document = doc;
+    }
+    void TearDown() override {
+        (**part).document = nullptr;
+        DisposeHandle(reinterpret_cast<Handle>(scroll));
+        DisposePtr(reinterpret_cast<Ptr>(doc));
+        ScoreTest::TearDown();
+    }
+
+    Document* doc = nullptr;
+    ControlHandle scroll = nullptr;
 };
 
 }  // namespace testsupport

@@ -373,7 +373,7 @@
     "Annuler le déplacement"  # 74
     "Annuler"  # 75
     "Annuler l'effacement d'objet"  # 76
-    "Annuler"  # 77
+    "Annuler la modification d'image"  # 77
     "Annuler"  # 78
     "Annuler l'espacement des portées"  # 79
     "Annuler la suppression de portée"  # 80

@@ -373,7 +373,7 @@
     "Undo Move"  # 74
     "Undo"  # 75
     "Undo Erase Object"  # 76
-    "Undo"  # 77
+    "Undo Edit Picture"  # 77
     "Undo"  # 78
     "Undo Staff Spacing"  # 79
     "Undo Delete Staff"  # 80

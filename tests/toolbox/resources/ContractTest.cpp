@@ -47,6 +47,8 @@
 #include "measuredit.h"
 #include "staffdialogs.h"
 #include "transport.h"
+#include "liaisonclick.h"
+#include "picturedialog.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -115,6 +117,7 @@ const NeedTable kTables[] = {
     Table("transport", kTransportNeeds),
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
+    Table("picture dialog", kPictureDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -144,6 +147,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogStrings),
     Table("texts", kBritextStrings),
     Table("styled text editor", kBritextEditorStrings),
+    Table("graphic objects", kLiaisonUndoStrings),
 };
 
 std::string TypeName(ResType t) {
