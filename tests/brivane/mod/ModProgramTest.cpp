@@ -76,6 +76,8 @@ TEST_F(ModProgramTest, AModuleOpensThroughTheFileMenu) {
     // Three sample staves and the tempo staff.
     EXPECT_EQ((**doc->currentPart).staffCount, 4);
     EXPECT_STREQ((**(**doc->currentPart).staves[1]).name, "Voix 1");
+    app->RunUntilIdle();
+    app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "mod-opened");
     EXPECT_TRUE(CloseScoreWindow(doc));
 }
 
