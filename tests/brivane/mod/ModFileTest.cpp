@@ -17,9 +17,11 @@
 #include "sclesol.h"
 #include "scvtdgit.h"
 #include "sinstrum.h"
+#include "toolbox/memory/Memory.h"
 #include "tests/brivane/midi/MidiSupport.h"
 #include "tests/brivane/mod/ModBuilder.h"
 #include "tests/support/AlertRecorder.h"
+#include "tests/support/Allocators.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -338,6 +340,65 @@ TEST_F(ModFileTest, DamagedModulesAreRefusedAndTheScoreKept) {
         EXPECT_EQ((**before).staffCount, staves);
         EXPECT_EQ(doc->fileKind, kind);
     }
+}
+
+TEST_F(ModFileTest, RunningShortOfMemoryAnywhereLeavesTheScoreAsItWas) {
+    ModBuilder b("M.K.", 4);
+    b.sample(1) = {"A", 10};
+    b.sample(2) = {"B", 10, 0, 64, 0, 10};
+    b.note(0, 0, 0, 1, kC4, 0xF, 0x03);
+    b.note(0, 4, 1, 2, kC5);
+    const Bytes bytes = b.build();
+    bool completed = false;
+    int refused = 0;
+    for (int successes = 0; !completed && successes < 500; successes++) {
+        SCOPED_TRACE(successes);
+        Document* doc = scorefiletest::NewDocument();
+        docs_.push_back(doc);
+        PartHandle before = doc->currentPart;
+        const int16_t staves = (**before).staffCount;
+        const int32_t handles = OrvoCountHandles();
+        testsupport::ScopedAlertRecorder alerts;
+        ASSERT_TRUE(OpenDataMemory(bytes.data(), bytes.size()));
+        {
+            testsupport::ScopedFailingHeap heap;
+            testsupport::FailingHeap::FailAfter(successes);
+            completed = ReadModFile(doc);
+        }
+        CloseDataFile();
+        if (completed) break;
+        refused++;
+        EXPECT_FALSE(alerts.alerts().empty());
+        EXPECT_EQ(doc->currentPart, before);
+        EXPECT_EQ(doc->partCount, 1);
+        EXPECT_EQ((**before).staffCount, staves);
+        EXPECT_EQ(OrvoCountHandles(), handles);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(refused, 10);  // the file, the cells, the part, each staff, instrument and sample
+}
+
+TEST_F(ModFileTest, AnImportedModuleSavesAsAScoreWithItsSamples) {
+    ModBuilder b("M.K.", 4);
+    b.sample(1) = {"Lead", 30, 0, 64, 5, 10};
+    b.note(0, 0, 0, 1, kC4, 0xF, 0x03);
+    b.note(0, 4, 0, 1, kC5);
+    bool ok = false;
+    Document* doc = Import(b.build(), &ok);
+    ASSERT_TRUE(ok);
+    Document* read = scorefiletest::NewDocument();
+    docs_.push_back(read);
+    ASSERT_TRUE(scorefiletest::Load(read, scorefiletest::Save(doc, false)));
+    std::vector<PorteeHandle> staves = Trebles(read);
+    ASSERT_EQ(staves.size(), 1u);
+    EXPECT_EQ(miditest::NoteList(staves[0]), miditest::NoteList(Trebles(doc)[0]));
+    EXPECT_EQ(Tempi(read), Tempi(doc));
+    Handle sample = nullptr;
+    const SampleHeader h = SampleOf(read->currentPart, staves[0], &sample);
+    EXPECT_EQ(h.frameCount, 60);
+    EXPECT_EQ(h.loopStart, 10);
+    EXPECT_EQ(h.loopEnd, 30);
+    EXPECT_EQ(h.rootKey, kModRootKey);
 }
 
 TEST_F(ModFileTest, HeadersThatOverstepTheirDataAreFitted) {
