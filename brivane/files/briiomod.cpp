@@ -43,8 +43,10 @@ enum : int32_t {
     // The most a module can use: 256 patterns of 64 channels and 31 samples of 128 KB.
     kMaxModuleBytes = kSignatureOffset + 4 + kMaxPatterns * kModRows * kModMaxChannels * kCellBytes +
                       kModMaxSamples * 2 * 65535,
-    // Notes placed in all: each merge copies its staff, so a hostile module stays quick.
-    kMaxNotes = 65536,
+    // Notes and tempo marks placed in all: each merge copies its staff, so a hostile module stays
+    // quick. Four channels with a note in every row of 128 patterns need as many notes.
+    kMaxNotes = 32768,
+    kMaxTempoMarks = 4096,
 };
 
 constexpr const char* kModMessages[] = {
@@ -328,7 +330,8 @@ void AddModNote(Conversion& cv, PorteeHandle staff, int32_t start, int16_t pitch
     InitNoteEvent(&ev, pitch, static_cast<uint16_t>(duration));
     ev.velocity = static_cast<uint8_t>(volume >= 64 ? 127 : volume * 2);
     ev.legato = static_cast<uint16_t>(audibleRows * 100 / rows);
-    if (MergeNoteAtTime(staff, &ev, time) >= 0) cv.notes++;
+    MergeNoteAtTime(staff, &ev, time);
+    cv.notes++;
 }
 
 void WritePendingNote(Conversion& cv, const Channel& ch) {
@@ -351,7 +354,7 @@ void PlaceTempoChanges(const Conversion& cv) {
         if ((**staff).kind != kPorteeTempo) continue;
         for (const Conversion::Change& c : cv.tempi) {
             const int32_t time = RowTicks(cv, c.row);
-            if (time >= last) break;
+            if (time >= last || &c - cv.tempi.data() >= kMaxTempoMarks) break;
             const int32_t percent =
                 std::clamp<int32_t>(c.tempo * 100 / (cv.divisor * std::max<int16_t>(p.tempo, 1)), 1, 1000);
             NoteEvent ev;
