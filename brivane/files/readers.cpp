@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "briiomid.h"
+#include "briiomod.h"
 #include "briioelt.h"
 #include "scorefile.h"
 
@@ -23,6 +24,8 @@ bool DetectKaraoke(const uint8_t* head, size_t length, const char* name) {
 }
 bool DetectMidi0(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) == 0; }
 bool DetectMidi1(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) > 0; }
+// A module has no signature at its start (15-sample ones have none at all): its name tells.
+bool DetectModule(const uint8_t*, size_t, const char* name) { return IsModFile(name); }
 
 constexpr OutsideReader kReaders[] = {
     {"Score", kDocumentScore, DetectScore, ReadScoreFile},
@@ -31,6 +34,7 @@ constexpr OutsideReader kReaders[] = {
     {"MIDI format 0", kDocumentMidi0, DetectMidi0, ReadMidiFile},
     // Formats 1 and 2, and any format word the reader then refuses with its message.
     {"MIDI format 1", kDocumentMidi1, DetectMidi1, ReadMidiFile},
+    {"MOD module", kDocumentModule, DetectModule, ReadModFile},
 };
 
 }  // namespace

@@ -1,18 +1,10 @@
-// The score-file reader on any bytes, read from memory into a fresh score document the way a
-// window's document is made, then the document disposed of. The table of readers sees the same
-// bytes first.
-#include <algorithm>
-#include <cstdint>
+// The score-file reader on any bytes (DocumentReaderFuzz.h).
 #include <cstdio>
 
-#include "readers.h"
-#include "briioelt.h"
-#include "bripobj.h"
 #include "host/headless/headless.h"
 #include "prompts.h"
-#include "score.h"
 #include "scorefile.h"
-#include "toolbox/memory/Memory.h"
+#include "tests/fuzz/DocumentReaderFuzz.h"
 
 namespace {
 
@@ -31,17 +23,5 @@ bool Prepare() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool kReady = Prepare();
     if (!kReady) return 0;
-    DetectDocumentKind(data, std::min(size, kReaderHeadBytes), "fuzz.mus");
-
-    Document* doc = AllocDocument();
-    if (!doc) return 0;
-    if (NewPart(doc)) SelectPart(doc, 0);
-    if (OpenDataMemory(data, size)) {
-        ReadScoreFile(doc);
-        CloseDataFile();
-    }
-    while (doc->partCount > 0) RemovePart(doc, doc->parts[doc->partCount - 1]);
-    DisposePtr(reinterpret_cast<Ptr>(doc));
-    host::headless::ClearRecords();
-    return 0;
+    return fuzzinput::ReadIntoFreshDocument(data, size, "fuzz.mus", ReadScoreFile);
 }

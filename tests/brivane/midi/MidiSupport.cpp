@@ -164,7 +164,7 @@ Document* BuildExportDocument() {
     return doc;
 }
 
-std::string NoteList(PorteeHandle staff) {
+std::string NoteList(PorteeHandle staff, bool full) {
     std::string out;
     int32_t time = 0;
     const auto* events = reinterpret_cast<const NoteEvent*>(*(**staff).events);
@@ -173,6 +173,7 @@ std::string NoteList(PorteeHandle staff) {
         if (e.pitch >= 0) {
             if (!out.empty()) out += ' ';
             out += std::to_string(e.pitch) + "@" + std::to_string(time) + "/" + std::to_string(e.duration);
+            if (full) out += " v" + std::to_string(e.velocity) + " l" + std::to_string(e.legato);
         }
         if (!(e.flags & kEventChordLink)) time += e.duration;
     }

@@ -33,8 +33,9 @@ void SetMidiInstrument(PartHandle part, int16_t n, int16_t channel, int16_t prog
 // staff whose second syllable ends its line.
 Document* BuildExportDocument();
 
-// The notes of a staff as "pitch@start/duration" in order, chord members included.
-std::string NoteList(PorteeHandle staff);
+// The notes of a staff as "pitch@start/duration" in order, chord members included; full adds
+// " v<velocity> l<legato>" to each.
+std::string NoteList(PorteeHandle staff, bool full = false);
 PorteeHandle FindStaffNamed(PartHandle part, const char* name);
 
 }  // namespace miditest
