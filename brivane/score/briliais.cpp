@@ -231,9 +231,9 @@ Handle DuplicateLiaisons(PorteeHandle staff) {
     return copy;
 }
 
-void InsertMeasuresInLiaisons(PorteeHandle staff, int32_t m, int32_t n) { ShiftMeasures(staff, m, n, true); }
+void InsertMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n) { ShiftMeasures(staff, m, n, true); }
 
-void DeleteMeasuresInLiaisons(PorteeHandle staff, int32_t m, int32_t n) { ShiftMeasures(staff, m, n, false); }
+void DeleteMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n) { ShiftMeasures(staff, m, n, false); }
 
 // --- Geometry and drawing ---
 

@@ -55,8 +55,8 @@ Handle DuplicateLiaisons(PorteeHandle staff);
 // their length. Before n measures at m are deleted (the table still holds them): objects starting
 // in them go, later ones move back. An object anchored to pixels moves by the measures' pixels and
 // keeps its width.
-void InsertMeasuresInLiaisons(PorteeHandle staff, int32_t m, int32_t n);
-void DeleteMeasuresInLiaisons(PorteeHandle staff, int32_t m, int32_t n);
+void InsertMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n);
+void DeleteMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n);
 
 // --- Geometry and drawing ---
 

@@ -48,14 +48,6 @@ void DoPorteeListDialog(WindowPtr window);
 // document then changed (and marked modified) only when something differs.
 bool DoScoreInfoDialog(Document* doc, bool editable);
 
-// The graphic object's picture (liaison, its data its own) and its scales in per cent; true on OK,
-// the object then holding what was chosen.
-bool DoPictureDialog(WindowPtr window, PorteeHandle staff, Liaison* liaison, double* horizontalScale,
-                     double* verticalScale);
-// The open dialog of the picture dialog's file (BMP files); null gives the program's back.
-typedef bool (*PictureFileChooser)(SFReply* reply);
-void SetPictureFileChooser(PictureFileChooser chooser);
-
 // The statistics text of the score information: the creation date, the save count, the last
 // change and the editing time at now, by format (the resources' text: numbers only, 16 of them).
 // False, out empty, when the format does not take exactly those numbers.
@@ -69,7 +61,6 @@ enum : int16_t {
     kScoreInfoDialog = 1032,
     kScoreInfoViewDialog = 1035,
     kPorteeListDialog = 1069,
-    kPictureDialog = 1072,
     kStaffPopupTexts = 1006,
     kOutputKindTexts = 1007,
     kRenameStaffPromptText = 34,
@@ -99,8 +90,6 @@ inline constexpr OrvoResourceNeed kStaffDialogNeeds[] = {
     {FourCC("DITL"), kScoreInfoViewDialog, 0, "b?usss", 0},
     {FourCC("DLOG"), kPorteeListDialog, 20, nullptr, 0},
     {FourCC("DITL"), kPorteeListDialog, 0, "bubbbb", 0},
-    {FourCC("DLOG"), kPictureDialog, 20, nullptr, 0},
-    {FourCC("DITL"), kPictureDialog, 0, "bbuubbucee", 0},
     {FourCC("STR#"), kStaffPopupTexts, 0, nullptr, 10},
     {FourCC("STR#"), kOutputKindTexts, 0, nullptr, 8},
 };
