@@ -50,6 +50,7 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/startup/DesktopDialogs.h"
+#include "toolbox/printing/Printing.h"
 #include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
 
@@ -100,6 +101,7 @@ const NeedTable kTables[] = {
     Table("cursors", kToolCursorNeeds),
     Table("information window", kInfoWindowNeeds),
     Table("standard file", kOrvoStandardFileNeeds),
+    Table("printing", kOrvoPrintingNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
