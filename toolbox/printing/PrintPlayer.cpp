@@ -336,7 +336,7 @@ bool PrinterPlayer::Text() {
     fitExtra_ = FloorDiv(wide72 - wideDevice, count);
     const OrvoTextDevice device = {DrawDeviceText, this};
     OrvoSetTextDevice(&device);
-    port_.pnLoc = {static_cast<int16_t>(pen_.y), static_cast<int16_t>(pen_.x)};
+    port_.pnLoc = {static_cast<int16_t>(Clamp(pen_.y)), static_cast<int16_t>(Clamp(pen_.x))};
     DrawText(bytes, 0, count);
     OrvoSetTextDevice(nullptr);
     pen_.x += wideDevice + fitExtra_ * count;

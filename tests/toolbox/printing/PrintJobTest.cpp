@@ -116,6 +116,22 @@ TEST_F(PrintJobTest, APageOfTextLinesAndMusicPrintsToPdf) {
     EXPECT_NEAR(width, 595.3, 1.0);
     EXPECT_NEAR(height, 841.9, 1.0);
     EXPECT_NE(Tool("pdftotext '" + pdf_ + "' -").find("Bonjour le monde"), std::string::npos);
+    // The line is as long on paper as on the screen at 72 dpi, whatever the printer's resolution.
+    const std::string boxes = Tool("pdftotext -bbox '" + pdf_ + "' -");
+    auto edge = [&](const char* word, const char* side) {
+        const size_t at = boxes.rfind("\">" + std::string(word) + "<");
+        const size_t from = at == std::string::npos ? at : boxes.rfind(side, at);
+        return from == std::string::npos ? -1.0 : std::atof(boxes.c_str() + from + std::strlen(side));
+    };
+    const double left = edge("Bonjour", "xMin=\""), right = edge("monde", "xMax=\"");
+    ASSERT_GT(left, 0) << boxes;
+    SetPort(OrvoScreenPort());
+    TextFont(Font("Times New Roman"));
+    TextSize(24);
+    const int16_t screenWidth = StringWidth("Bonjour le monde");
+    // The page's points start a quarter inch in.
+    EXPECT_NEAR(left, 40 + 18, 1.0);
+    EXPECT_NEAR(right - left, screenWidth, 2.0);
     const std::string png = std::string(ORVO_OUTPUT_DIR) + "/printing-page";
     Tool("pdftoppm -r 40 -aa no -aaVector no -png -singlefile '" + pdf_ + "' '" + png + "'");
     testsupport::CheckGoldenPng(ORVO_GOLDEN_DIR, png + ".png", "printing-page");
