@@ -74,6 +74,8 @@ std::string& OrvoPrFileChoice() {
     return path;
 }
 
+void* OrvoDefaultPrinterDC() { return nullptr; }
+
 void OrvoSetPrintFile(const char* path) { OrvoPrFileChoice() = path ? path : ""; }
 
 TPPrPort PrOpenDoc(THPrint record, TPPrPort port, Ptr) {

@@ -121,6 +121,9 @@ void PrClosePage(TPPrPort port);
 // current port moves off the print port. A page still open is dropped.
 void PrCloseDoc(TPPrPort port);
 
+// The default printer's own fonts: none here, as the printer device draws the system faces; nil.
+void* OrvoDefaultPrinterDC();
+
 // The file the next document on the file printer goes to, as chosen in PrJobDialog or set here
 // (UTF-8, absolute); empty: PrOpenDoc asks for one.
 void OrvoSetPrintFile(const char* path);

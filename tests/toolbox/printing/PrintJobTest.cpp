@@ -1,9 +1,11 @@
 // Documents printed headless to PDF: a page of text, lines, shapes and music glyphs checked with
 // the PDF tools (page count and size, the text, the page rendered against a golden picture); the
 // page range, the spooled jobs, and the failure paths with nothing leaked or left current.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,50 @@ TEST_F(PrintJobTest, APageOfTextLinesAndMusicPrintsToPdf) {
     const std::string png = std::string(ORVO_OUTPUT_DIR) + "/printing-page";
     Tool("pdftoppm -r 40 -aa no -aaVector no -png -singlefile '" + pdf_ + "' '" + png + "'");
     testsupport::CheckGoldenPng(ORVO_GOLDEN_DIR, png + ".png", "printing-page");
+}
+
+TEST_F(PrintJobTest, BitmapFontsPrintByTheirPrintMode) {
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdfimages");
+    const struct {
+        int16_t mode;
+        bool asText;
+        int ppi;  // of each glyph's image
+    } cases[] = {
+        {1, false, 72},   // glyphs rendered at 72 dpi, enlarged
+        {2, false, 600},  // glyphs rendered at the printer's resolution
+        {3, true, 0},     // an outline face instead
+    };
+    for (const auto& c : cases) {
+        OrvoSetFontMode(3, c.mode);
+        TPPrPort port = PrOpenDoc(record_, nullptr, nullptr);
+        ASSERT_NE(port, nullptr);
+        PrOpenPage(port, nullptr);
+        TextFont(3);
+        TextSize(9);
+        MoveTo(40, 60);
+        DrawString("Orvo");
+        PrClosePage(port);
+        PrCloseDoc(port);
+        EXPECT_EQ(Tool("pdftotext '" + pdf_ + "' -").find("Orvo") != std::string::npos, c.asText) << c.mode;
+        // One image a glyph (with its mask), at the resolution it was rendered at.
+        std::istringstream images(Tool("pdfimages -list '" + pdf_ + "'"));
+        std::string line;
+        int glyphs = 0;
+        while (std::getline(images, line)) {
+            std::istringstream fields(line);
+            std::string page, num, type, skip;
+            int ppi = 0;
+            fields >> page >> num >> type;
+            if (type != "image") continue;
+            for (int i = 0; i < 9; i++) fields >> skip;
+            fields >> ppi;
+            EXPECT_NEAR(ppi, c.ppi, 1) << c.mode << ": " << line;
+            glyphs++;
+        }
+        EXPECT_EQ(glyphs, c.asText ? 0 : 4) << c.mode;
+    }
+    OrvoSetFontMode(3, 0);
 }
 
 TEST_F(PrintJobTest, PagesReachTheDocumentWithinTheChosenRange) {
