@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -173,7 +174,15 @@ struct Clipboard {
 
 // Services no backend offers yet; their slots come with the backends that fill them.
 struct AudioIn {};
-struct Printer {};
+
+// Where printed pages go (the pages themselves are drawn by host/print's device into a PDF file).
+struct Printer {
+    // The printers to offer, the default first, the file printer (host::print::kFilePrinter) last.
+    void (*listPrinters)(std::vector<std::string>* names);
+    // Hands the finished PDF at pdfPath to a printer listPrinters names, other than the file
+    // printer; false for any other name, or when the spooler refuses it.
+    bool (*spool)(const char* printer, const char* pdfPath, int copies, const char* title);
+};
 
 // The records in use; a service the chosen backend does not offer is null.
 struct Services {

@@ -103,20 +103,21 @@ uint32_t Cp1252ToUnicode(uint8_t code) { return code >= 0x80 && code < 0xA0 ? kC
 
 std::string MacRomanToUtf8(const char* mac) {
     std::string utf8;
-    for (const char* p = mac ? mac : ""; *p; ++p) {
-        const uint32_t cp = MacRomanToUnicode(static_cast<uint8_t>(*p));
-        if (cp < 0x80) {
-            utf8 += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (cp >> 6));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (cp >> 12));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (const char* p = mac ? mac : ""; *p; ++p) AppendUtf8(MacRomanToUnicode(static_cast<uint8_t>(*p)), &utf8);
     return utf8;
+}
+
+void AppendUtf8(uint32_t cp, std::string* utf8) {
+    if (cp < 0x80) {
+        *utf8 += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *utf8 += static_cast<char>(0xC0 | (cp >> 6));
+        *utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *utf8 += static_cast<char>(0xE0 | (cp >> 12));
+        *utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace host

@@ -15,6 +15,8 @@ std::string MacRomanToUtf8(const char* mac);
 // Outside text taken whatever it holds: `missing` stands for every character without a Macintosh
 // code and for every malformed sequence.
 std::string Utf8ToMacRomanLossy(const std::string& utf8, char missing);
+// A character of the Basic Multilingual Plane appended as UTF-8.
+void AppendUtf8(uint32_t codePoint, std::string* utf8);
 // Code page 1252 to Unicode; its five unassigned codes give themselves.
 uint32_t Cp1252ToUnicode(uint8_t code);
 

@@ -79,6 +79,8 @@ int ClassOf(const std::string& family, int spacing) {
 
 struct OpenFace {
     FT_Face face = nullptr;
+    std::string file;
+    int index = 0;
     bool bold = false;    // the face is bold itself
     bool italic = false;  // the face slants itself
     bool symbol = false;
@@ -158,6 +160,8 @@ OpenFace* MatchFace(const FontRequest& req) {
     f.bold = (f.face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     f.italic = (f.face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     f.fermina = fermina;
+    f.file = file;
+    f.index = index;
     if (!fermina && FT_Select_Charmap(f.face, FT_ENCODING_UNICODE)) {
         f.symbol = !FT_Select_Charmap(f.face, FT_ENCODING_MS_SYMBOL);
     }
@@ -328,6 +332,31 @@ int TextWidth(const FontRequest& font, const uint8_t* text, int count, const Tex
         if (text[i] == ' ') width += BreakExtra(layout, b++);
     }
     return width;
+}
+
+bool GetFaceSource(const FontRequest& font, FaceSource* out) {
+    OpenFace* f = Face(font);
+    if (!f) return false;
+    out->file = f->file;
+    out->index = f->index;
+    out->embolden = font.bold && !f->bold;
+    out->slant = font.italic && !f->italic;
+    out->symbols = f->fermina || f->symbol;
+    return true;
+}
+
+bool PlaceGlyphs(const FontRequest& font, const uint8_t* text, int count, const TextLayout& layout,
+                 std::vector<PlacedGlyph>* out) {
+    out->clear();
+    OpenFace* f = Face(font);
+    if (!f || !SetSize(*f, font.pixelSize)) return false;
+    int x = 0, b = 0;
+    for (int i = 0; i < count; i++) {
+        out->push_back({GlyphIndex(*f, text[i]), x});
+        x += Glyph(*f, font, text[i]).advance + layout.charExtra;
+        if (text[i] == ' ') x += BreakExtra(layout, b++);
+    }
+    return true;
 }
 
 bool DrawText(const FontRequest& font, const uint8_t* text, int count, const TextLayout& layout, int x,

@@ -54,6 +54,26 @@ int TextWidth(const FontRequest& font, const uint8_t* text, int count, const Tex
 bool DrawText(const FontRequest& font, const uint8_t* text, int count, const TextLayout& layout, int x,
               uint8_t* pixels, int width, int height);
 
+// The outline face behind a request, for a device that draws outlines itself (the printer): its
+// file and index, and the styles the face lacks and must be synthesised.
+struct FaceSource {
+    std::string file;
+    int index = 0;
+    bool embolden = false;
+    bool slant = false;
+    bool symbols = false;  // its codes are symbols, not text
+};
+bool GetFaceSource(const FontRequest& font, FaceSource* out);
+
+// Each character's glyph in the face and its pen offset from the start of the text, in pixels at the
+// request's size, where DrawText puts it.
+struct PlacedGlyph {
+    unsigned index;
+    int x;
+};
+bool PlaceGlyphs(const FontRequest& font, const uint8_t* text, int count, const TextLayout& layout,
+                 std::vector<PlacedGlyph>* out);
+
 // Forgets the open faces (tests, and the end of the program).
 void CloseFaces();
 

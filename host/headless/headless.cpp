@@ -161,6 +161,7 @@ void Fill(Services* services) {
     services->midi = &Midi();
     services->audioOut = &Audio();
     services->clipboard = &kClipboard;
+    services->printer = &Printer();
 }
 
 uint64_t detail::Millis() { return MonotonicMillis(); }

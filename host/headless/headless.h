@@ -62,6 +62,18 @@ void SetClipboardText(const std::string& utf8);
 bool ClipboardText(std::string* utf8);
 void ClearClipboard();
 
+// The fake printers: the names listed before the file printer (none at first), and the jobs
+// spooled to them.
+struct SpooledJob {
+    std::string printer;
+    std::string pdfPath;
+    int copies = 0;
+};
+void SetPrinters(const std::vector<std::string>& names);
+std::vector<SpooledJob> SpooledJobs();
+void ClearSpooledJobs();
+const host::Printer& Printer();
+
 // The cursor last shown, and how many times one was shown (the arrow, 0, before any).
 CursorShape LastCursor();
 int CursorChanges();

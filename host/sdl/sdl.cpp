@@ -1,4 +1,5 @@
 #include "host/sdl/sdl.h"
+#include "host/print/Printers.h"
 
 #include <SDL2/SDL.h>
 
@@ -201,6 +202,7 @@ void Fill(Services* services) {
     services->input = &kInput;
     services->audioOut = &Audio();
     services->clipboard = &kClipboard;
+    services->printer = &print::CupsPrinterService();
 }
 
 void Close() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "host/headless/screen.h"
@@ -11,18 +12,25 @@
 namespace testsupport {
 
 void CheckGoldenWindow(const std::string& goldenDir, const std::string& outputDir, const std::string& name) {
-    const std::string golden = goldenDir + "/" + name + ".png";
     const std::string actual = outputDir + "/" + name + ".png";
     ASSERT_TRUE(host::headless::SaveWindowPng(actual));
+    CheckGoldenPng(goldenDir, actual, name);
+}
+
+void CheckGoldenPng(const std::string& goldenDir, const std::string& actual, const std::string& name) {
+    const std::string golden = goldenDir + "/" + name + ".png";
     const char* update = std::getenv("ORVO_UPDATE_GOLDEN");
     if (update && *update == '1') {
-        ASSERT_TRUE(host::headless::SaveWindowPng(golden));
+        std::ifstream from(actual, std::ios::binary);
+        std::ofstream to(golden, std::ios::binary);
+        to << from.rdbuf();
+        ASSERT_TRUE(to.good()) << golden;
         return;
     }
     int32_t w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     std::vector<uint32_t> want, got;
     ASSERT_TRUE(host::headless::LoadPngRgb(golden, &w1, &h1, &want)) << golden << " (ORVO_UPDATE_GOLDEN=1 makes it)";
-    ASSERT_TRUE(host::headless::LoadPngRgb(actual, &w2, &h2, &got));
+    ASSERT_TRUE(host::headless::LoadPngRgb(actual, &w2, &h2, &got)) << actual;
     ASSERT_EQ(w1, w2);
     ASSERT_EQ(h1, h2);
     size_t differ = 0;

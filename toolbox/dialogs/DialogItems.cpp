@@ -474,3 +474,23 @@ void SetIText(Handle item, const char* text) {
     BackColor(w->fieldColour);
     SetPort(saved);
 }
+
+namespace {
+ControlHandle ItemControl(DialogPtr dialog, int16_t item) {
+    int16_t type = 0;
+    Handle handle = nullptr;
+    Rect r;
+    GetDItem(dialog, item, &type, &handle, &r);
+    return (type & 0x7F) >= ctrlItem && (type & 0x7F) <= ctrlItem + resCtrl ? reinterpret_cast<ControlHandle>(handle)
+                                                                            : nullptr;
+}
+}  // namespace
+
+int16_t OrvoGetDItemValue(DialogPtr dialog, int16_t item) {
+    ControlHandle control = ItemControl(dialog, item);
+    return control ? GetCtlValue(control) : 0;
+}
+
+void OrvoSetDItemValue(DialogPtr dialog, int16_t item, int16_t value) {
+    if (ControlHandle control = ItemControl(dialog, item)) SetCtlValue(control, value);
+}

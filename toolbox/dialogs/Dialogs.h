@@ -112,6 +112,9 @@ void HideDItem(DialogPtr dialog, int16_t n);
 // The 0-based index of the first item whose rectangle holds the local point; -1 for none.
 int16_t FindDItem(DialogPtr dialog, Point where);
 int16_t CountDITL(DialogPtr dialog);
+// The value of an item's control; 0 for an item without one.
+int16_t OrvoGetDItemValue(DialogPtr dialog, int16_t item);
+void OrvoSetDItemValue(DialogPtr dialog, int16_t item, int16_t value);
 
 // --- Parameter texts ---
 

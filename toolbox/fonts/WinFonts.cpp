@@ -37,6 +37,7 @@ std::vector<Entry> gTable;
 bool gTableBuilt = false;
 uint8_t gFontModes[256] = {};
 int16_t gResH = 0, gResV = 0;
+const OrvoTextDevice* gTextDevice = nullptr;
 
 void BuildTable() {
     if (gTableBuilt) return;
@@ -275,7 +276,10 @@ void OrvoDrawWinText(const void* text, int16_t offset, int16_t count) {
     const int shadowH = face & kOrvoShadow ? std::max(sh, 0) : 0, shadowV = face & kOrvoShadow ? sv : 0;
     const int width = textWidth + slant + shadowH, fullHeight = height + shadowV;
     const Point pen = thePort->pnLoc;
-    if (thePort->pnVis >= 0 && width >= 1 && fullHeight >= 1 && OrvoImageBytes(width, fullHeight)) {
+    if (gTextDevice) {
+        if (thePort->pnVis >= 0)
+            gTextDevice->drawText(gTextDevice->context, font, t.data(), static_cast<int>(t.size()), layout, pen.h, pen.v);
+    } else if (thePort->pnVis >= 0 && width >= 1 && fullHeight >= 1 && OrvoImageBytes(width, fullHeight)) {
         const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(fullHeight);
         std::vector<uint8_t> ink(bytes, 0), image(bytes, kOrvoGlyphClear);
         if (face & kOrvoShadow) {
@@ -319,6 +323,7 @@ bool HostFontName(int16_t number, char* name) {
 }
 
 }  // namespace
+void OrvoSetTextDevice(const OrvoTextDevice* device) { gTextDevice = device; }
 
 void OrvoInstallWinFonts() {
     OrvoWinFontHooks hooks = {};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/fonts/WinFonts.h"
 #include "toolbox/MacTypes.h"
 
 // The classic numbers' generic families (0xE000 | family << 8 | ...); any other number unchanged.
@@ -37,5 +38,17 @@ uint8_t OrvoMacToWinChar(uint8_t ch);
 uint8_t OrvoWinToMacChar(uint8_t ch);
 
 void OrvoDrawWinText(const void* text, int16_t offset, int16_t count);
+
+// The text device: where Windows-font text goes. The screen rasteriser unless one is set; the
+// printer's while a page plays on it. Text comes in code page 1252 with the port's font at the
+// resolution OrvoSetTextResolution gave, the pen (h, v) on the baseline; the pen then advances by
+// the text's width as measured here.
+struct OrvoTextDevice {
+    void (*drawText)(void* context, const host::fonts::FontRequest& font, const uint8_t* text, int count,
+                     const host::fonts::TextLayout& layout, int16_t h, int16_t v);
+    void* context;
+};
+// nullptr: the screen again.
+void OrvoSetTextDevice(const OrvoTextDevice* device);
 // Hands QuickDraw text in Windows fonts to this layer.
 void OrvoInstallWinFonts();

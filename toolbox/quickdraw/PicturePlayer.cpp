@@ -91,14 +91,7 @@ private:
     uint16_t W() { return kind_ == Own ? in_.u16le() : in_.u16(); }
     int16_t SW() { return static_cast<int16_t>(W()); }
     uint32_t L() { return kind_ == Own ? in_.u32le() : in_.u32(); }
-    Rect ReadRect() {
-        Rect r;
-        r.top = SW();
-        r.left = SW();
-        r.bottom = SW();
-        r.right = SW();
-        return r;
-    }
+    Rect ReadRect() { return OrvoReadRect(in_, kind_ == Own); }
     Rect MappedRect() {
         Rect r = ReadRect();
         return Rect{MapV(r.top), MapH(r.left), MapV(r.bottom), MapH(r.right)};
@@ -189,53 +182,23 @@ bool Player::Text() {
 }
 
 bool Player::Image() {
-    PixMap header{};
-    const uint16_t rowBytes = W();
-    header.rowBytes = static_cast<int16_t>(rowBytes);
-    header.bounds = ReadRect();
+    OrvoImageRecord image;
+    if (!OrvoReadImageRecord(in_, kind_ == Own, &image)) return false;
     CTabHandle table = nullptr;
-    if (rowBytes & 0x8000) {
-        header.pmVersion = SW();
-        header.packType = SW();
-        header.packSize = static_cast<int32_t>(L());
-        header.hRes = static_cast<Fixed>(L());
-        header.vRes = static_cast<Fixed>(L());
-        header.pixelType = SW();
-        header.pixelSize = SW();
-        header.cmpCount = SW();
-        header.cmpSize = SW();
-        header.planeBytes = static_cast<int32_t>(L());
-        L();  // pmTable
-        header.pmReserved = static_cast<int32_t>(L());
-        const uint32_t seed = L();
-        const int16_t flags = SW();
-        const int16_t ctSize = SW();
-        // Own recordings store the entry count (256), others the count less one: both are followed
-        // by ctSize + 1 entries.
-        if (!in_.ok() || ctSize < 0 || ctSize > 256 || !in_.has(static_cast<size_t>(ctSize + 1) * 8)) return false;
-        Handle h = NewHandle(static_cast<Size>(kColorTableHeader + (ctSize + 1) * sizeof(ColorSpec)));
+    if (image.header.rowBytes & 0x8000) {
+        const auto count = static_cast<int32_t>(image.colours.size());
+        Handle h = NewHandle(static_cast<Size>(kColorTableHeader + count * sizeof(ColorSpec)));
         if (!h) return false;
         table = reinterpret_cast<CTabHandle>(h);
-        (*table)->ctSeed = static_cast<int32_t>(seed);
-        (*table)->ctFlags = flags;
-        (*table)->ctSize = ctSize;
-        for (int32_t j = 0; j <= ctSize; j++) {
-            ColorSpec& c = (*table)->ctTable[j];
-            c.value = SW();
-            c.rgb.red = W();
-            c.rgb.green = W();
-            c.rgb.blue = W();
-        }
-        header.pmTable = table;
-    } else {
-        header.pixelSize = 1;
-        header.cmpCount = 1;
-        header.cmpSize = 1;
+        (*table)->ctSeed = image.tableSeed;
+        (*table)->ctFlags = image.tableFlags;
+        (*table)->ctSize = static_cast<int16_t>(count - 1);
+        for (int32_t j = 0; j < count; j++) (*table)->ctTable[j] = image.colours[static_cast<size_t>(j)];
+        image.header.pmTable = table;
     }
-    const Rect src = ReadRect();
-    const Rect dst = MappedRect();
-    const int16_t mode = SW();
-    bool ok = in_.ok() && OrvoDrawPackedBits(in_, reinterpret_cast<const BitMap*>(&header), &src, &dst, mode);
+    const Rect& d = image.dstRect;
+    const Rect dst = {MapV(d.top), MapH(d.left), MapV(d.bottom), MapH(d.right)};
+    bool ok = OrvoDrawPackedBits(in_, reinterpret_cast<const BitMap*>(&image.header), &image.srcRect, &dst, image.mode);
     if (table) DisposeHandle(reinterpret_cast<Handle>(table));
     return ok;
 }
@@ -639,18 +602,65 @@ void OrvoPlayPictureOutline(PicHandle picture) {
     player.Play();
 }
 
-bool OrvoDrawPackedBits(OrvoReader& in, const BitMap* header, const Rect* srcRect, const Rect* dstRect,
-                        int16_t mode) {
-    const auto* pm = reinterpret_cast<const PixMap*>(header);
-    const bool pixMap = (header->rowBytes & 0x8000) != 0;
-    const int32_t depth = pixMap ? pm->pixelSize : 1;
-    if (depth != 1 && depth != 2 && depth != 4 && depth != 8) return false;
-    const int32_t rowBytes = header->rowBytes & 0x3FFF;
-    const int32_t width = int32_t{header->bounds.right} - header->bounds.left;
-    const int32_t rows = int32_t{header->bounds.bottom} - header->bounds.top;
-    if (width <= 0 || rows <= 0 || rowBytes < (width * depth + 7) / 8) return false;
-    if (int64_t{rowBytes} * rows > kMaxImageData) return false;
-    std::vector<uint8_t> data(static_cast<size_t>(rowBytes) * static_cast<size_t>(rows), 0);
+Rect OrvoReadRect(OrvoReader& in, bool littleEndian) {
+    int16_t w[4];
+    for (int16_t& v : w) v = littleEndian ? in.s16le() : static_cast<int16_t>(in.u16());
+    return Rect{w[0], w[1], w[2], w[3]};
+}
+
+bool OrvoReadImageRecord(OrvoReader& in, bool littleEndian, OrvoImageRecord* image) {
+    auto W = [&] { return littleEndian ? in.u16le() : in.u16(); };
+    auto SW = [&] { return static_cast<int16_t>(W()); };
+    auto L = [&] { return littleEndian ? in.u32le() : in.u32(); };
+    auto ReadRect = [&] { return OrvoReadRect(in, littleEndian); };
+    PixMap& header = image->header;
+    header = PixMap{};
+    image->colours.clear();
+    const uint16_t rowBytes = W();
+    header.rowBytes = static_cast<int16_t>(rowBytes);
+    header.bounds = ReadRect();
+    if (rowBytes & 0x8000) {
+        header.pmVersion = SW();
+        header.packType = SW();
+        header.packSize = static_cast<int32_t>(L());
+        header.hRes = static_cast<Fixed>(L());
+        header.vRes = static_cast<Fixed>(L());
+        header.pixelType = SW();
+        header.pixelSize = SW();
+        header.cmpCount = SW();
+        header.cmpSize = SW();
+        header.planeBytes = static_cast<int32_t>(L());
+        L();  // pmTable
+        header.pmReserved = static_cast<int32_t>(L());
+        image->tableSeed = static_cast<int32_t>(L());
+        image->tableFlags = SW();
+        const int16_t ctSize = SW();
+        // Own recordings store the entry count (256), others the count less one: both are followed
+        // by ctSize + 1 entries.
+        if (!in.ok() || ctSize < 0 || ctSize > 256 || !in.has(static_cast<size_t>(ctSize + 1) * 8)) return false;
+        for (int32_t j = 0; j <= ctSize; j++) {
+            ColorSpec c;
+            c.value = SW();
+            c.rgb.red = W();
+            c.rgb.green = W();
+            c.rgb.blue = W();
+            image->colours.push_back(c);
+        }
+    } else {
+        header.pixelSize = 1;
+        header.cmpCount = 1;
+        header.cmpSize = 1;
+    }
+    image->srcRect = ReadRect();
+    image->dstRect = ReadRect();
+    image->mode = SW();
+    return in.ok();
+}
+
+bool OrvoUnpackBits(OrvoReader& in, int32_t rowBytes, int32_t rows, std::vector<uint8_t>* out) {
+    if (rowBytes <= 0 || rows <= 0 || int64_t{rowBytes} * rows > kMaxImageData) return false;
+    std::vector<uint8_t>& data = *out;
+    data.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(rows), 0);
     if (rowBytes <= 7) {
         if (!in.bytes(data.data(), data.size())) return false;
     } else {
@@ -672,6 +682,21 @@ bool OrvoDrawPackedBits(OrvoReader& in, const BitMap* header, const Rect* srcRec
             }
         }
     }
+    return true;
+}
+
+bool OrvoDrawPackedBits(OrvoReader& in, const BitMap* header, const Rect* srcRect, const Rect* dstRect,
+                        int16_t mode) {
+    const auto* pm = reinterpret_cast<const PixMap*>(header);
+    const bool pixMap = (header->rowBytes & 0x8000) != 0;
+    const int32_t depth = pixMap ? pm->pixelSize : 1;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8) return false;
+    const int32_t rowBytes = header->rowBytes & 0x3FFF;
+    const int32_t width = int32_t{header->bounds.right} - header->bounds.left;
+    const int32_t rows = int32_t{header->bounds.bottom} - header->bounds.top;
+    if (width <= 0 || rows <= 0 || rowBytes < (width * depth + 7) / 8) return false;
+    std::vector<uint8_t> data;
+    if (!OrvoUnpackBits(in, rowBytes, rows, &data)) return false;
     PixMap source = *pm;
     if (!pixMap) source = PixMap{};
     source.baseAddr = reinterpret_cast<Ptr>(data.data());

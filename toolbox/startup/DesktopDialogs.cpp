@@ -88,14 +88,6 @@ Rect ItemRect(DialogPtr dialog, int16_t item) {
     return r;
 }
 
-ControlHandle ItemControl(DialogPtr dialog, int16_t item) {
-    int16_t type = 0;
-    Handle handle = nullptr;
-    Rect r;
-    GetDItem(dialog, item, &type, &handle, &r);
-    return (type & 0x7F) >= ctrlItem && (type & 0x7F) <= ctrlItem + resCtrl ? reinterpret_cast<ControlHandle>(handle)
-                                                                            : nullptr;
-}
 
 // Every dialog here: made in front, run until OK or Cancel, then gone with the former port current.
 template <typename Setup, typename Step, typename Finish>
@@ -296,11 +288,3 @@ void OrvoFontModeDialog() {
         });
 }
 
-int16_t OrvoGetDItemValue(DialogPtr dialog, int16_t item) {
-    ControlHandle control = ItemControl(dialog, item);
-    return control ? GetCtlValue(control) : 0;
-}
-
-void OrvoSetDItemValue(DialogPtr dialog, int16_t item, int16_t value) {
-    if (ControlHandle control = ItemControl(dialog, item)) SetCtlValue(control, value);
-}

@@ -21,9 +21,6 @@ void OrvoChooseDesktopPicture();
 void OrvoChooseInvertColour();
 void OrvoAudioDialog();
 void OrvoFontModeDialog();
-// The value of an item's control; 0 for an item without one.
-int16_t OrvoGetDItemValue(DialogPtr dialog, int16_t item);
-void OrvoSetDItemValue(DialogPtr dialog, int16_t item, int16_t value);
 // The desktop pictures there are, counted without loading them.
 int16_t OrvoCountDesktopPictures();
 

@@ -18,6 +18,7 @@
 #include "midiout.h"
 #include "scletemp.h"
 #include "sinstrum.h"
+#include "tests/support/Tools.h"
 #include "soundsettings.h"
 #include "tests/support/StaffText.h"
 #include "tests/support/TempFolder.h"
@@ -39,15 +40,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
-std::string Run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0 ? out : std::string();
-}
+std::string Run(const std::string& command) { return testsupport::RunTool(command); }
 
 void AddText(PorteeHandle staff, const char* text, int32_t start, int32_t end) {
     ASSERT_GE(AppendTextObject(staff, text), 0);
@@ -62,7 +55,7 @@ void AddText(PorteeHandle staff, const char* text, int32_t start, int32_t end) {
 
 }  // namespace
 
-bool HasTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool HasTool(const char* name) { return testsupport::HasTool(name); }
 
 std::string MidiCsv(const Bytes& file) {
     const std::string path = HostPath("csv-in.mid");

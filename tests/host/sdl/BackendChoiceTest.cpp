@@ -91,8 +91,8 @@ TEST(BackendChoice, TheTablePrefersTheDisplay) {
     EXPECT_FALSE(host::Select("no-such-backend"));
     ASSERT_TRUE(host::Select("headless"));
     const host::Services& s = host::Current();
-    EXPECT_TRUE(s.clock && s.timer && s.presenter && s.input && s.midi && s.audioOut && s.clipboard);
-    EXPECT_FALSE(s.audioIn || s.printer) << "no backend offers these yet";
+    EXPECT_TRUE(s.clock && s.timer && s.presenter && s.input && s.midi && s.audioOut && s.clipboard && s.printer);
+    EXPECT_FALSE(s.audioIn) << "no backend offers it yet";
 }
 
 }  // namespace

@@ -60,6 +60,7 @@
 #include "toolbox/resources/Resources.h"
 #include "toolbox/resources/SystemFiles.h"
 #include "toolbox/startup/DesktopDialogs.h"
+#include "toolbox/printing/Printing.h"
 #include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
 
@@ -118,6 +119,7 @@ const NeedTable kTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
+    Table("printing", kOrvoPrintingNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
