@@ -183,5 +183,22 @@ TEST_F(GraphicObjectsTest, ABmpFileBecomesAnObjectThatMovesResizesCopiesAndErase
     for (const std::string& t : alerts.texts()) ADD_FAILURE() << t;
 }
 
+// The program ships its graphics bank: the dialog's bar steps through its pictures and the new object
+// takes the one shown (a first object starts from picture 0, which the bank does not hold).
+TEST_F(GraphicObjectsTest, ANewObjectTakesAPictureOfTheGraphicsBank) {
+    SetToolMode(kToolNoteEntry);
+    SetInsertionFlags(kInsertGraphic);
+    const Rect area = (**Staff(0)).area;
+    const Point click = {static_cast<int16_t>(area.top + 20), static_cast<int16_t>(area.left + 260)};
+    gScript = {{4, 0, nullptr}, {0, 0, "graphic-bank-dialog"}, {1, 0, nullptr}};
+    DragThrough({click});
+    EXPECT_EQ(gAt, gScript.size());
+    ASSERT_EQ((**Staff(0)).liaisonCount, 1);
+    EXPECT_NE(Object(0, 0).kind, kLiaisonBmp);
+    EXPECT_NE(Object(0, 0).kind, kLiaisonPicture);
+    EXPECT_GT(Object(0, 0).pictureId, 1000);
+    EXPECT_LE(Object(0, 0).pictureId, 1011);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -1,5 +1,5 @@
-# The graphics bank: the pictures a staff can show, by 'PICT' id. Empty for now; its version keeps
-# it a file with a type.
+# The graphics bank: the pictures a staff can show, by 'PICT' id (pictures.r, drawn by
+# scripts/gen-graphics-bank).
 'vers' 2 {
     numbers 1 0 0x80 0
     country 0
