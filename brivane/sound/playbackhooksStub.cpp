@@ -38,7 +38,6 @@ void SetPlayState(int16_t state) { gPlayState.store(static_cast<int16_t>(state &
 bool RebuildAccompTrackStaves(PartHandle) { return true; }
 bool BuildAccompanimentStaves(PartHandle) { return true; }
 bool BuildMetronomeStaves(PartHandle) { return true; }
-bool DetectGridChords(PartHandle) { return false; }
 
 void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks) { gFloating = hooks ? *hooks : PlaybackFloatingHooks{}; }
 void PlaybackUpdateFloatingWindows() {
