@@ -10,6 +10,7 @@
 #include "autoload.h"
 #include "bridiagr.h"
 #include "bridial.h"
+#include "brigrill.h"
 #include "briioelt.h"
 #include "briliais.h"
 #include "bripobj.h"
@@ -282,7 +283,7 @@ bool NewFromModelCommand() {
         CloseScoreWindow(doc);
         return false;
     }
-    // The grid's chords would lose their fixed names here; the chord grid module does not keep them yet.
+    SetGridChordsFixed(doc->currentPart, 0);
     doc->gridShown = 0;
     doc->carried2 = 0;
     doc->carried3 = 0;

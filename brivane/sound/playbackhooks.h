@@ -35,8 +35,6 @@ void CloseDigitalOutput();
 bool RebuildAccompTrackStaves(PartHandle part);
 bool BuildAccompanimentStaves(PartHandle part);
 bool BuildMetronomeStaves(PartHandle part);
-// True when the detected chords changed.
-bool DetectGridChords(PartHandle part);
 
 // --- Windows and cursors ---
 
