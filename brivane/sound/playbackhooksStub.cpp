@@ -30,7 +30,6 @@ Slot Choose(Slot given, Slot fallback) {
 
 bool RebuildAccompTrackStaves(PartHandle) { return true; }
 bool BuildAccompanimentStaves(PartHandle) { return true; }
-bool BuildMetronomeStaves(PartHandle) { return true; }
 bool DetectGridChords(PartHandle) { return false; }
 
 void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks) { gFloating = hooks ? *hooks : PlaybackFloatingHooks{}; }

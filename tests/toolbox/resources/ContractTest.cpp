@@ -49,6 +49,7 @@
 #include "transport.h"
 #include "liaisonclick.h"
 #include "picturedialog.h"
+#include "metronomedialog.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -118,6 +119,7 @@ const NeedTable kTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
+    Table("metronome dialog", kMetronomeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -148,6 +150,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("texts", kBritextStrings),
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
+    Table("metronome dialog", kMetronomeDialogStrings),
 };
 
 std::string TypeName(ResType t) {
