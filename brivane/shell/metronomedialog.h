@@ -17,7 +17,7 @@ enum : int16_t {
 
 inline constexpr OrvoResourceNeed kMetronomeDialogNeeds[] = {
     {FourCC("DLOG"), kMetronomeDialog, 20, nullptr, 0},
-    {FourCC("DITL"), kMetronomeDialog, 0, "bbcrbergbess", 11},
+    {FourCC("DITL"), kMetronomeDialog, 0, "bbcrberbess", 11},
 };
 inline constexpr OrvoStringNeed kMetronomeDialogStrings[] = {{1000, kMetronomeBellText, kMetronomeClickText}};
 
