@@ -12,6 +12,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "menucommands.h"
+#include "metronomedialog.h"
 #include "palettes.h"
 #include "playbackhooks.h"
 #include "preferences.h"
@@ -178,10 +179,10 @@ void ClickTransport(FloatingWindow*, int16_t item, bool doubleClick) {
             ApplyLoopMode(part);
             break;
         case kTransportMetronomeItem:
-            // The double click belongs to the metronome's dialog, which is not built yet: the first
-            // click of the pair has already flipped the switch, so the second leaves it alone.
-            if (doubleClick) break;
+            // The first click of a double click has flipped the switch: that is taken back, so the
+            // dialog shows the settings as they were and Cancel leaves them so.
             p.metronomeOn = p.metronomeOn ? 0 : 1;
+            if (doubleClick) DoMetronomeDialog(doc);
             RedrawTransportItem(item);
             if (GetPlayState() != kPlayStateStopped) {
                 if (Document* playing = GetPlayingDocument()) RebuildMetronomeStaves(playing->currentPart);

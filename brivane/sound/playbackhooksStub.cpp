@@ -30,7 +30,6 @@ Slot Choose(Slot given, Slot fallback) {
 
 bool RebuildAccompTrackStaves(PartHandle) { return true; }
 bool BuildAccompanimentStaves(PartHandle) { return true; }
-bool BuildMetronomeStaves(PartHandle) { return true; }
 
 void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks) { gFloating = hooks ? *hooks : PlaybackFloatingHooks{}; }
 void PlaybackUpdateFloatingWindows() {

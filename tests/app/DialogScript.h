@@ -3,12 +3,16 @@
 // checked against its golden picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "host/headless/headless.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ScriptedMouse.h"
 #include "bridial.h"
+#include "sdomuse.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/windows/Windows.h"
 
@@ -52,6 +56,38 @@ inline bool RunDialogStep(const DialogStep& s) {
         case DialogStep::kGolden: return testsupport::CheckGoldenWindowOnceDrawn(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, s.text);
     }
     return true;
+}
+
+// The script a test's modal idle hook plays (PlayDialogScript): the next step at each modal step
+// with no input pending; once it is spent, a dialog still open is cancelled so that the test fails
+// rather than hangs.
+struct DialogScript {
+    std::vector<DialogStep> steps;
+    size_t at = 0;
+    int dry = 0;
+    void Start(std::vector<DialogStep> script) {
+        steps = std::move(script);
+        at = 0;
+        dry = 0;
+    }
+    bool Spent() const { return at == steps.size(); }
+};
+
+inline DialogScript& TheDialogScript() {
+    static DialogScript script;
+    return script;
+}
+
+inline void PlayDialogScript() {
+    PlaybackIdle();
+    if (DialogInputPending()) return;
+    DialogScript& s = TheDialogScript();
+    if (s.at < s.steps.size()) {
+        if (RunDialogStep(s.steps[s.at])) s.at++;
+    } else if (++s.dry > 200) {
+        s.dry = 0;
+        host::headless::PushCharacter(27);
+    }
 }
 
 }  // namespace apptest

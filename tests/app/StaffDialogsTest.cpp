@@ -42,23 +42,6 @@ Step Golden(const char* name) { return {Step::kGolden, 0, name}; }
 const Step kOk = Keys("\r");
 const Step kCancel = Keys("\x1b");
 
-std::vector<Step> gScript;
-size_t gAt = 0;
-int gDry = 0;
-
-// At each modal step with no input pending, the script's next step; once it is spent, a dialog
-// still open is cancelled so that the test fails rather than hangs.
-void Idle() {
-    PlaybackIdle();
-    if (DialogInputPending()) return;
-    if (gAt < gScript.size()) {
-        if (RunDialogStep(gScript[gAt])) gAt++;
-    } else if (++gDry > 200) {
-        gDry = 0;
-        host::headless::PushCharacter(27);
-    }
-}
-
 class StaffDialogsTest : public AppTest {
 protected:
     explicit StaffDialogsTest(int16_t language = 0) : language_(language) {}
@@ -67,10 +50,8 @@ protected:
         ASSERT_TRUE(app->Start());
         doc = GetFrontScoreDocument();
         ASSERT_NE(doc, nullptr);
-        gScript.clear();
-        gAt = 0;
-        gDry = 0;
-        SetModalIdleHook(Idle);
+        TheDialogScript().Start({});
+        SetModalIdleHook(PlayDialogScript);
         gPreferences.headerIcons = 1;
     }
     void TearDown() override {
@@ -80,11 +61,10 @@ protected:
     // Runs the script while the program does what starts the dialog; every step must be used.
     template <typename F>
     void Run(std::vector<Step> script, F&& start) {
-        gScript = std::move(script);
-        gAt = 0;
+        TheDialogScript().Start(std::move(script));
         start();
         app->RunUntilIdle();
-        EXPECT_EQ(gAt, gScript.size()) << "script steps left";
+        EXPECT_TRUE(TheDialogScript().Spent()) << "script steps left";
     }
     // The staff's pop-up menu opened by a press at the top of its header strip and released over
     // item.

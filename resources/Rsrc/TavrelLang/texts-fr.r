@@ -149,8 +149,8 @@
     "Le passage est joué %d fois, de la mesure %d à la mesure %d."  # 144
     "Un groupe mal placé empêche l'activation de cette répétition."  # 145
     "Cette marque est "  # 146
-    ""  # 147
-    ""  # 148
+    "Cloche du métronome"  # 147
+    "Battement du métronome"  # 148
     ""  # 149
     "une fin de volta : la suite reprend après le groupe."  # 150
     "Volta n° %d : jouée à ce passage, à la place des précédentes."  # 151

@@ -149,8 +149,8 @@
     "The passage is played %d times, from measure %d to measure %d."  # 144
     "A badly placed group keeps this repeat from working."  # 145
     "This mark is "  # 146
-    ""  # 147
-    ""  # 148
+    "Metronome bell"  # 147
+    "Metronome click"  # 148
     ""  # 149
     "a volta end: the music goes on after the group."  # 150
     "Volta no. %d: played on that pass, in place of the ones before."  # 151

@@ -49,6 +49,7 @@
 #include "transport.h"
 #include "liaisonclick.h"
 #include "picturedialog.h"
+#include "metronomedialog.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -120,6 +121,7 @@ const NeedTable kTables[] = {
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
     Table("printing", kOrvoPrintingNeeds),
+    Table("metronome dialog", kMetronomeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -150,6 +152,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("texts", kBritextStrings),
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
+    Table("metronome dialog", kMetronomeDialogStrings),
 };
 
 std::string TypeName(ResType t) {

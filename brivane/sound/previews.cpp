@@ -1,10 +1,12 @@
-// Stands in for the previews until they are built: the note held while the editor clicks goes to
-// the MIDI output of the staff's instrument; the chord and sample previews are not there yet.
+// The note held while the editor clicks goes straight to the MIDI output of the staff's
+// instrument. Nothing sounds while a score plays: the sequencer owns the ports and the channels then.
 #include "previews.h"
 
 #include <algorithm>
 
 #include "midiout.h"
+#include "playbackhooks.h"
+#include "sclesol.h"
 #include "score.h"
 #include "sinstrum.h"
 #include "toolbox/time/Time.h"
@@ -38,8 +40,9 @@ void NotePreviewIdle() {
 void StartHeldNote(PartHandle part, int16_t staffIndex, const NoteEvent* event) {
     StopHeldNote();
     if (!part || !event || event->pitch < 0 || staffIndex < 0 || staffIndex >= (**part).staffCount) return;
+    if (GetPlayState() != kPlayStateStopped) return;
     PorteeHandle staff = (**part).staves[staffIndex];
-    if (!staff) return;
+    if (!staff || (**staff).kind == kPorteeTempo || (**staff).kind == kPorteeText) return;
     const Instrument* instrument = GetAllocatedInstrument(part, (**staff).instrument);
     if (!instrument || instrument->outputKind < kOutputMidi1 || instrument->outputKind > kOutputMidi3) return;
     const int16_t channel = static_cast<int16_t>(std::clamp<int16_t>(instrument->channel, 0, kMidiChannels - 1));
