@@ -293,8 +293,10 @@ bool DetectGridChords(PartHandle part) {
             }
         }
     }
+    // Every handle locked above goes back as it was, empty staves' too.
     for (int16_t s = 0; s < staffCount; s++)
-        if (walks[s].staff && walks[s].events) HSetState((**walks[s].staff).events, walks[s].state);
+        if (PorteeHandle staff = walks[s].staff; staff && IsClefKind((**staff).kind) && (**staff).events)
+            HSetState((**staff).events, walks[s].state);
     DisposePtr(reinterpret_cast<Ptr>(walks));
     DisposePtr(reinterpret_cast<Ptr>(buffer));
     return changed;

@@ -15,7 +15,6 @@
 #include "customscroll.h"
 #include "drawhelpers.h"
 #include "floatwin.h"
-#include "gridrow.h"
 #include "measures.h"
 #include "preferences.h"
 #include "ruler.h"
@@ -491,7 +490,6 @@ void DrawScoreView(DialogPtr dialog, int16_t, const Rect*, OrvoDialogItem*) {
         if ((**staff).velocityMode) DrawVelocityCurve(part, staff, &view, Clamp16(area.top - view.top), t0);
         DrawPorteeHeader(staff);
     }
-    DrawGridRow(doc, staves);
     RestoreClip(clip);
     DrawSelection(doc);
     RedrawSelectedTexts(doc);

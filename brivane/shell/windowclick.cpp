@@ -20,7 +20,6 @@
 #include "floatwin.h"
 #include "measuredit.h"
 #include "liaisonclick.h"
-#include "gridrow.h"
 #include "measures.h"
 #include "palettes.h"
 #include "playbackhooks.h"
@@ -188,9 +187,6 @@ void SoundEnteredNote(PartHandle part, PorteeHandle staff, const NoteEvent* e) {
 
 }  // namespace
 
-// The modifiers of the click being handled, for the areas that read them.
-static EventModifiers gClickModifiers = 0;
-
 // --- Dispatch ---
 
 bool DoWindowClick(WindowPtr window, const EventRecord* event, int16_t* out, int16_t clicks) {
@@ -201,7 +197,6 @@ bool DoWindowClick(WindowPtr window, const EventRecord* event, int16_t* out, int
     int16_t item = 0;
     if (!TrackDialogClick(reinterpret_cast<DialogPtr>(window), event, &item) || item <= 0) return true;
     if (out) *out = item;
-    gClickModifiers = event->modifiers;
     if (IsFloatingWindow(window)) ClickFloatingWindow(window, item, clicks != 0);
     else if (IsScoreWindow(window)) DoScoreWindowClick(window, item, event->where, clicks);
     return true;
@@ -232,10 +227,6 @@ void DoScoreWindowClick(WindowPtr window, int16_t item, Point where, int16_t cli
 
 void DoContentClick(Document* doc, Point p, int16_t clicks) {
     if (!doc || !doc->currentPart) return;
-    if (IsInGridRow(doc, p)) {
-        GridRowClick(doc, p, (gClickModifiers & shiftKey) != 0);
-        return;
-    }
     PartHandle part = doc->currentPart;
     const int16_t strip = GetHeaderStripWidth();
     const int16_t i = FindPorteeIndexAtPoint(doc, p);
