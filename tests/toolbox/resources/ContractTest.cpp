@@ -48,6 +48,7 @@
 #include "staffdialogs.h"
 #include "transport.h"
 #include "liaisonclick.h"
+#include "livepanel.h"
 #include "picturedialog.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
@@ -118,6 +119,7 @@ const NeedTable kTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
+    Table("live panel", kLivePanelNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
