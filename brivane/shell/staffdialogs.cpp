@@ -14,6 +14,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "livepanel.h"
 #include "preferences.h"
 #include "prompts.h"
 #include "sclebat.h"
@@ -187,20 +188,7 @@ void DrawSoundingLights() {
     PorteeList& l = gPorteeList;
     if (!l.list) return;
     PortScope port(l.dialog);
-    const ListRec& list = **l.list;
-    const int16_t last = std::min(list.visible.bottom, list.dataBounds.bottom);
-    for (int16_t row = list.visible.top; row < last; row++) {
-        Rect cell;
-        LRect(&cell, Cell{row, 0}, l.list);
-        const Rect light = {static_cast<int16_t>(cell.top + 6), cell.left, static_cast<int16_t>(cell.top + 10),
-                            static_cast<int16_t>(cell.left + 4)};
-        PorteeHandle staff = StaffOfListRow(row);
-        Cell at = {row, 0};
-        const bool sounding = staff && StaffHasSoundingNotes(staff);
-        const bool selected = LGetSelect(false, &at, l.list);
-        if (sounding != selected) PaintOval(&light);
-        else EraseOval(&light);
-    }
+    DrawLivePanelActivity(l.part, l.list, StaffOfListRow);
 }
 
 bool InstrumentNameTaken(PartHandle part, int16_t except, const char* name) {

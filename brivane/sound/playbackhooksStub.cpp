@@ -1,5 +1,5 @@
-// Stands in for the generated staves, chord detection, the floating windows, the playback front
-// ends and the score window until they are built: nothing is generated, drawn or run. The play
+// Stands in for the generated staves, chord detection, the floating windows, the karaoke front
+// end and the score window until they are built: nothing is generated, drawn or run. The play
 // state and the read-out are playstate.cpp's.
 #include "playbackhooks.h"
 
@@ -43,7 +43,6 @@ void ShowWatchCursor() {}
 void ShowArrowCursor() {}
 
 bool RunKaraokeFrontEnd(Document*, PartHandle) { return false; }
-bool RunLivePanelFrontEnd(Document*) { return false; }
 
 void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks) {
     const PlaybackWindowHooks& d = kDefaultWindowHooks;

@@ -48,6 +48,7 @@
 #include "staffdialogs.h"
 #include "transport.h"
 #include "liaisonclick.h"
+#include "livepanel.h"
 #include "picturedialog.h"
 #include "metronomedialog.h"
 #include "toolbox/controls/Controls.h"
@@ -122,6 +123,7 @@ const NeedTable kTables[] = {
     Table("picture dialog", kPictureDialogNeeds),
     Table("printing", kOrvoPrintingNeeds),
     Table("metronome dialog", kMetronomeDialogNeeds),
+    Table("live panel", kLivePanelNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
