@@ -44,7 +44,6 @@ Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}
 
-bool RunKaraokeFrontEnd(Document*, PartHandle) { return false; }
 bool RunLivePanelFrontEnd(Document*) { return false; }
 
 void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/ToolboxReset.h"
 #include "audiorender.h"
+#include "karaoke.h"
 #include "bridial.h"
 #include "briiomid.h"
 #include "briioelt.h"
@@ -118,6 +119,7 @@ const NeedTable kTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
+    Table("karaoke", kKaraokeNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -148,6 +150,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("texts", kBritextStrings),
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
+    Table("karaoke", kKaraokeStrings),
 };
 
 std::string TypeName(ResType t) {
