@@ -15,6 +15,7 @@
 #include "sdomuse.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/DialogScript.h"
+#include "tests/support/AlertRecorder.h"
 
 namespace apptest {
 namespace {
@@ -116,6 +117,36 @@ TEST_F(KaraokeTest, EveryShortSyllableIsLitInTurnAndStartPlaysFromTheTopAgain) {
     EXPECT_EQ(KaraokeText(), nullptr);
     EXPECT_EQ((**part).tempo, tempo);
     StopPlayback();
+}
+
+// The text stops, with its message, at the syllable that starts past 20000 characters; each
+// syllable keeps its object's style.
+TEST_F(KaraokeTest, TheTextStopsAtTheSyllablePastItsLimit) {
+    Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    PorteeHandle lyrics = NewPorteeOfKind(doc->currentPart, kPorteeText);
+    ASSERT_NE(lyrics, nullptr);
+    const std::string longer(15000, 'a');
+    for (int32_t i = 0; i < 3; i++) ASSERT_GE(AddTextObject(lyrics, i * 96, i * 96 + 95, longer.c_str()), 0);
+    TextObject h;
+    ASSERT_NE(GetTextObject(lyrics, 1, &h), nullptr);
+    h.style.size = 18;
+    ASSERT_TRUE(SetTextObjectHeader(lyrics, 1, h));
+
+    testsupport::ScopedAlertRecorder alerts;
+    TEHandle te = BuildLyricsText(lyrics);
+    ASSERT_NE(te, nullptr);
+    EXPECT_EQ((**te).teLength, 30000);
+    EXPECT_EQ(alerts.alerts().size(), 1u);
+    const int16_t sizes[][2] = {{0, 10}, {14999, 10}, {15000, 18}, {29999, 18}};
+    for (const auto& c : sizes) {
+        TETextStyle style{};
+        int16_t height = 0, ascent = 0;
+        TEGetStyle(c[0], &style, &height, &ascent, te);
+        EXPECT_EQ(style.tsSize, c[1]) << c[0];
+    }
+    EXPECT_EQ(AppendLyricsText("b", 1, te), -1);
+    TEDispose(te);
 }
 
 }  // namespace
