@@ -56,6 +56,8 @@ void DisposeCallerRecord(TEHandle record);
 
 // The style record of the text at offset of a styled record.
 TextStyle StyleOfRecord(TEHandle record, int32_t offset);
+// A text object's style as a styled record takes it (its size as drawn, no line flag).
+TETextStyle ToTEStyle(const TextStyle& style);
 // A font, size (mode doSize), face or colour choice applied to the record: to the selection with
 // toSelection, else to the whole text (the selection kept).
 void ApplyStyleChoice(TEHandle record, int16_t mode, const TETextStyle& style, bool toSelection);

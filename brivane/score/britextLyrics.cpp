@@ -166,14 +166,14 @@ std::string BuildLyricsEditText(PorteeHandle staff, std::vector<LyricRun>* runs)
     return out;
 }
 
-namespace {
-
-TextStyle RecordStyleAt(void* context, int32_t offset) { return StyleOfRecord(static_cast<TEHandle>(context), offset); }
-
 TETextStyle ToTEStyle(const TextStyle& s) {
     return TETextStyle{s.font, static_cast<uint8_t>(s.face & ~kTextMultiLine), DrawnTextSize(s.size),
                        RGBColor{s.red, s.green, s.blue}};
 }
+
+namespace {
+
+TextStyle RecordStyleAt(void* context, int32_t offset) { return StyleOfRecord(static_cast<TEHandle>(context), offset); }
 
 }  // namespace
 

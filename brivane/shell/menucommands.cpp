@@ -19,6 +19,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "karaoke.h"
 #include "logwindow.h"
 #include "openscore.h"
 #include "measuredit.h"
@@ -518,7 +519,7 @@ void DoMenuPartition(Document* doc, int16_t item) {
         }
         case 6: RunLivePanelFrontEnd(doc); break;
         case 7: PlayWithPageFollow(); break;
-        case 8: RunKaraokeFrontEnd(doc, part); break;
+        case 8: ShowKaraokeWindow(); break;
         default: break;
     }
 }

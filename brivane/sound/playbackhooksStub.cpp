@@ -42,7 +42,6 @@ Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}
 
-bool RunKaraokeFrontEnd(Document*, PartHandle) { return false; }
 
 void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks) {
     const PlaybackWindowHooks& d = kDefaultWindowHooks;

@@ -66,7 +66,7 @@
     ""  # 61
     ""  # 62
     "Nom de la nouvelle portée :"  # 63
-    ""  # 64
+    "Il n'y a pas de portée de paroles dans ce morceau."  # 64
     ""  # 65
     ""  # 66
     ""  # 67
@@ -281,7 +281,7 @@
     "La fin du fichier est endommagée. Ouvrir la partition quand même ?"  # 276
     ""  # 277
     ""  # 278
-    ""  # 279
+    "Les paroles sont trop longues : la fin n'est pas affichée."  # 279
     "Le dossier de cette partition est introuvable."  # 280
     ""  # 281
     ""  # 282

@@ -66,7 +66,7 @@
     ""  # 61
     ""  # 62
     "Name of the new staff:"  # 63
-    ""  # 64
+    "This piece has no lyrics staff."  # 64
     ""  # 65
     ""  # 66
     ""  # 67
@@ -281,7 +281,7 @@
     "The end of the file is damaged. Open the score anyway?"  # 276
     ""  # 277
     ""  # 278
-    ""  # 279
+    "The lyrics are too long: their end is not shown."  # 279
     "The folder of this score cannot be found."  # 280
     ""  # 281
     ""  # 282

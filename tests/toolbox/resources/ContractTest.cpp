@@ -6,6 +6,7 @@
 
 #include "tests/support/ToolboxReset.h"
 #include "audiorender.h"
+#include "karaoke.h"
 #include "bridial.h"
 #include "briiomid.h"
 #include "briioelt.h"
@@ -124,6 +125,7 @@ const NeedTable kTables[] = {
     Table("printing", kOrvoPrintingNeeds),
     Table("metronome dialog", kMetronomeDialogNeeds),
     Table("live panel", kLivePanelNeeds),
+    Table("karaoke", kKaraokeNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -155,6 +157,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
+    Table("karaoke", kKaraokeStrings),
 };
 
 std::string TypeName(ResType t) {
