@@ -43,10 +43,13 @@ enum : int32_t {
     // The most a module can use: 256 patterns of 64 channels and 31 samples of 128 KB.
     kMaxModuleBytes = kSignatureOffset + 4 + kMaxPatterns * kModRows * kModMaxChannels * kCellBytes +
                       kModMaxSamples * 2 * 65535,
-    // Notes and tempo marks placed in all: each merge copies its staff, so a hostile module stays
-    // quick. Four channels with a note in every row of 128 patterns need as many notes.
-    kMaxNotes = 32768,
-    kMaxTempoMarks = 4096,
+    // Notes and tempo marks placed in all, and events a staff takes: each merge walks and copies its
+    // staff (the tempo staff too), so an import grows with the square of a staff's length and a
+    // hostile module must stay quick. A hundred patterns of two busy channels fit; beyond, notes
+    // are dropped.
+    kMaxNotes = 12000,
+    kMaxStaffEvents = 3000,
+    kMaxTempoMarks = 1024,
 };
 
 constexpr const char* kModMessages[] = {
@@ -319,7 +322,7 @@ int32_t RowTicks(const Conversion& cv, int32_t rows) { return rows * 24 / cv.div
 
 void AddModNote(Conversion& cv, PorteeHandle staff, int32_t start, int16_t pitch, int16_t volume, int32_t rows,
                 int32_t audibleRows) {
-    if (!staff || pitch < 0 || rows <= 0 || cv.notes >= kMaxNotes) return;
+    if (!staff || pitch < 0 || rows <= 0 || cv.notes >= kMaxNotes || (**staff).eventCount >= kMaxStaffEvents) return;
     const int32_t last = kMaxMeasures * std::max<int32_t>((**cv.part).measureLength, 1);
     const int32_t time = RowTicks(cv, start);
     if (time >= last) return;
