@@ -16,6 +16,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "guitareditor.h"
 #include "midiout.h"
 #include "palettes.h"
 #include "potard.h"
@@ -118,6 +119,7 @@ const NeedTable kTables[] = {
     Table("repeat-marks dialog", kRepeatMarksDialogNeeds),
     Table("styled text editor", kBritextEditorNeeds),
     Table("picture dialog", kPictureDialogNeeds),
+    Table("guitar chord editor", kGuitarEditorNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -138,6 +140,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("palettes", kPaletteStrings),
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
+    Table("guitar chord editor", kGuitarEditorStrings),
     Table("document files", kDocFilesStrings),
     Table("mixer", kMixerStrings),
     Table("chord names", kBriconvStrings),
