@@ -15,4 +15,8 @@ endif()
 if(MODELS AND IS_DIRECTORY ${MODELS})
   file(COPY ${MODELS}/ DESTINATION ${STAGE}/Models)
 endif()
+# The guitar chord dictionary tools/chordgen made.
+if(DATA AND IS_DIRECTORY ${DATA})
+  file(COPY ${DATA}/ DESTINATION ${STAGE}/Data)
+endif()
 file(COPY ${PROGRAM} DESTINATION ${STAGE})

@@ -209,8 +209,7 @@ int16_t PitchesToGuitarChord(const int16_t pitches[5], int16_t* distance) {
 }
 
 int16_t FindGuitarChord(const Chord* chord, int16_t* distance) {
-    // The dictionary is not loaded by anything yet: the search runs over no entry.
-    return FindGuitarChordIn(nullptr, 0, chord, distance);
+    return FindGuitarChordIn(GetGuitarChordEntries(), GetGuitarChordCount(), chord, distance);
 }
 
 int16_t FindGuitarChordIn(const GuitarChord* entries, int32_t count, const Chord* query, int16_t* distance) {

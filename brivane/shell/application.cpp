@@ -11,6 +11,7 @@
 #include "cursors.h"
 #include "drawhelpers.h"
 #include "floatwin.h"
+#include "guitarchordfile.h"
 #include "guitarchords.h"
 #include "host/midi.h"
 #include "menucommands.h"
@@ -280,8 +281,9 @@ void RunStartUpSteps() {
     SetUpMenuBar(kMainMenuBar, kAppleMenu);
     LoadColorIcons();
     LoadCursors();
-    LoadGuitarChords();
     LoadPreferences();
+    // After the preferences: the names are re-spelled into the naming they choose.
+    LoadGuitarChords();
     LoadSoundDevicePrefs();
     LoadDigitPrefs();
     InstallToolboxHooks();

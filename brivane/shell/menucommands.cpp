@@ -20,6 +20,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "karaoke.h"
+#include "guitareditor.h"
 #include "logwindow.h"
 #include "openscore.h"
 #include "measuredit.h"
@@ -92,7 +93,7 @@ PendingCommand gPending[] = {
          RelayoutAndRedrawWindow(doc);
      }},
     {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
-    {kMenuDisplay, 3, nullptr},      // EditGuitarChords(-1)
+    {kMenuDisplay, 3, [](Document*) { EditGuitarChords(-1); }},
 };
 // AUTOLOAD.CFG, written at quit before any window closes.
 void (*gWriteAutoloadFile)() = [] { WriteAutoloadFile(); };

@@ -25,6 +25,11 @@ struct DialogStep {
     Point at = {};     // kClickAt: from the item's top-left
 };
 
+inline DialogStep ClickStep(int16_t item) { return {DialogStep::kClick, item, nullptr}; }
+inline DialogStep ClickAtStep(int16_t item, int16_t h, int16_t v) { return {DialogStep::kClickAt, item, nullptr, Point{v, h}}; }
+inline DialogStep KeysStep(const char* text) { return {DialogStep::kKey, 0, text}; }
+inline DialogStep GoldenStep(const char* name) { return {DialogStep::kGolden, 0, name}; }
+
 // The global point of the front dialog's item: its centre, or at from its top-left.
 inline Point DialogItemPoint(int16_t item, const Point* at = nullptr) {
     DialogPtr dialog = FrontWindow();

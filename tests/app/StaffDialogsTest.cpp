@@ -35,10 +35,10 @@ namespace apptest {
 namespace {
 
 using Step = DialogStep;
-Step Click(int16_t item) { return {Step::kClick, item, nullptr}; }
-Step ClickAt(int16_t item, int16_t h, int16_t v) { return {Step::kClickAt, item, nullptr, Point{v, h}}; }
-Step Keys(const char* text) { return {Step::kKey, 0, text}; }
-Step Golden(const char* name) { return {Step::kGolden, 0, name}; }
+constexpr auto Click = ClickStep;
+constexpr auto ClickAt = ClickAtStep;
+constexpr auto Keys = KeysStep;
+constexpr auto Golden = GoldenStep;
 const Step kOk = Keys("\r");
 const Step kCancel = Keys("\x1b");
 

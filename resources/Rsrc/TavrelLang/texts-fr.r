@@ -44,7 +44,7 @@
     "Aucun"  # 39
     "Paroles"  # 40
     ""  # 41
-    ""  # 42
+    "Supprimer cet accord du dictionnaire ?"  # 42
     ""  # 43
     ""  # 44
     "Nouveau nom :"  # 45
@@ -117,9 +117,9 @@
     ""  # 112
     ""  # 113
     "Cet instrument sert dans la partition. Le modifier quand même ?"  # 114
-    ""  # 115
+    "Le dictionnaire des accords de guitare ACCGUIT.DAT est introuvable."  # 115
     ""  # 116
-    ""  # 117
+    "Abandonner toutes les modifications du dictionnaire ?"  # 117
     ""  # 118
     ""  # 119
     ""  # 120

@@ -44,7 +44,7 @@
     "None"  # 39
     "Lyrics"  # 40
     ""  # 41
-    ""  # 42
+    "Delete this chord from the dictionary?"  # 42
     ""  # 43
     ""  # 44
     "New name:"  # 45
@@ -117,9 +117,9 @@
     ""  # 112
     ""  # 113
     "This instrument is used in the score. Change it anyway?"  # 114
-    ""  # 115
+    "The guitar chord dictionary ACCGUIT.DAT cannot be found."  # 115
     ""  # 116
-    ""  # 117
+    "Discard every change made to the dictionary?"  # 117
     ""  # 118
     ""  # 119
     ""  # 120

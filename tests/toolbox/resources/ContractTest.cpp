@@ -17,6 +17,7 @@
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
+#include "guitareditor.h"
 #include "midiout.h"
 #include "palettes.h"
 #include "potard.h"
@@ -126,6 +127,7 @@ const NeedTable kTables[] = {
     Table("metronome dialog", kMetronomeDialogNeeds),
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
+    Table("guitar chord editor", kGuitarEditorNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -146,6 +148,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("palettes", kPaletteStrings),
     Table("window clicks", kWindowClickStrings),
     Table("cursors", kCursorStrings),
+    Table("guitar chord editor", kGuitarEditorStrings),
     Table("document files", kDocFilesStrings),
     Table("mixer", kMixerStrings),
     Table("chord names", kBriconvStrings),

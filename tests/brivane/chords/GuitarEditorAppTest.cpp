@@ -1,0 +1,138 @@
+// The guitar chord dictionary's editor in the whole program, opened from the Display menu and
+// driven by scripted clicks and keys: OK writes the dictionary to the preferences folder, Cancel
+// gives back the dictionary as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "briioelt.h"
+#include "guitarchordfile.h"
+#include "guitarchords.h"
+#include "menucommands.h"
+#include "preferences.h"
+#include "tests/app/AppFixture.h"
+#include "tests/app/DialogScript.h"
+
+namespace apptest {
+namespace {
+
+using Step = DialogStep;
+
+std::vector<Step> gScript;
+size_t gAt = 0;
+int gDry = 0;
+
+// The script's next step at each idle modal step; once it is spent, Return closes what is open
+// (the editor's OK, a question's Yes), so that a test fails rather than hangs.
+void Idle() {
+    if (DialogInputPending()) return;
+    if (gAt < gScript.size()) {
+        if (RunDialogStep(gScript[gAt])) gAt++;
+    } else if (++gDry > 200) {
+        gDry = 0;
+        host::headless::PushCharacter('\r');
+    }
+}
+
+// A grid cell's centre from the grid's top-left (the grid item is 120 x 134: 20 x 26 cells).
+Step ClickCell(int16_t string, int16_t row) {
+    return ClickAtStep(15, static_cast<int16_t>(string * 20 + 10), static_cast<int16_t>(row * 26 + 13));
+}
+
+std::vector<std::vector<int16_t>> AllPitches() {
+    std::vector<std::vector<int16_t>> all;
+    for (int32_t n = 0; n < GetGuitarChordCount(); n++) {
+        int16_t p[kGuitarStrings + 1];
+        GetGuitarChordPitches(n, 0, p);
+        int16_t k = 0;
+        while (p[k] >= 0) k++;
+        all.emplace_back(p, p + k);
+    }
+    return all;
+}
+
+bool PrefsFileExists(const char* name) {
+    SaveCurrentFolder();
+    const bool found = GoToPrefsFolder() == noErr && FileExists(name);
+    RestoreCurrentFolder();
+    return found;
+}
+
+class GuitarEditorAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (HasFatalFailure()) return;
+        gScript.clear();
+        gAt = 0;
+        gDry = 0;
+        SetModalIdleHook(Idle);
+        // The dictionary is loaded once a process: each test starts from the staged one.
+        ASSERT_TRUE(LoadGuitarChordFile());
+    }
+    void TearDown() override {
+        SetModalIdleHook(nullptr);
+        AppTest::TearDown();
+    }
+    void RunEditor(std::vector<Step> script) {
+        gScript = std::move(script);
+        gAt = 0;
+        app->ChooseMenu(kMenuDisplay, 3);
+        app->RunUntilIdle();
+        EXPECT_EQ(gAt, gScript.size());
+    }
+};
+
+// A dot added on the high string and the base fret typed as 2, then OK: the C shape sounds one
+// fret higher with its new note, and the dictionary written to the preferences folder says so.
+TEST_F(GuitarEditorAppTest, EditsAreWrittenOnOk) {
+    ASSERT_GT(GetGuitarChordCount(), 90);
+    EXPECT_FALSE(PrefsFileExists(kGuitarChordFileName));
+    RunEditor({GoldenStep("guitar-editor-fr"), ClickCell(5, 2), ClickStep(16), KeysStep("\b2\r")});
+    EXPECT_EQ(AllPitches()[GetCurrentGuitarChord()], (std::vector<int16_t>{61, 65, 67, 73, 80}));
+    ASSERT_TRUE(PrefsFileExists(kGuitarChordFileName));
+
+    const int16_t current = GetCurrentGuitarChord();
+    const std::vector<std::vector<int16_t>> saved = AllPitches();
+    SaveCurrentFolder();
+    ASSERT_EQ(GoToPrefsFolder(), noErr);
+    EXPECT_TRUE(ReadGuitarChordFile(kGuitarChordFileName));
+    RestoreCurrentFolder();
+    EXPECT_EQ(AllPitches(), saved);
+    EXPECT_EQ(GetGuitarChord(current)->baseFret, 2);
+}
+
+// Dots erased and a string muted, then Cancel and Yes to the question: every entry is back.
+TEST_F(GuitarEditorAppTest, CancelRestoresTheDictionary) {
+    const std::vector<std::vector<int16_t>> before = AllPitches();
+    RunEditor({ClickStep(18), ClickCell(4, 0), ClickCell(2, 1), ClickStep(14), KeysStep("\bX"), ClickStep(5), KeysStep("\r"),
+               KeysStep("\x1b\r")});
+    EXPECT_EQ(AllPitches(), before);
+    EXPECT_FALSE(AreGuitarChordsModified());
+    EXPECT_FALSE(PrefsFileExists(kGuitarChordFileName));
+}
+
+// Names follow the note naming: the letter-named starter file reads in syllables, and a file written
+// in syllables reads back in letters, Ré7 becoming D7.
+TEST_F(GuitarEditorAppTest, NamesFollowTheNoteNaming) {
+    ASSERT_EQ(gPreferences.letterNoteNames, 0);
+    std::vector<std::string> names;
+    for (int32_t n = 0; n < GetGuitarChordCount(); n++) names.push_back(GetGuitarChord(n)->chord.name);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), (std::vector<std::string>{"Do", "Dom", "Do7"}));
+    SaveCurrentFolder();
+    ASSERT_EQ(GoToPrefsFolder(), noErr);
+    ASSERT_TRUE(WriteGuitarChordFile("SYLLABES.DAT"));
+    gPreferences.letterNoteNames = 1;
+    LoadChordNoteNames();
+    EXPECT_TRUE(ReadGuitarChordFile("SYLLABES.DAT"));
+    RestoreCurrentFolder();
+    std::vector<std::string> back;
+    for (int32_t n = 0; n < GetGuitarChordCount(); n++) back.push_back(GetGuitarChord(n)->chord.name);
+    EXPECT_EQ(std::vector<std::string>(back.begin() + 16, back.begin() + 19), (std::vector<std::string>{"D", "Dm", "D7"}));
+    gPreferences.letterNoteNames = 0;
+    LoadChordNoteNames();
+}
+
+}  // namespace
+}  // namespace apptest
