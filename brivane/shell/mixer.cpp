@@ -150,18 +150,14 @@ bool LoadKnob() {
 void DrawKnob(const Rect& box, int16_t value) {
     if (!LoadKnob()) return;
     const int16_t k = static_cast<int16_t>(std::clamp<int32_t>(value, 0, 127) * (kKnobImages - 1) / 127);
-    RgnHandle saved = NewRgn();
-    if (!saved) return;
-    GetClip(saved);
-    ClipRect(&box);
+    RgnHandle saved = ClipToRect(&box);
     Rect frame = gMixer.knobFrame;
     OffsetRect(&frame, static_cast<int16_t>(box.left - frame.left - kKnobStep * k),
                static_cast<int16_t>(box.top - frame.top));
     RGBBackColor(&kWhite);
     RGBForeColor(&kBlack);
     DrawPicture(gMixer.knob, &frame);
-    SetClip(saved);
-    DisposeRgn(saved);
+    RestoreClip(saved);
 }
 
 RGBColor BarColour(int16_t i) {
@@ -205,22 +201,15 @@ void DrawRow(DialogPtr dialog, size_t row, PorteeHandle staff) {
     const Rect box = RowBox(dialog, row);
     RGBBackColor(&kPanel);
     EraseRect(&box);
-    Rect name = {box.top, box.left, box.bottom, static_cast<int16_t>(box.left + kNameRight)};
-    RgnHandle saved = NewRgn();
-    if (saved) {
-        GetClip(saved);
-        ClipRect(&name);
-    }
+    const Rect name = {box.top, box.left, box.bottom, static_cast<int16_t>(box.left + kNameRight)};
+    RgnHandle saved = ClipToRect(&name);
     RGBForeColor(&kWhite);
     MoveTo(static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.bottom - 3));
     char text[sizeof(Portee::name)];
     std::memcpy(text, (**staff).name, sizeof text);
     text[sizeof text - 1] = 0;
     DrawString(text);
-    if (saved) {
-        SetClip(saved);
-        DisposeRgn(saved);
-    }
+    RestoreClip(saved);
     DrawKnob(KnobBox(box, kVolumeLeft), VolumeOf(staff));
     DrawKnob(KnobBox(box, kPanLeft), PanOf(staff));
     RGBBackColor(&kPanel);
@@ -266,7 +255,7 @@ void DrawHeader(DialogPtr dialog, int16_t, const Rect*, OrvoDialogItem*) {
     TextSize(0);
 }
 
-void DrawReadout(DialogPtr dialog, bool playing) {
+void DrawReadout(bool playing) {
     const Rect& box = gMixer.readoutBox;
     if (!playing) {
         if (gMixer.lastReadout != 0) {
@@ -283,7 +272,6 @@ void DrawReadout(DialogPtr dialog, bool playing) {
     gMixer.lastReadout = m;
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", m, (**part).measureCount);
-    (void)dialog;
     TextFont(kAppFont);
     TextSize(9);
     RGBBackColor(&kPanel);
@@ -345,7 +333,7 @@ void IdleMixer(FloatingWindow*) {
         const std::vector<PorteeHandle> rows = RowStaves();
         for (size_t r = 0; r < rows.size(); r++)
             DrawMeters(dialog, r, playing ? GetStaffSoundLevel(rows[r]) : 0, PanOf(rows[r]));
-        DrawReadout(dialog, playing);
+        DrawReadout(playing);
     }
     SetPort(saved);
 }
