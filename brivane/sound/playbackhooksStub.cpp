@@ -1,6 +1,6 @@
-// Stands in for the generated staves, chord detection, the floating windows, the karaoke front
-// end and the score window until they are built: nothing is generated, drawn or run. The play
-// state and the read-out are playstate.cpp's.
+// Stands in for the accompaniment staves until they are built (nothing is generated), and holds the
+// slots the floating windows and the score window fill at start-up (empty until then: nothing is
+// drawn). The play state and the read-out are playstate.cpp's.
 #include "playbackhooks.h"
 
 namespace {
@@ -41,7 +41,6 @@ void PlaybackIdleFloatingWindows() {
 Document* GetFrontScoreDocument() { return gWindowHooks.frontScoreDocument(); }
 void ShowWatchCursor() {}
 void ShowArrowCursor() {}
-
 
 void SetPlaybackWindowHooks(const PlaybackWindowHooks* hooks) {
     const PlaybackWindowHooks& d = kDefaultWindowHooks;
