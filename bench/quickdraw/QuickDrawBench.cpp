@@ -1,6 +1,7 @@
 // Fill rates of QuickDraw on a 1024 x 768 port, in pixels per second, each beside memset of the
 // bitmap measured right after it (the limit). Aims: rectangle fills at half of memset's rate or better,
 // complex region fills within 4 times of it.
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +13,23 @@
 
 namespace {
 
-// Runs body for a while; the pixels it writes per call are given.
-template <typename Body>
-double PixelsPerSecond(double pixelsPerCall, Body body) {
-    return pixelsPerCall / bench::SecondsPerCall(body);
-}
 
-void Report(const char* what, double rate, double limit, double aim) {
-    double share = rate / limit;
-    std::printf("%-34s %10.1f Mpx/s  %5.1f%% of memset  %s\n", what, rate / 1e6, share * 100,
+// Rounds of the case and memset of the bitmap in turn, each share taken within its round; the
+// median share stands, so that a burst of load on the machine moves one round, not the figure.
+template <typename Body, typename Limit>
+void Report(const char* what, double pixelsPerCall, Body body, Limit limit, double aim) {
+    constexpr int kRounds = 7;
+    std::vector<double> shares, rates;
+    for (int i = 0; i < kRounds; ++i) {
+        const double rate = pixelsPerCall / bench::SecondsPerCall(body, 0.06);
+        rates.push_back(rate);
+        shares.push_back(rate / limit());
+    }
+    std::sort(shares.begin(), shares.end());
+    std::sort(rates.begin(), rates.end());
+    const double share = shares[kRounds / 2];
+    std::printf("%-34s %10.1f Mpx/s  %5.1f%% of memset (rounds %4.1f-%4.1f%%)  %s\n", what, rates[kRounds / 2] / 1e6,
+                share * 100, shares.front() * 100, shares.back() * 100,
                 aim <= 0 ? "" : (share >= aim ? "meets the aim" : "BELOW THE AIM"));
 }
 
@@ -41,16 +50,18 @@ int main() {
     // The limit is measured again beside each case: on a loaded machine one figure at the start
     // says little about the rate a later case had to reach.
     uint8_t value = 0;
-    auto memsetRate = [&] { return PixelsPerSecond(all, [&] { std::memset(pixels, ++value, size_t(rowBytes) * h); }); };
+    auto memsetRate = [&] {
+        return all / bench::SecondsPerCall([&] { std::memset(pixels, ++value, size_t(rowBytes) * h); }, 0.06);
+    };
     std::printf("%-34s %10.1f Mpx/s\n", "memset of the bitmap", memsetRate() / 1e6);
 
     Rect whole = {0, 0, h, w};
-    Report("PaintRect, whole port, black", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate(), 0.5);
+    Report("PaintRect, whole port, black", all, [&] { PaintRect(&whole); }, memsetRate, 0.5);
     PenPat(&gray);
-    Report("PaintRect, whole port, gray", PixelsPerSecond(all, [&] { PaintRect(&whole); }), memsetRate(), 0);
+    Report("PaintRect, whole port, gray", all, [&] { PaintRect(&whole); }, memsetRate, 0);
     PenPat(&black);
     Rect small = {100, 100, 132, 164};
-    Report("PaintRect, 64 x 32", PixelsPerSecond(64 * 32, [&] { PaintRect(&small); }), memsetRate(), 0);
+    Report("PaintRect, 64 x 32", 64 * 32, [&] { PaintRect(&small); }, memsetRate, 0);
 
     uint32_t seed = 1;
     auto next = [&seed](int n) {
@@ -69,9 +80,9 @@ int main() {
     double area = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) area += PtInRgn(Point{int16_t(y), int16_t(x)}, windows);
-    Report("PaintRgn, 24 overlapping rects", PixelsPerSecond(area, [&] { PaintRgn(windows); }), memsetRate(), 0.25);
+    Report("PaintRgn, 24 overlapping rects", area, [&] { PaintRgn(windows); }, memsetRate, 0.25);
     SetClip(windows);
-    Report("PaintRect through that region", PixelsPerSecond(area, [&] { PaintRect(&whole); }), memsetRate(), 0.25);
+    Report("PaintRect through that region", area, [&] { PaintRect(&whole); }, memsetRate, 0.25);
     Rect open = {-32767, -32767, 32767, 32767};
     ClipRect(&open);
 
@@ -83,9 +94,9 @@ int main() {
             SetRectRgn(cell, int16_t(x), int16_t(y), int16_t(x + 16), int16_t(y + 16));
             UnionRgn(board, cell, board);
         }
-    Report("PaintRgn, 16-pixel checkerboard", PixelsPerSecond(all / 2, [&] { PaintRgn(board); }), memsetRate(), 0);
+    Report("PaintRgn, 16-pixel checkerboard", all / 2, [&] { PaintRgn(board); }, memsetRate, 0);
     SetClip(board);
-    Report("PaintRect through the checkerboard", PixelsPerSecond(all / 2, [&] { PaintRect(&whole); }), memsetRate(), 0);
+    Report("PaintRect through the checkerboard", all / 2, [&] { PaintRect(&whole); }, memsetRate, 0);
     ClipRect(&open);
 
     // Lines across the port in every direction, one pixel wide: pixels are the longer axis + 1.
@@ -96,13 +107,12 @@ int main() {
         lines.push_back(l);
         linePixels += std::max(std::abs(l.right - l.left), std::abs(l.bottom - l.top)) + 1;
     }
-    Report("LineTo, random lines", PixelsPerSecond(linePixels, [&] {
+    Report("LineTo, random lines", linePixels, [&] {
                for (const Rect& l : lines) {
                    MoveTo(l.left, l.top);
                    LineTo(l.right, l.bottom);
                }
-           }),
-           memsetRate(), 0);
+           }, memsetRate, 0);
 
     DisposeRgn(board);
     DisposeRgn(cell);

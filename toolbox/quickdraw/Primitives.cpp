@@ -43,6 +43,24 @@ Lanes Splat(uint8_t b) { return Lanes{} + b; }
 Lanes Equal(Lanes a, Lanes b) { return reinterpret_cast<Lanes>(a == b); }
 Lanes Pick(Lanes mask, Lanes yes, Lanes no) { return (mask & yes) | (~mask & no); }
 
+// A run too short for memset's set-up to pay: whole lanes, then one last lane that overlaps them.
+void FillShortRun(uint8_t* p, uint8_t colour, int32_t width) {
+    if (width >= kLanes) {
+        const Lanes v = Splat(colour);
+        int32_t i = 0;
+        for (; i + kLanes <= width; i += kLanes) Store(p + i, v);
+        if (i < width) Store(p + width - kLanes, v);
+        return;
+    }
+    if (width >= 8) {
+        const uint64_t v = 0x0101010101010101ull * colour;
+        std::memcpy(p, &v, 8);
+        std::memcpy(p + width - 8, &v, 8);
+        return;
+    }
+    for (int32_t i = 0; i < width; ++i) p[i] = colour;
+}
+
 }  // namespace
 
 OrvoPrimitiveTable& OrvoPrimitives() { return gTable; }
@@ -306,7 +324,11 @@ void OrvoPrimFillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pa
     if (op == 0 && (whole == 0 || whole == ~uint64_t{0})) {
         const uint8_t colour = whole ? fg : bk;
         uint8_t* p = base + static_cast<ptrdiff_t>(y1) * stride;
-        for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, colour, static_cast<size_t>(width));
+        if (width >= 256) {
+            for (int32_t y = y1; y <= y2; ++y, p += stride) std::memset(p, colour, static_cast<size_t>(width));
+        } else {
+            for (int32_t y = y1; y <= y2; ++y, p += stride) FillShortRun(p, colour, width);
+        }
         return;
     }
     // The pattern's rows in the order this rect meets them, and the byte of each that is one colour
