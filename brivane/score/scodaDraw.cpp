@@ -1,7 +1,9 @@
 // Drawing of the repeat marks on a staff.
+#include <algorithm>
 #include <cstdio>
 
 #include "briioelt.h"
+#include "bricvt.h"
 #include "host/fonts/FerminaGlyphs.h"
 #include "score.h"
 #include "scoda.h"
@@ -10,6 +12,10 @@
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
+
+namespace {
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+}  // namespace
 
 int16_t GetRepeatGlyph(int16_t type) {
     static constexpr int16_t kGlyphs[] = {kFerminaStartMark,   kFerminaEndMark, kFerminaRepeatStart, kFerminaRepeatEnd,
@@ -75,4 +81,27 @@ bool DrawRepeatMarks(PartHandle part, PorteeHandle staff, int16_t bar, int16_t x
     }
     ForeColor(blackColor);
     return barMark;
+}
+
+bool GetRepeatMarkRect(Document* doc, PorteeHandle staff, int16_t n, Rect* rect) {
+    if (rect) *rect = Rect{0, 0, 0, 0};
+    PartHandle part = staff ? (**staff).part : nullptr;
+    if (!doc || !rect || !part || !thePort) return false;
+    const RepeatMark* held = RecordAt<const RepeatMark>((**part).repeatMarks, (**part).repeatCount, n);
+    const int16_t glyph = held ? GetRepeatGlyph(held->type) : 0;
+    if (!glyph) return false;
+    const RepeatMark mark = *held;
+    const int32_t bar = mark.measure + mark.position;
+    const Portee& s = **staff;
+    // The glyph's width in the staff's music font, measured in the current port and put back.
+    const int16_t font = thePort->txFont, size = thePort->txSize;
+    TextFont(GetMusicFont());
+    TextSize(s.fontSize);
+    const int32_t width = CharWidth(glyph);
+    TextFont(font);
+    TextSize(size);
+    const int32_t left = MeasureToWindowX(doc, bar) - GetMeasureHeaderWidth(part, bar) - (mark.position ? 8 : 0);
+    const int32_t bottom = s.area.top + s.bottomLine - (mark.type >= kMarkJump ? 6 * s.lineGap : 0);
+    *rect = Rect{Clamp16(bottom - s.fontSize), Clamp16(left), Clamp16(bottom), Clamp16(left + width)};
+    return true;
 }

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "bricvt.h"
 #include "bridial.h"
 #include "editops.h"
 #include "floatwin.h"
 #include "host/headless/headless.h"
 #include "measures.h"
 #include "menucommands.h"
+#include "palettes.h"
 #include "playbackhooks.h"
 #include "preferences.h"
 #include "scoda.h"
@@ -407,6 +409,33 @@ TEST_F(RepeatMarksTest, StepDeleteAndCancel) {
     app->ChooseMenu(kMenuEdit, 1);
     app->RunUntilIdle();
     EXPECT_EQ(Marks().size(), before.size());
+}
+
+TEST_F(RepeatMarksTest, TheEraserOnAMarksGlyphDeletesIt) {
+    AddRepeat();
+    InvalMusicArea(doc);
+    app->RunUntilIdle();
+    PorteeHandle staff = (**part).staves[0];
+    // The repeat end stands at bar 2, on the bar line before the notes of measure 2.
+    Rect glyph{};
+    ASSERT_TRUE(GetRepeatMarkRect(doc, staff, 1, &glyph));
+    EXPECT_GT(glyph.right, glyph.left);
+    EXPECT_EQ(glyph.bottom - glyph.top, (**staff).fontSize);
+    EXPECT_LE(glyph.left, MeasureToWindowX(doc, 2));
+    const Point inside{static_cast<int16_t>((glyph.top + glyph.bottom) / 2),
+                       static_cast<int16_t>((glyph.left + glyph.right) / 2)};
+    EXPECT_EQ(FindRepeatMarkAtPoint(doc, staff, inside), 1);
+    EXPECT_FALSE(GetRepeatMarkRect(doc, staff, 9, &glyph));  // no such mark
+
+    SetToolMode(kToolModeEraser);
+    const Rect content = OrvoWindowContentRect(reinterpret_cast<WindowPtr>(doc));
+    app->AdvanceTicks(GetDblTime() + 1);
+    app->Click(static_cast<int16_t>(content.left + inside.h), static_cast<int16_t>(content.top + inside.v));
+    app->RunUntilIdle();
+    SetToolMode(kToolModeSelection);
+    ASSERT_EQ(Marks().size(), 2u);
+    EXPECT_EQ(Marks()[0].type, kMarkRepeatStart);
+    EXPECT_EQ(Marks()[1].type, kMarkSign);
 }
 
 TEST_F(RepeatMarksTest, DescriptionsSayWhatEachMarkDoes) {
