@@ -1,5 +1,6 @@
 #include "drawhelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -258,8 +259,11 @@ void DrawColorBox(WindowPtr dialog, int16_t item, int16_t colour) {
         SetBackPaletteColor(colour);
         EraseRect(&r);
     } else {
+        // Centred in what the pop-up arrow leaves, so that the arrow never covers the text's end.
         const char* text = GetStrText(kNoColourText);
-        DrawTextInRect(text, static_cast<int16_t>(std::strlen(text)), &r, 1);
+        Rect room = r;
+        room.right = static_cast<int16_t>(std::max<int32_t>(room.left, room.right - 15));
+        DrawTextInRect(text, static_cast<int16_t>(std::strlen(text)), &room, 1);
     }
     PenNormal();
     SetLightGreyBackground();

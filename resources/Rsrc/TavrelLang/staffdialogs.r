@@ -1,7 +1,7 @@
 # The staff's display: 1 OK, 2 Cancel, 3 bar numbers, 4 objects shown, 5-8 the note size 14, 18,
 # 24, 36, 9-13 the staff's five colours, 14 the frame around the sizes, 15/16 labels.
 'DLOG' 1005 {
-    rect 60 80 300 420
+    rect 60 80 300 480
     procid 1
     visible 1
     goaway 0
@@ -9,38 +9,38 @@
     title ""
 }
 'DITL' 1005 lang fr {
-    button 206 248 226 324 "OK"
-    button 206 158 226 234 "Annuler"
+    button 206 310 226 386 "OK"
+    button 206 220 226 296 "Annuler"
     checkbox 14 16 32 300 "Numéros des mesures"
     checkbox 36 16 54 300 "Objets graphiques et textes"
     radio 88 24 106 84 "14"
     radio 88 96 106 156 "18"
     radio 88 168 106 228 "24"
     radio 88 240 106 300 "36"
-    user 144 12 164 68
-    user 144 76 164 132
-    user 144 140 164 196
-    user 144 204 164 260
-    user 144 268 164 324
-    user 80 12 114 324
+    user 144 12 164 82
+    user 144 88 164 158
+    user 144 164 164 234
+    user 144 240 164 310
+    user 144 316 164 386
+    user 80 12 114 386
     static 62 16 78 300 "Taille des notes :"
     static 122 16 140 300 "Couleurs de la portée :"
 }
 'DITL' 1005 lang us {
-    button 206 248 226 324 "OK"
-    button 206 158 226 234 "Cancel"
+    button 206 310 226 386 "OK"
+    button 206 220 226 296 "Cancel"
     checkbox 14 16 32 300 "Bar numbers"
     checkbox 36 16 54 300 "Graphic objects and texts"
     radio 88 24 106 84 "14"
     radio 88 96 106 156 "18"
     radio 88 168 106 228 "24"
     radio 88 240 106 300 "36"
-    user 144 12 164 68
-    user 144 76 164 132
-    user 144 140 164 196
-    user 144 204 164 260
-    user 144 268 164 324
-    user 80 12 114 324
+    user 144 12 164 82
+    user 144 88 164 158
+    user 144 164 164 234
+    user 144 240 164 310
+    user 144 316 164 386
+    user 80 12 114 386
     static 62 16 78 300 "Note size:"
     static 122 16 140 300 "Staff colours:"
 }
