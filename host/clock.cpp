@@ -1,6 +1,8 @@
 #include "host/clock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace host {
 namespace {
@@ -20,6 +22,8 @@ uint64_t SteadyNanos() { return MonotonicNanosNow() - gStart; }
 uint64_t SteadyMillis() { return SteadyNanos() / 1000000; }
 
 uint64_t SteadyFromMonotonicNanos(uint64_t monotonic) { return monotonic > gStart ? monotonic - gStart : 0; }
+
+void SleepSteadyMillis(uint32_t millis) { std::this_thread::sleep_for(std::chrono::milliseconds(millis)); }
 
 int64_t SystemSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 

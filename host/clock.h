@@ -15,5 +15,7 @@ uint64_t SteadyNanos();
 uint64_t SteadyFromMonotonicNanos(uint64_t monotonic);
 // Seconds since 1970, UTC.
 int64_t SystemSeconds();
+// Sleeps on the real clock.
+void SleepSteadyMillis(uint32_t millis);
 
 }  // namespace host

@@ -118,6 +118,9 @@ struct Clock {
     uint64_t (*monotonicMillis)();
     // Seconds since 1970, UTC.
     int64_t (*wallSeconds)();
+    // Lets at least that many milliseconds of the clock go by; a clock that only moves when told
+    // (the headless one in tests) moves on by them instead.
+    void (*sleepMillis)(uint32_t millis);
 };
 
 struct Timer {
@@ -227,6 +230,7 @@ const char* SelectAtStart(bool askHeadless);
 
 inline uint64_t MonotonicMillis() { return CurrentClock().monotonicMillis(); }
 inline int64_t WallSeconds() { return CurrentClock().wallSeconds(); }
+inline void SleepMillis(uint32_t millis) { CurrentClock().sleepMillis(millis); }
 inline void MessageBox(const char* title, const char* text) { CurrentPresenter().messageBox(title, text); }
 inline void Beep(int kind) { CurrentPresenter().beep(kind); }
 inline ScreenArea DesktopArea() { return CurrentPresenter().desktopArea(); }

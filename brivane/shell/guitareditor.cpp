@@ -15,6 +15,7 @@
 #include "drawhelpers.h"
 #include "guitarchordfile.h"
 #include "guitarchords.h"
+#include "previews.h"
 #include "score.h"
 #include "scorewindow.h"
 #include "services.h"
@@ -402,6 +403,14 @@ void CloseEditor(bool ok) {
     RestoreCurrentFolder();
 }
 
+// The entry as it stands in the fields, with the instrument of the first staff heard in a score.
+void SoundCurrentEntry() {
+    StoreFields();
+    PartHandle part = FindAudiblePart();
+    PorteeHandle staff = FindFirstAudibleStaff(part);
+    if (staff) PreviewChordDiagram(part, (**staff).instrument, GetCurrentGuitarChord());
+}
+
 }  // namespace
 
 int16_t EditGuitarChords(int16_t index) {
@@ -420,7 +429,6 @@ int16_t EditGuitarChords(int16_t index) {
     SetUserItemProc(dialog, kGridItem, DrawGrid);
     SetUserItemProc(dialog, kListItem, DrawList);
     SetUserItemProc(dialog, kLabelsItem, DrawLabels);
-    SetItemEnabled(dialog, kSoundItem, false);  // sounds through the chord previews, not built yet
     SetItemEnabled(dialog, kPrintItemOfDialog, false);
     FillGuitarChordList(dialog, kListItem, GetCurrentGuitarChord(), &gEditor.list);
     SetMode(false);
@@ -451,6 +459,7 @@ int16_t EditGuitarChords(int16_t index) {
                 break;
             }
             case kChordItem: EditCurrentChord(); break;
+            case kSoundItem: SoundCurrentEntry(); break;
             case kNewItem: NewEntry(); break;
             case kDeleteItem: DeleteEntry(); break;
             case kRevertItem: RevertEntry(); break;

@@ -17,6 +17,7 @@
 #include "floatwin.h"
 #include "measures.h"
 #include "preferences.h"
+#include "previews.h"
 #include "ruler.h"
 #include "saffinst.h"
 #include "score.h"
@@ -188,6 +189,14 @@ int16_t HorizontalPage(const Document* doc) {
 Document* ScoreDocumentOfWindow(WindowPtr window) {
     if (!window || GetWRefCon(window) != kScoreWindowTag) return nullptr;
     return reinterpret_cast<Document*>(window);
+}
+
+PartHandle FindAudiblePart() {
+    for (WindowPeek w = reinterpret_cast<WindowPeek>(FrontNonFloatingWindow()); w; w = w->nextWindow)
+        if (Document* doc = ScoreDocumentOfWindow(reinterpret_cast<WindowPtr>(w));
+            doc && FindFirstAudibleStaff(doc->currentPart))
+            return doc->currentPart;
+    return nullptr;
 }
 
 // --- Times ---

@@ -36,6 +36,8 @@ inline constexpr int32_t kScoreWindowTag = 0x15624194;
 inline constexpr int16_t kScoreWindowDialog = 1003;
 // The window's document when it is a score window; null for any other window.
 Document* ScoreDocumentOfWindow(WindowPtr window);
+// The current part of the first score window, from the front one down, with a staff heard; null when none.
+PartHandle FindAudiblePart();
 
 // A new score window of one part with a treble and a bass staff; null on failure.
 Document* NewScoreWindow();

@@ -16,6 +16,7 @@
 #include "floatwin.h"
 #include "livepanel.h"
 #include "preferences.h"
+#include "previews.h"
 #include "prompts.h"
 #include "sclebat.h"
 #include "sclesol.h"
@@ -623,8 +624,9 @@ void DoPorteeListDialog(WindowPtr window) {
                 break;
             }
             case 3:
-                // Without playback the test note waits for the instrument previews.
-                if ((staff = SelectedListStaff(nullptr)) && IsPlayingDocument(doc)) RebindStaffInstrument(part, staff);
+                if (!(staff = SelectedListStaff(nullptr))) break;
+                if (IsPlayingDocument(doc)) RebindStaffInstrument(part, staff);
+                else PreviewInstrumentNote(part, (**staff).instrument, 48, true);
                 break;
             case 5:
                 if ((staff = SelectedListStaff(&column)) && RenameListed(staff, column)) {

@@ -14,6 +14,7 @@
 #include "bripobj.h"
 #include "bripobjEvents.h"
 #include "briliais.h"
+#include "chordline.h"
 #include "cursors.h"
 #include "drawhelpers.h"
 #include "editops.h"
@@ -707,10 +708,40 @@ void RepeatMarkDrag(Document* doc, PorteeHandle staff, int16_t mark, Point p) {
 
 // --- Listening ---
 
+namespace {
+
+// A chord name of a shown staff's chord-name line under p sounds with the staff's instrument, its
+// name inverted meanwhile; false when there is none.
+bool ListenToChordName(Document* doc, Point p) {
+    PartHandle part = doc->currentPart;
+    const int32_t t1 = GetHScrollTime(doc), t2 = WindowXToTime(doc, doc->viewRect.right);
+    for (int16_t i = 0; i < (**part).staffCount; i++) {
+        PorteeHandle staff = (**part).staves[i];
+        if (!staff || !(**staff).shown || !(**staff).chordLineFlags) continue;
+        int16_t pitches[6];
+        Rect name;
+        if (!DrawChordLine(true, part, staff, (**staff).area.left + (**part).leftMargin, t1, t2, p, pitches, &name))
+            continue;
+        Rect music, shown;
+        GetMusicRect(doc, &music);
+        if (!SectRect(&name, &music, &shown)) shown = Rect{0, 0, 0, 0};
+        SetToolCursor(kCursorListening);
+        InvertRect(&shown);
+        PreviewChord(part, (**staff).instrument, pitches);
+        InvertRect(&shown);
+        SetToolCursor(kCursorListen);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ListenClick(Document* doc, Point p) {
     if (!doc || !doc->currentPart) return;
     PartHandle part = doc->currentPart;
     PortScope port(WindowOf(doc));
+    if (ListenToChordName(doc, p)) return;
     Point mouse = p;
     PorteeHandle markedStaff = nullptr;
     int16_t marked = -1;

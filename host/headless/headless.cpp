@@ -47,6 +47,11 @@ uint64_t MonotonicMillis() {
     return SteadyMillis();
 }
 
+void SleepMillis(uint32_t millis) {
+    if (gVirtual.load()) AdvanceMillis(millis);
+    else SleepSteadyMillis(millis);
+}
+
 int64_t WallSeconds() {
     int64_t fixed = gFixedWall.load();
     if (fixed >= 0) return fixed;
@@ -95,6 +100,7 @@ bool StopTimer() {
 constexpr Clock kClock = {
     .monotonicMillis = MonotonicMillis,
     .wallSeconds = WallSeconds,
+    .sleepMillis = SleepMillis,
 };
 
 constexpr Timer kTimer = {

@@ -107,6 +107,7 @@ bool StopTimer() {
 constexpr Clock kClock = {
     .monotonicMillis = SteadyMillis,
     .wallSeconds = SystemSeconds,
+    .sleepMillis = SleepSteadyMillis,
 };
 
 constexpr Timer kTimer = {

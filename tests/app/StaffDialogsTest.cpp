@@ -23,6 +23,7 @@
 #include "scorefile.h"
 #include "sdomuse.h"
 #include "services.h"
+#include "sinstrum.h"
 #include "sselgaff.h"
 #include "staffdialogs.h"
 #include "toolbox/events/Events.h"
@@ -338,6 +339,19 @@ TEST_F(StaffDialogsEnglishTest, TheStavesListRenamesTheStaffOfTheRowChosen) {
     (**generated).generated = 1;
     Run({kOk}, [&] { app->ChooseMenu(kMenuInstruments, 1); });
     EXPECT_EQ((**part).staffCount, count);
+}
+
+TEST_F(StaffDialogsEnglishTest, TheStavesListsListenButtonSoundsATestNote) {
+    PartHandle part = doc->currentPart;
+    const Instrument* in = GetAllocatedInstrument(part, Staff(0).instrument);
+    ASSERT_NE(in, nullptr);
+    host::headless::ClearMidiLog();
+    Run({ClickAt(2, 20, 8), Click(3), kOk}, [&] { app->ChooseMenu(kMenuInstruments, 1); });
+    std::vector<int> on;
+    for (const auto& r : host::headless::MidiLog())
+        if (r.kind == host::headless::MidiRecord::kShort && r.bytes.size() == 3 && (r.bytes[0] & 0xF0) == 0x90 && r.bytes[2])
+            on.push_back(r.bytes[1]);
+    EXPECT_EQ(on, std::vector<int>{48 + in->transpose});
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void Delay(int16_t ticks, int32_t* finalTicks) {
     int32_t now = TickCount();
     // A tick is 16 ms; polling each millisecond keeps the wait as exact without spinning a core.
     while (static_cast<int32_t>(static_cast<uint32_t>(now) - target) < 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host::SleepMillis(1);
         now = TickCount();
     }
     if (finalTicks) *finalTicks = now;

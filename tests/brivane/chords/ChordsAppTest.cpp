@@ -12,6 +12,8 @@
 #include "bricvt.h"
 #include "floatwin.h"
 #include "measures.h"
+#include "palettes.h"
+#include "sinstrum.h"
 #include "sclesol.h"
 #include "host/headless/headless.h"
 #include "preferences.h"
@@ -82,6 +84,19 @@ protected:
     void TearDown() override {
         EndScript();
         AppTest::TearDown();
+    }
+    // The first staff of the model score given the notes, with its chord names shown one a measure
+    // from four notes, and drawn.
+    PorteeHandle ShowChordNames(Document* doc, const char* notes) {
+        PorteeHandle staff = (**doc->currentPart).staves[0];
+        testsupport::SetStaff(staff, notes);
+        (**staff).chordLineFlags = kChordLineNames;
+        (**staff).chordSpan = 1;
+        (**staff).chordNotes = 4;
+        (**staff).chordNamesValid = 0;
+        RelayoutAndRedrawWindow(doc);
+        app->RunUntilIdle();
+        return staff;
     }
     void Type(const char* text) {
         for (const char* c = text; *c; c++) app->Key(static_cast<uint8_t>(*c));
@@ -158,16 +173,10 @@ TEST_F(ChordsAppTest, StaffShowsItsChordNames) {
     Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
     ASSERT_NE(doc, nullptr);
     PartHandle part = doc->currentPart;
-    PorteeHandle staff = (**part).staves[0];
     // In G: G major, D seventh, then F natural, F sharp and F natural again around F sharp's
     // half-diminished seventh.
-    testsupport::SetStaff(staff, "G4/96 B4/96 D5/96 G5/96 | D4/96 F#4/96 A4/96 C5/96 | F4/96 F#4/96 F4/96 E4/96 |");
-    (**staff).chordLineFlags = kChordLineNames;
-    (**staff).chordSpan = 1;
-    (**staff).chordNotes = 4;
-    (**staff).chordNamesValid = 0;
-    RelayoutAndRedrawWindow(doc);
-    app->RunUntilIdle();
+    PorteeHandle staff =
+        ShowChordNames(doc, "G4/96 B4/96 D5/96 G5/96 | D4/96 F#4/96 A4/96 C5/96 | F4/96 F#4/96 F4/96 E4/96 |");
     ASSERT_NE((**staff).chordLine, nullptr);
     app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "chords-line");
 
@@ -196,6 +205,31 @@ TEST_F(ChordsAppTest, StaffShowsItsChordNames) {
         EXPECT_FALSE(DrawChordLine(true, part, staff, x0, 0, 4 * 384, above, pitches, &rect));
         DrawChordLine(false, part, staff, x0, 0, 4 * 384, above, pitches, &rect);
     }
+}
+
+// The listening tool on a chord name sounds its chord with the staff's instrument.
+TEST_F(ChordsAppTest, ListeningToAChordName) {
+    Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    PartHandle part = doc->currentPart;
+    PorteeHandle staff = ShowChordNames(doc, "G4/96 B4/96 D5/96 G5/96 | D4/96 F#4/96 A4/96 C5/96 |");
+    const Instrument* in = GetAllocatedInstrument(part, (**staff).instrument);
+    ASSERT_NE(in, nullptr);
+    const int32_t x = (**staff).area.left + (**part).leftMargin + TimeToX(part, GetChordSpanTime(part, staff, 1)) -
+                      TimeToStartX(part, GetHScrollTime(doc));
+    const int32_t baseline = GetPorteeReferenceY(staff) - 4 * (**staff).lineGap - 8;
+    host::headless::ClearMidiLog();
+    SetToolMode(kToolModeListen);
+    const Rect content = OrvoWindowContentRect(Window(doc));
+    app->AdvanceTicks(GetDblTime() + 1);
+    app->Click(static_cast<int16_t>(content.left + x + 3), static_cast<int16_t>(content.top + baseline - 4));
+    app->RunUntilIdle();
+    SetToolMode(kToolModeSelection);
+    std::vector<int> on;
+    for (const auto& r : host::headless::MidiLog())
+        if (r.kind == host::headless::MidiRecord::kShort && r.bytes.size() == 3 && (r.bytes[0] & 0xF0) == 0x90 && r.bytes[2])
+            on.push_back(r.bytes[1] - in->transpose);
+    EXPECT_EQ(on, (std::vector<int>{50, 54, 57, 60}));
 }
 
 // With letter names the root buttons are labelled with them and a typed name is read with them.

@@ -10,7 +10,14 @@
 #include "guitarchordfile.h"
 #include "guitarchords.h"
 #include "menucommands.h"
+#include "playbackhooks.h"
 #include "preferences.h"
+#include "previews.h"
+#include "score.h"
+#include "scorewindow.h"
+#include "floatwin.h"
+#include "sinstrum.h"
+#include "toolbox/time/Time.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/DialogScript.h"
 
@@ -101,6 +108,44 @@ TEST_F(GuitarEditorAppTest, EditsAreWrittenOnOk) {
     RestoreCurrentFolder();
     EXPECT_EQ(AllPitches(), saved);
     EXPECT_EQ(GetGuitarChord(current)->baseFret, 2);
+}
+
+std::vector<int16_t> NotesSent(uint8_t status) {
+    std::vector<int16_t> pitches;
+    for (const auto& r : host::headless::MidiLog())
+        if (r.kind == host::headless::MidiRecord::kShort && r.bytes.size() == 3 && (r.bytes[0] & 0xF0) == status &&
+            (status == 0x80 || r.bytes[2] > 0))
+            pitches.push_back(r.bytes[1]);
+    return pitches;
+}
+
+// The sound button plays the entry on the instrument of the score's first staff heard, every
+// string at once, and lets them go a moment later.
+TEST_F(GuitarEditorAppTest, TheSoundButtonPlaysTheEntry) {
+    Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    const Instrument* in = GetAllocatedInstrument(doc->currentPart, (**(**doc->currentPart).staves[0]).instrument);
+    ASSERT_NE(in, nullptr);
+    host::headless::ClearMidiLog();
+    const int32_t start = TickCount();
+    RunEditor({ClickStep(3), KeysStep("\r")});
+    std::vector<int16_t> expected = AllPitches()[GetCurrentGuitarChord()];
+    ASSERT_FALSE(expected.empty());
+    for (int16_t& p : expected) p = static_cast<int16_t>(p + in->transpose);
+    EXPECT_EQ(NotesSent(0x90), expected);
+    std::vector<int16_t> off = NotesSent(0x80);
+    for (const auto& r : host::headless::MidiLog())  // a note-on at velocity 0 ends a note as well
+        if (r.kind == host::headless::MidiRecord::kShort && r.bytes.size() == 3 && (r.bytes[0] & 0xF0) == 0x90 && !r.bytes[2])
+            off.push_back(r.bytes[1]);
+    EXPECT_EQ(off.size(), expected.size());
+    EXPECT_GE(TickCount() - start, 40);
+    // Nothing sounds while a score plays.
+    host::headless::ClearMidiLog();
+    SetPlayState(kPlayStatePlaying);
+    const int16_t pitches[] = {60, 64, 67, -1};
+    EXPECT_FALSE(PreviewChord(doc->currentPart, (**(**doc->currentPart).staves[0]).instrument, pitches));
+    SetPlayState(kPlayStateStopped);
+    EXPECT_TRUE(NotesSent(0x90).empty());
 }
 
 // Dots erased and a string muted, then Cancel and Yes to the question: every entry is back.

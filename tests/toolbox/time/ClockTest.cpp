@@ -129,6 +129,10 @@ TEST_F(ClockTest, DelayWaitsForTheTicksAndReportsTheCount) {
     Delay(0, &finalTicks);
     EXPECT_EQ(finalTicks, 60);
     Delay(-5);
+    // A clock that moves only when told moves on by the wait instead of hanging.
+    Delay(5, &finalTicks);
+    EXPECT_EQ(finalTicks, 65);
+    EXPECT_EQ(TickCount(), 65);
 }
 
 uint64_t gFakeReads = 0;
