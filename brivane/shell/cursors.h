@@ -39,6 +39,7 @@ enum : int16_t {
     kCursorMovable = 212,
     kCursorResizeCorner = 213,
     kCursorDiagram = 214,
+    kCursorWidenDot = 215,  // the guitar chord grid: a dot's right end
     kCursorRuler = 216,
     kCursorKeyTime = 219,
     kCursorPlaying = 221,

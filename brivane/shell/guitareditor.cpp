@@ -10,6 +10,7 @@
 #include "brigrill.h"
 #include "briioelt.h"
 #include "chordline.h"
+#include "cursors.h"
 #include "dialoglists.h"
 #include "floatwin.h"
 #include "drawhelpers.h"
@@ -262,6 +263,31 @@ Rect MovedFrame(Point start, Point mouse) {
     return r;
 }
 
+// What a click at where would do to the grid, as the cursor over it: erase, add a dot, move the
+// dot, or widen it from its right end; 0 (the arrow) outside the grid.
+int16_t GridCursorAt(Point where) {
+    int16_t string = 0, row = 0;
+    const GuitarChord* e = Current();
+    if (!e || !CellAt(where, &string, &row)) return 0;
+    if (gEditor.eraseMode) return kCursorEraser;
+    const GuitarChordDot* dot = RecordAt<GuitarChordDot>(e->dots, e->dotCount, DotAt(*e, string, row));
+    if (!dot) return kCursorVelocity;
+    const int16_t rightEnd = GuitarDotRect(&gEditor.grid, gEditor.stringStep, gEditor.fretStep, *dot).right;
+    return where.h >= rightEnd - 8 ? kCursorWidenDot : kCursorMove;
+}
+
+void TrackGridCursor(int16_t* shown) {
+    Point where;
+    {
+        PortScope port(gEditor.dialog);
+        GetMouseLocal(&where);
+    }
+    const int16_t id = FrontWindow() == gEditor.dialog ? GridCursorAt(where) : 0;
+    if (id == *shown) return;
+    *shown = id;
+    SetToolCursor(id);
+}
+
 void ClickGrid() {
     GuitarChord* e = Current();
     if (!e) return;
@@ -434,8 +460,10 @@ int16_t EditGuitarChords(int16_t index) {
     SetMode(false);
     ShowFields();
     bool ok = false;
+    int16_t cursor = -1;
     for (;;) {
         int16_t item = kNoItem;
+        TrackGridCursor(&cursor);
         RunModalDialog(&ctx, &item);
         if (item == 1) {
             ok = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "briioelt.h"
+#include "cursors.h"
 #include "guitarchordfile.h"
 #include "guitarchords.h"
 #include "menucommands.h"
@@ -146,6 +147,62 @@ TEST_F(GuitarEditorAppTest, TheSoundButtonPlaysTheEntry) {
     EXPECT_FALSE(PreviewChord(doc->currentPart, (**(**doc->currentPart).staves[0]).instrument, pitches));
     SetPlayState(kPlayStateStopped);
     EXPECT_TRUE(NotesSent(0x90).empty());
+}
+
+// Over the grid the cursor says what a click would do: add over an empty cell, move over a dot,
+// widen near its right end, erase in erase mode; the arrow elsewhere.
+struct CursorProbe {
+    int16_t item;
+    int16_t h, v;    // from the item's top-left
+    int16_t cursor;  // 0 the arrow
+};
+std::vector<CursorProbe> gProbes;
+std::vector<int16_t> gSeen;
+size_t gProbe = 0;
+int gWaited = 0;
+
+int16_t CursorShown() {
+    const host::CursorShape shown = host::headless::LastCursor();
+    for (int16_t id : {kCursorEraser, kCursorVelocity, kCursorMove, kCursorWidenDot})
+        if (CursHandle c = GetToolCursor(id); c && std::memcmp(shown.data, (**c).data, 32) == 0) return id;
+    return 0;
+}
+
+void ProbeIdle() {
+    if (DialogInputPending()) return;
+    if (gProbe < gProbes.size()) {
+        // A move, then a few idle steps for the loop to see it.
+        if (gWaited == 0) {
+            const Point at{gProbes[gProbe].v, gProbes[gProbe].h};
+            const Point p = DialogItemPoint(gProbes[gProbe].item, &at);
+            host::headless::PushMouseMove(p.h, p.v, 0);
+        }
+        if (++gWaited < 4) return;
+        gWaited = 0;
+        gSeen.push_back(CursorShown());
+        if (gProbes[gProbe].item == 18) {  // the erase mode's button clicked
+            const Point p = DialogItemPoint(18);
+            host::headless::PushMouseButton(p.h, p.v, 1, true);
+            host::headless::PushMouseButton(p.h, p.v, 1, false);
+        }
+        gProbe++;
+        return;
+    }
+    Idle();
+}
+
+TEST_F(GuitarEditorAppTest, TheCursorOverTheGridSaysWhatAClickDoes) {
+    // The first entry (C): a dot at string 4 of row 0, 20 pixels a string.
+    gProbes = {{15, 10, 13, kCursorVelocity}, {15, 85, 13, kCursorMove}, {15, 97, 13, kCursorWidenDot},
+               {8, 10, 10, 0},                {18, 4, 4, 0},            {15, 10, 13, kCursorEraser}};
+    gSeen.clear();
+    gProbe = 0;
+    gWaited = 0;
+    SetModalIdleHook(ProbeIdle);
+    RunEditor({KeysStep("\x1b")});
+    std::vector<int16_t> expected;
+    for (const CursorProbe& p : gProbes) expected.push_back(p.cursor);
+    EXPECT_EQ(gSeen, expected);
 }
 
 // Dots erased and a string muted, then Cancel and Yes to the question: every entry is back.
