@@ -6,6 +6,7 @@
 
 #include "bridial.h"
 #include "drawhelpers.h"
+#include "host/audio.h"
 #include "potard.h"
 #include "scvtdgit.h"
 #include "services.h"
@@ -269,10 +270,16 @@ Handle RecordSampleDialog(Handle templateSample) {
         from.rootKey = 60;
         from.topKey = 127;
     }
+    // A rate no input takes (a damaged template) starts at 22050 Hz.
+    if ((from.rate >> 16) < host::kAudioInMinRate || (from.rate >> 16) > host::kAudioInMaxRate) from.rate = kRate22k;
     uint32_t rate = from.rate;
     int16_t bits = from.bits == 16 ? 16 : 8;
+    // A size halved below the least a recording takes by an earlier failure would refuse every
+    // later dialog.
+    gBufferSize = std::max<int32_t>(gBufferSize, kRecordMinBufferSize);
     DisposeRecordedSample();
     gRecording = false;
+    ForgetWaveInputErrors();
     if (!StartLevelMeter()) return nullptr;
     if (!AllocateRecordBuffer(rate, bits, from.rootKey, from.topKey)) {
         CloseWaveInput();

@@ -47,6 +47,8 @@ std::atomic<bool> gMeterRunning{false};
 uint8_t* gRecordBuffer = nullptr;
 std::atomic<WaveInHeader*> gRecordHeader{nullptr};
 uint8_t* gDestination = nullptr;
+// The last refusal of the device, told once: the meter and the recording reopen it often.
+uint32_t gLastOpenError = host::kAudioNoError;
 int32_t gRecordLength = 0;
 
 const host::AudioIn* In() { return host::CurrentAudioIn(); }
@@ -123,14 +125,18 @@ bool OpenWaveInput(int16_t bits, uint32_t samplesPerSecond) {
     const host::AudioFormat format{samplesPerSecond, 1, static_cast<uint16_t>(bits == 16 ? 16 : 8)};
     const uint32_t err = In()->open(gDeviceNumber, format, BufferFilled, nullptr);
     if (err != host::kAudioNoError) {
-        ShowInputError("Impossible d'initialiser l'entree numerique", err);
+        if (err != gLastOpenError) ShowInputError("Impossible d'initialiser l'entree numerique", err);
+        gLastOpenError = err;
         return false;
     }
+    gLastOpenError = host::kAudioNoError;
     gDeviceOpen = true;
     return true;
 }
 
 bool IsWaveInputOpen() { return gDeviceOpen; }
+
+void ForgetWaveInputErrors() { gLastOpenError = host::kAudioNoError; }
 
 void CloseWaveInput() {
     if (!gDeviceOpen) return;

@@ -19,9 +19,12 @@ enum : int16_t {
 };
 
 // Opens the configured input in that format unless a stream is open already (true). No device
-// configured: false without a message; a device that refuses: the error box, false, none open.
+// configured: false without a message; a device that refuses: the error box (once for the same
+// refusal in a row), false, none open.
 bool OpenWaveInput(int16_t bits, uint32_t samplesPerSecond);
 bool IsWaveInputOpen();
+// The next refusal is told again.
+void ForgetWaveInputErrors();
 // Stops the meter and closes the device; nothing without one.
 void CloseWaveInput();
 // Opens at 8 bits, 11000 Hz and queues the meter buffer. Without a device: true (the meter stays

@@ -23,6 +23,7 @@
 #include "tests/support/ProgramHarness.h"
 #include "toolbox/memory/Memory.h"
 #include "waveinput.h"
+#include "waveout.h"
 
 namespace {
 
@@ -33,13 +34,14 @@ int16_t Sine(uint64_t n) { return static_cast<int16_t>(std::lround(9000.0 * std:
 // A step of a dialog script: a click on an item, frames fed to the input, or a look at the
 // dialog (the test's own check, or the golden picture).
 struct Step {
-    enum Kind { kClick, kFeed, kCheck, kGolden } kind;
+    enum Kind { kClick, kKeys, kFeed, kCheck, kGolden } kind;
     int16_t item = 0;
     size_t frames = 0;
     std::function<void(DialogPtr)> check = nullptr;
-    const char* golden = nullptr;
+    const char* text = nullptr;  // kKeys: the characters; kGolden: the picture's name
 };
 Step Click(int16_t item) { return {Step::kClick, item}; }
+Step Keys(const char* text) { return {Step::kKeys, 0, 0, nullptr, text}; }
 Step Feed(size_t frames) { return {Step::kFeed, 0, frames}; }
 Step Check(std::function<void(DialogPtr)> check) { return {Step::kCheck, 0, 0, std::move(check)}; }
 Step Golden(const char* name) { return {Step::kGolden, 0, 0, nullptr, name}; }
@@ -90,10 +92,13 @@ void PlayScript() {
             testsupport::ScriptDrag({p, p});
             break;
         }
+        case Step::kKeys:
+            for (const char* c = s.text; *c; c++) host::headless::PushCharacter(static_cast<uint8_t>(*c));
+            break;
         case Step::kFeed: host::headless::FeedAudioInput(s.frames); break;
         case Step::kCheck: s.check(FrontWindow()); break;
         case Step::kGolden:
-            if (!CheckDialogGolden(s.golden)) return;
+            if (!CheckDialogGolden(s.text)) return;
             break;
     }
     gAt++;
@@ -247,6 +252,7 @@ TEST_F(RecordingTest, CancelNothingRecordedAndClosingWhileRecordingGiveNothingAn
         {"Record, Stop without a frame, OK", {Click(3), Click(3), Click(1)}},
         {"Cancel after a recording", {Click(3), Feed(500), Click(3), Click(2)}},
         {"Cancel while recording", {Click(3), Feed(500), Click(2)}},
+        {"Escape while recording", {Click(3), Feed(500), Keys("\x1b")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +273,29 @@ TEST_F(RecordingTest, WhileRecordingTheFormatsAndTheBufferSizeCannotChange) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(GetSampleDataLength(h), 800);
     DisposeHandle(h);
+}
+
+TEST_F(RecordingTest, TheFormatTestAsksTheConfiguredInput) {
+    struct Case {
+        uint32_t formats;
+        int16_t code;
+        bool taken;
+    };
+    const Case cases[] = {
+        {host::kAudioAllFormats, 2 + 64, true},  {host::kAudio44kMono8, 2 + 64, true},
+        {host::kAudio44kStereo8, 2 + 64, false},  // mono only
+        {host::kAudio44kMono8, 4 + 64, false},    {host::kAudio44kMono8, 2, true},
+        {host::kAudio44kMono8, 16, false},        {host::kAudio22kMono16, 32, true},
+        {host::kAudio22kMono16, 4, true},         {host::kAudioAllFormats, 6, false},  // both widths: not a code
+        {host::kAudioAllFormats, 48, false},      {host::kAudioAllFormats, 1, false},
+        {host::kAudioAllFormats, 0, false},       {host::kAudioAllFormats, 128, false},
+    };
+    for (const Case& c : cases) {
+        host::headless::SetAudioInputDevices(1, c.formats);
+        EXPECT_EQ(TestWaveFormat(c.code), c.taken) << c.formats << " " << c.code;
+    }
+    SetConfiguredDeviceName(kDeviceWaveIn, "");
+    EXPECT_FALSE(TestWaveFormat(2)) << "no input configured";
 }
 
 TEST_F(RecordingTest, ADeviceWithout44kHidesItAndATemplateAt44kStartsAt22k) {
@@ -290,18 +319,19 @@ TEST_F(RecordingTest, ADeviceWithout44kHidesItAndATemplateAt44kStartsAt22k) {
     DisposeHandle(h);
 }
 
-TEST_F(RecordingTest, WithoutAUsableInputTheDialogShowsTheDeviceErrorAndRecordsNothing) {
+TEST_F(RecordingTest, WithoutAUsableInputTheDialogShowsTheDeviceErrorOnceAndRecordsNothing) {
     const std::string notOpen = "Impossible d'initialiser le tampons d'entree :\n the wave input is not open \n(erreur 5)";
     const std::string refused = "Impossible d'initialiser l'entree numerique :\n the system refused \n(erreur 1)";
     struct Case {
         const char* what;
         int32_t devices;
         bool failOpen;
-        std::string first;  // the first box; Record shows notOpen in both
+        std::vector<std::string> alerts;
     };
     const Case cases[] = {
-        {"no capture device", 0, false, notOpen},
-        {"a device that refuses to open", 1, true, refused},
+        {"no capture device", 0, false, {notOpen}},
+        // The meter, the recording and the meter again each try the device: its refusal is told once.
+        {"a device that refuses to open", 1, true, {refused, notOpen}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,14 +342,9 @@ TEST_F(RecordingTest, WithoutAUsableInputTheDialogShowsTheDeviceErrorAndRecordsN
         EXPECT_EQ(Run({Check([&](DialogPtr d) { okDisabled = !IsItemEnabled(d, 1); }), Click(3), Feed(100), Click(1)}, nullptr),
                   nullptr);
         EXPECT_TRUE(okDisabled);
-        ASSERT_FALSE(alerts.alerts().empty());
-        EXPECT_EQ(alerts.alerts().front().text, c.first);
-        bool recordRefused = false;
-        for (const testsupport::AlertRecord& a : alerts.alerts()) {
-            EXPECT_TRUE(a.text == notOpen || a.text == refused) << a.text;
-            recordRefused = recordRefused || a.text == notOpen;
-        }
-        EXPECT_TRUE(recordRefused);
+        std::vector<std::string> seen;
+        for (const testsupport::AlertRecord& a : alerts.alerts()) seen.push_back(a.text);
+        EXPECT_EQ(seen, c.alerts);
     }
 }
 
@@ -354,7 +379,8 @@ TEST_F(RecordingTest, TheBufferHalvesUntilMemoryTakesItOrItFallsBelow4096Bytes) 
         EXPECT_EQ(GetRecordBufferSize(), c.size);
         EXPECT_EQ(handleSize, c.made ? c.size + kSampleOverhead : 0);
     }
-    // The dialog then refuses to open, with text 200.
+    // The dialog then refuses to open, with text 200; once memory is back the next one opens at
+    // 4096 bytes rather than at the size the failure left.
     testsupport::ScopedAlertRecorder alerts;
     SetRecordBufferSize(kRecordDefaultBufferSize);
     gLimit = 4000;
@@ -365,6 +391,11 @@ TEST_F(RecordingTest, TheBufferHalvesUntilMemoryTakesItOrItFallsBelow4096Bytes) 
     EXPECT_FALSE(IsWaveInputOpen());
     ASSERT_EQ(alerts.alerts().size(), 1u);
     EXPECT_EQ(alerts.alerts()[0].text, GetStrText(kStrRecordNoMemory));
+    EXPECT_LT(GetRecordBufferSize(), kRecordMinBufferSize);
+    h = Run({Click(3), Feed(5000), Click(1)}, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(GetSampleDataLength(h), kRecordMinBufferSize);
+    DisposeHandle(h);
 }
 
 TEST(RecordingFunctions, TheMeterLevelIsTwiceThePeakOfItsFourBytes) {
