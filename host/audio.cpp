@@ -18,17 +18,19 @@ uint32_t AudioFormatBit(const AudioFormat& f) {
 
 const AudioOut* CurrentAudioOut() { return Current().audioOut; }
 
-const char* AudioErrorText(uint32_t code) {
+const AudioIn* CurrentAudioIn() { return Current().audioIn; }
+
+const char* AudioErrorText(uint32_t code, bool input) {
     switch (code) {
         case kAudioNoError: return "no error";
         case kAudioErrFailed: return "the system refused";
-        case kAudioErrBadDevice: return "no such wave output device";
-        case kAudioErrAllocated: return "the wave output is in use";
-        case kAudioErrInvalidHandle: return "the wave output is not open";
+        case kAudioErrBadDevice: return input ? "no such wave input device" : "no such wave output device";
+        case kAudioErrAllocated: return input ? "the wave input is in use" : "the wave output is in use";
+        case kAudioErrInvalidHandle: return input ? "the wave input is not open" : "the wave output is not open";
         case kAudioErrNoMemory: return "out of memory";
         case kAudioErrInvalidParam: return "invalid parameter";
         case kAudioErrBadFormat: return "the device does not take this format";
-        default: return "unknown wave output error";
+        default: return input ? "unknown wave input error" : "unknown wave output error";
     }
 }
 

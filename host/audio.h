@@ -73,7 +73,42 @@ struct AudioOut {
 
 // The current backend's wave output; null when it has none.
 const AudioOut* CurrentAudioOut();
-// The text of a result code, for the error boxes; never null.
-const char* AudioErrorText(uint32_t code);
+// The text of a result code, for the error boxes, naming the output or the input; never null.
+const char* AudioErrorText(uint32_t code, bool input = false);
+
+// bytes: what the device wrote into the buffer. A faulty driver may claim more than it was given,
+// so the program bounds it.
+typedef void (*AudioBufferFilled)(void* user, int32_t buffer, size_t bytes);
+
+// Wave input: devices listed by index, one stream open at a time. The program hands its own memory
+// as buffers, kept valid until each comes back; the device fills them in the order given while
+// started, and hands each back full through the callback, from the backend's own thread (headless:
+// from whoever feeds it). The callback may add buffers again from inside itself; reset and close
+// wait for a callback running on another thread, so that none runs once they return.
+struct AudioIn {
+    const char* name;
+    int32_t (*deviceCount)();
+    bool (*deviceName)(int32_t device, char* name, size_t size);
+    // The kAudio... formats the device takes; a stream may ask for any rate from 4000 to 48000 Hz.
+    uint32_t (*formats)(int32_t device);
+    uint32_t (*open)(int32_t device, const AudioFormat& format, AudioBufferFilled filled, void* user);
+    // Queues bytes bytes of the program's memory (whole frames) under index buffer.
+    uint32_t (*addBuffer)(int32_t buffer, void* data, size_t bytes);
+    uint32_t (*start)();
+    // Capture pauses; the buffers stay queued.
+    uint32_t (*stop)();
+    // Stops and hands back every queued buffer with what it holds; the position goes back to 0.
+    uint32_t (*reset)();
+    // Bytes stored in buffers since the stream opened or was last reset.
+    uint64_t (*position)();
+    // Resets and closes. Never from inside the callback.
+    uint32_t (*close)();
+};
+
+// The current backend's wave input; null when it has none.
+const AudioIn* CurrentAudioIn();
+// The stream rates a wave input takes.
+inline constexpr uint32_t kAudioInMinRate = 4000;
+inline constexpr uint32_t kAudioInMaxRate = 48000;
 
 }  // namespace host

@@ -12,6 +12,7 @@ namespace host {
 
 struct MidiOutput;
 struct AudioOut;
+struct AudioIn;
 
 // A rectangle of the host's screen, in pixels; right and bottom lie just outside it.
 struct ScreenArea {
@@ -175,9 +176,6 @@ struct Clipboard {
     bool (*setText)(const std::string& utf8);
 };
 
-// Services no backend offers yet; their slots come with the backends that fill them.
-struct AudioIn {};
-
 // Where printed pages go (the pages themselves are drawn by host/print's device into a PDF file).
 struct Printer {
     // The printers to offer, the default first, the file printer (host::print::kFilePrinter) last.
@@ -195,7 +193,7 @@ struct Services {
     const InputSource* input;
     const MidiOutput* midi;  // host/midi.h
     const AudioOut* audioOut;  // host/audio.h
-    const AudioIn* audioIn;
+    const AudioIn* audioIn;  // host/audio.h
     const Clipboard* clipboard;
     const Printer* printer;
 };

@@ -175,13 +175,18 @@ HardwareReport GatherHardwareReport() {
     }
     r.midiIn = HostDevices(kDriverMidiIn, kDeviceMidiIn);
     r.waveOut = HostDevices(kDriverWaveOut, kDeviceWaveOut);
-    const host::AudioOut* out = host::CurrentAudioOut();
-    for (size_t n = 0; n < r.waveOut.size(); n++) {
-        ReportDevice& d = r.waveOut[n];
-        d.formats = out ? out->formats(static_cast<int32_t>(n)) & host::kAudioAllFormats : 0;
-        d.channels = d.formats & 0xAAA ? 2 : d.formats ? 1 : 0;
-    }
     r.waveIn = HostDevices(kDriverWaveIn, kDeviceWaveIn);
+    const host::AudioOut* out = host::CurrentAudioOut();
+    const host::AudioIn* in = host::CurrentAudioIn();
+    for (std::vector<ReportDevice>* list : {&r.waveOut, &r.waveIn}) {
+        for (size_t n = 0; n < list->size(); n++) {
+            ReportDevice& d = (*list)[n];
+            const int32_t device = static_cast<int32_t>(n);
+            const uint32_t formats = list == &r.waveOut ? (out ? out->formats(device) : 0) : (in ? in->formats(device) : 0);
+            d.formats = formats & host::kAudioAllFormats;
+            d.channels = d.formats & 0xAAA ? 2 : d.formats ? 1 : 0;
+        }
+    }
     return r;
 }
 

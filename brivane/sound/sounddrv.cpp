@@ -49,15 +49,21 @@ int16_t WindowsGetDriverName(int16_t n, int16_t kind, char* name, size_t size) {
         AlertMessage("WindowsGetDriverName:err1");
         return 0;
     }
-    // The host offers no wave input and no MIDI input so far.
-    if (kind == kDriverWaveIn || kind == kDriverMidiIn) return 0;
+    // The host offers no MIDI input so far.
+    if (kind == kDriverMidiIn) return 0;
+    const host::AudioOut* out = host::CurrentAudioOut();
+    const host::AudioIn* in = host::CurrentAudioIn();
+    int32_t count = 0;
+    bool (*deviceName)(int32_t, char*, size_t) = host::MidiOutDeviceName;
     if (kind == kDriverWaveOut) {
-        const host::AudioOut* out = host::CurrentAudioOut();
-        const int32_t count = out ? out->deviceCount() : 0;
-        if (n >= 0 && n < count && name && size > 0 && !out->deviceName(n, name, size)) name[0] = '\0';
-        return static_cast<int16_t>(std::clamp<int32_t>(count, 0, INT16_MAX));
+        count = out ? out->deviceCount() : 0;
+        if (out) deviceName = out->deviceName;
+    } else if (kind == kDriverWaveIn) {
+        count = in ? in->deviceCount() : 0;
+        if (in) deviceName = in->deviceName;
+    } else {
+        count = host::MidiOutDeviceCount();
     }
-    const int32_t count = host::MidiOutDeviceCount();
-    if (n >= 0 && n < count && name && size > 0 && !host::MidiOutDeviceName(n, name, size)) name[0] = '\0';
-    return static_cast<int16_t>(count < 0 ? 0 : (count > INT16_MAX ? INT16_MAX : count));
+    if (n >= 0 && n < count && name && size > 0 && !deviceName(n, name, size)) name[0] = '\0';
+    return static_cast<int16_t>(std::clamp<int32_t>(count, 0, INT16_MAX));
 }

@@ -64,12 +64,15 @@ const WaveOutputFormat& Format() {
 
 uint8_t Silence() { return Format().bits == 8 ? 128 : 0; }
 
-// "%s :\n %s \n(erreur %d)"; a second box while one is up is dropped.
-void ShowWaveError(const char* text, uint32_t code) {
+}  // namespace
+
+void ShowWaveError(const char* text, uint32_t code, bool input) {
     if (gErrorShown.exchange(true)) return;
-    AlertMessage("%s :\n %s \n(erreur %u)", text, host::AudioErrorText(code), code);
+    AlertMessage("%s :\n %s \n(erreur %u)", text, host::AudioErrorText(code, input), code);
     gErrorShown.store(false);
 }
+
+namespace {
 
 template <bool kSixteen>
 inline int32_t Sample(const uint8_t* data, int32_t i) {
@@ -444,9 +447,21 @@ void MixOffline(uint8_t* buffer, int32_t bytes) {
 }
 
 bool TestWaveFormat(int16_t code) {
-    const bool input = code < 512;
-    // No wave input exists on the host yet: an input code finds no device.
-    if (input) return false;
+    if (code < 512) {
+        // Input: 2 or 4 (8 or 16 bits) plus 16, 32 or 64 (11, 22 or 44 kHz), mono; either part
+        // alone asks for any value of the other.
+        const int bitsPart = code & 0x06, ratePart = code & 0x70;
+        if (code <= 0 || (code & ~0x76) || bitsPart == 0x06 || (ratePart & (ratePart - 1))) return false;
+        const int16_t device = FindConfiguredDevice(kDeviceWaveIn);
+        const host::AudioIn* in = host::CurrentAudioIn();
+        const uint32_t caps = device >= 0 && in ? in->formats(device) : 0;
+        for (int r = 0; r < 3; r++) {
+            if (ratePart && ratePart != 16 << r) continue;
+            for (int d = 0; d < 2; d++)
+                if ((!bitsPart || bitsPart == 2 << d) && (caps & 1u << (r * 4 + d * 2))) return true;
+        }
+        return false;
+    }
     const int16_t device = FindConfiguredDevice(kDeviceWaveOut);
     const host::AudioOut* out = host::CurrentAudioOut();
     const uint32_t caps = device >= 0 && out ? out->formats(device) : 0;

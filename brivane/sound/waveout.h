@@ -102,6 +102,9 @@ MixRoutine SelectMixRoutine();
 MixRoutine MixRoutineFor(int16_t bits, bool interpolation, bool stereo);
 void UpdateEnvelope(Voice* voice);
 
+// The wave devices' error box: "%s :\n %s \n(erreur %d)" with the device's text for code, from the
+// output's or the input's texts; a second box while one is up is dropped.
+void ShowWaveError(const char* text, uint32_t code, bool input = false);
 // Whether the configured wave devices take a format code: output codes 512 (8-bit) or 1024
 // (16-bit) plus 2048, 4096 or 8192 (11, 22, 44 kHz) plus 16384 (stereo); input codes below 512.
 bool TestWaveFormat(int16_t code);

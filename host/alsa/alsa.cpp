@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "host/alsa/capture.h"
+
 namespace host::alsa {
 namespace {
 
@@ -183,7 +185,10 @@ const MidiOutput kAlsa = {
 
 const MidiOutput& Midi() { return kAlsa; }
 
-void Fill(Services* services) { services->midi = &kAlsa; }
+void Fill(Services* services) {
+    services->midi = &kAlsa;
+    services->audioIn = &Capture();
+}
 
 void SetSequencerName(const char* name) {
     Sequencer& s = Seq();

@@ -10,7 +10,7 @@
 namespace host::alsa {
 
 const MidiOutput& Midi();
-// Fills the MIDI record, for the backends that run with the sequencer.
+// Fills the MIDI record and the wave input (capture.h), for the backends that run with ALSA.
 void Fill(Services* services);
 
 // The sequencer to use ("default"). Another name, one that names no sequencer for instance, stands

@@ -7,6 +7,7 @@
 
 #include "host/clock.h"
 #include "host/headless/audio.h"
+#include "host/headless/audioin.h"
 #include "host/headless/input.h"
 #include "host/headless/screen.h"
 #include "host/headless/window.h"
@@ -166,6 +167,7 @@ void Fill(Services* services) {
     services->input = &kInput;
     services->midi = &Midi();
     services->audioOut = &Audio();
+    services->audioIn = &AudioInput();
     services->clipboard = &kClipboard;
     services->printer = &Printer();
 }

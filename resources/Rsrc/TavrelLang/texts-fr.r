@@ -200,9 +200,9 @@
     ""  # 195
     ""  # 196
     ""  # 197
-    ""  # 198
+    "%d Ko, %d s"  # 198
     ""  # 199
-    ""  # 200
+    "Pas assez de mémoire pour le tampon d'enregistrement."  # 200
     ""  # 201
     ""  # 202
     ""  # 203

@@ -200,9 +200,9 @@
     ""  # 195
     ""  # 196
     ""  # 197
-    ""  # 198
+    "%d KB, %d s"  # 198
     ""  # 199
-    ""  # 200
+    "Not enough memory for the recording buffer."  # 200
     ""  # 201
     ""  # 202
     ""  # 203

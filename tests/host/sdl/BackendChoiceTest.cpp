@@ -92,7 +92,7 @@ TEST(BackendChoice, TheTablePrefersTheDisplay) {
     ASSERT_TRUE(host::Select("headless"));
     const host::Services& s = host::Current();
     EXPECT_TRUE(s.clock && s.timer && s.presenter && s.input && s.midi && s.audioOut && s.clipboard && s.printer);
-    EXPECT_FALSE(s.audioIn) << "no backend offers it yet";
+    EXPECT_TRUE(s.audioIn);
 }
 
 }  // namespace

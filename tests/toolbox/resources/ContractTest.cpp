@@ -24,6 +24,7 @@
 #include "preferences.h"
 #include "prompts.h"
 #include "quantize.h"
+#include "recording.h"
 #include "samplefiles.h"
 #include "ruler.h"
 #include "sclesol.h"
@@ -128,6 +129,7 @@ const NeedTable kTables[] = {
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
+    Table("recording", kRecordingNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -161,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
+    Table("recording", kRecordingStrings),
 };
 
 std::string TypeName(ResType t) {
