@@ -14,6 +14,7 @@
 #include "britext.h"
 #include "britextEditor.h"
 #include "customscroll.h"
+#include "diagramdialog.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -128,6 +129,7 @@ const NeedTable kTables[] = {
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
+    Table("diagram dialog", kDiagrammeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -161,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
+    Table("diagram dialog", kDiagrammeStrings),
 };
 
 std::string TypeName(ResType t) {
