@@ -125,7 +125,11 @@ TEST_F(DiagramToolTest, ADiagramIsPlacedMovedResizedEditedCopiedAndErased) {
     // Edited by a double click of the diagram tool: another entry, anchored to the measures.
     SetToolMode(kToolNoteEntry);
     SetInsertionFlags(kInsertDiagram);
+    // Left stale by a changed dictionary: shown as nothing, and edited from the first entry.
     Diagram(0, 0).transposition = 4;
+    Diagram(0, 0).dictionaryIndex = 30000;
+    InvalContent(doc);
+    app->RunUntilIdle();
     TheDialogScript().Start({ClickAtStep(4, 40, 19), ClickStep(8), ClickStep(1)});
     DoubleClick(Offset(Point{r.top, r.left}, 10, 10));
     EXPECT_TRUE(TheDialogScript().Spent());

@@ -2,6 +2,7 @@
 // dictionary followed, and what is refused without an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,30 @@ TEST_F(DiagramsTest, DiagramsFollowTheDictionary) {
     DrawGuitarChord(40, 0, &clip, false, 0, 0, 0);
     ASSERT_EQ(alerts.texts().size(), 1u);
     EXPECT_NE(alerts.texts()[0].find("saffinst"), std::string::npos) << alerts.texts()[0];
+}
+
+// A colour of 0 takes the one before it; the first, the staff's colour for diagrams.
+TEST_F(DiagramsTest, ColoursOfZeroTakeTheOneBefore) {
+    const struct {
+        uint8_t staffColour;
+        uint8_t own[3];
+        uint8_t drawn[3];
+    } cases[] = {
+        {0, {0, 0, 0}, {0, 0, 0}},
+        {9, {0, 0, 0}, {9, 9, 9}},
+        {9, {4, 0, 0}, {4, 4, 4}},
+        {9, {0, 5, 0}, {9, 5, 5}},
+        {9, {0, 0, 6}, {9, 9, 6}},
+        {0, {1, 2, 3}, {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        (**staff).colours[2] = c.staffColour;
+        ChordDiagram d{};
+        std::copy(c.own, c.own + 3, d.colours);
+        uint8_t drawn[3];
+        ResolveDiagrammeColours(staff, &d, drawn);
+        EXPECT_EQ(std::vector<int>(drawn, drawn + 3), std::vector<int>(c.drawn, c.drawn + 3));
+    }
 }
 
 TEST_F(DiagramsTest, PlacingResizingSelectingAndBadIndexes) {
