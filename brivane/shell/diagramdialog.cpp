@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "briconv.h"
 #include "bridiagr.h"
 #include "bridial.h"
 #include "dialoglists.h"
@@ -89,9 +91,19 @@ void EditDictionary() {
     InvalRect(&gState.dialog->portRect);
 }
 
+// Sorts the dictionary; true when an entry changed places.
+bool SortMovesEntries() {
+    std::vector<Chord> before;
+    for (int32_t i = 0; i < GetGuitarChordCount(); i++) before.push_back(GetGuitarChord(i)->chord);
+    SortGuitarChords();
+    for (int32_t i = 0; i < GetGuitarChordCount(); i++)
+        if (!EqualChords(&before[static_cast<size_t>(i)], &GetGuitarChord(i)->chord)) return true;
+    return false;
+}
+
 }  // namespace
 
-bool DiagrammeDialog(PartHandle part, PorteeHandle staff, ChordDiagram* diagram) {
+bool DiagrammeDialog([[maybe_unused]] PartHandle part, PorteeHandle staff, ChordDiagram* diagram) {
     if (!diagram) return false;
     if (GetGuitarChordCount() == 0) {
         AlertStrMessage(kEmptyDictionaryText);
@@ -112,11 +124,15 @@ bool DiagrammeDialog(PartHandle part, PorteeHandle staff, ChordDiagram* diagram)
     });
     SetUserItemProc(d, kFretItem, DrawFret);
     for (int16_t i = 0; i < 3; i++) SetUserItemProc(d, static_cast<int16_t>(kFirstColourItem + i), DrawColour);
-    // An index no longer in the dictionary starts from its first entry.
+    // An index no longer in the dictionary starts from its first entry. The list shows the
+    // dictionary sorted: when that moves entries, the diagrams placed are matched again.
     const int16_t index = diagram->dictionaryIndex;
-    FillGuitarChordList(d, kListItem, index >= 0 && index < GetGuitarChordCount() ? index : 0, &gState.list);
-    // The chord is sounded through the instrument previews, which are not there yet.
-    SetItemEnabled(d, kSoundItem, false && part && staff);
+    SetCurrentGuitarChord(index >= 0 && index < GetGuitarChordCount() ? index : 0);
+    if (SortMovesEntries()) RefreshScoresChords();
+    FillGuitarChordList(d, kListItem, GetCurrentGuitarChord(), &gState.list);
+    // The chord would sound with the staff's instrument through the chord previews, not built
+    // yet: the button stays off, as it does without a part and staff.
+    SetItemEnabled(d, kSoundItem, false);
     SetItemCheck(d, kNameItem, (diagram->options & kDiagrammeShowName) ? 1 : 0);
     SetItemCheck(d, kTimesItem, diagram->pixelPosition ? 0 : 1);
     int16_t item = kNoItem;
