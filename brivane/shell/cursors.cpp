@@ -325,8 +325,10 @@ void DoMouseMoved() {
         c.staffKind = (**staff).kind;
     }
     c.commandInNames = staff && IsCommandInNameColumn(doc, p);
-    c.objectHit = ObjectHit(doc, p, FindLiaisonAt);
-    if (!c.objectHit) c.objectHit = ObjectHit(doc, p, FindDiagrammeAtPoint);
+    // The diagram tool moves diagrams only; the selection tool both kinds, graphic objects first.
+    c.objectHit = c.tool == kToolDiagram ? 0 : ObjectHit(doc, p, FindLiaisonAt);
+    if (!c.objectHit && (c.tool == kToolDiagram || c.tool == kToolSelection))
+        c.objectHit = ObjectHit(doc, p, FindDiagrammeAtPoint);
     if (p.h < doc->viewRect.left + GetHeaderStripWidth()) {
         c.area = FindPorteeBottomEdge(doc, p.v) >= 0 ? MouseArea::HeaderEdge : MouseArea::HeaderStrip;
         EraseGhostNote(doc);
