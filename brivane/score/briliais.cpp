@@ -13,6 +13,7 @@
 #include "measures.h"
 #include "score.h"
 #include "services.h"
+#include "staffobjects.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
 #include "toolbox/memory/Memory.h"
@@ -24,87 +25,23 @@
 
 namespace {
 
-constexpr int16_t kCornerReach = 8;
-constexpr int32_t kPasteStep = 5;
-constexpr uint8_t kModeRange = 1;
+using namespace staffobjects;
 
-int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
-
-RecordList<Liaison> ObjectsOf(PorteeHandle staff) {
-    return RecordsOf<Liaison>((**staff).liaisons, (**staff).liaisonCount);
-}
+RecordList<Liaison> ObjectsOf(PorteeHandle staff) { return staffobjects::ObjectsOf<Liaison>(staff); }
 
 void DisposeLiaisonData(Handle list, int32_t count) {
     RecordList<Liaison> objects = RecordsOf<Liaison>(list, count);
     for (int32_t i = 0; i < objects.count; i++) DisposeHandleAndClear(&objects.list[i].data);
 }
 
-PorteeHandle StaffOf(PartHandle part, int16_t i) {
-    return part && i >= 0 && i < (**part).staffCount ? (**part).staves[i] : nullptr;
-}
-
-PartHandle PartOf(const Document* doc) { return doc ? doc->currentPart : nullptr; }
-
-// Where the part's x origin stands at the music's left edge of the window.
-int32_t ViewOrigin(const Document* doc) { return GetHScrollX(doc); }
-
-// Window x where the music of a staff begins.
-int32_t MusicLeft(PorteeHandle staff) { return (**staff).area.left + (**(**staff).part).leftMargin; }
-
-int32_t ReferenceLine(PorteeHandle staff) { return (**staff).area.top + (**staff).bottomLine; }
-
-// The object's horizontal unit for a window x: part pixels, or the time there.
-int32_t WindowXToUnit(PorteeHandle staff, const Liaison& l, int32_t x, int32_t origin) {
-    const int32_t partX = x - MusicLeft(staff) + origin;
-    return l.pixelPosition ? partX : XToTime((**staff).part, partX);
-}
-
-// Sets the object's start and end from window edges, and its top and bottom from window rows.
-void PlaceLiaison(PorteeHandle staff, Liaison* l, const Rect& r, int32_t origin) {
-    l->start = WindowXToUnit(staff, *l, r.left, origin);
-    l->end = WindowXToUnit(staff, *l, r.right, origin);
-    l->top = r.top - ReferenceLine(staff);
-    l->bottom = r.bottom - ReferenceLine(staff);
-}
-
-// The selection rule shared by delete, colour, copy and the test for any; op(offset from the first
-// selected staff, staff, index). Backwards, an op may delete the object it is given.
 template <typename Op>
 void ForEachSelectedLiaison(PartHandle part, Op op, bool backwards = false) {
-    if (!part) return;
-    const bool range = (**part).selectionMode == kModeRange;
-    int32_t from = 0, to = 0;
-    GetSelectionTimes(part, &from, &to);
-    const SelectionRange& r = (**part).selection;
-    const int32_t first = std::max(std::min(r.firstStaff, r.lastStaff), 0);
-    const int32_t last = std::min<int32_t>(std::max(r.firstStaff, r.lastStaff), (**part).staffCount - 1);
-    for (int16_t i = 0; i < (**part).staffCount; i++) {
-        if (range && (i < first || i > last)) continue;
-        PorteeHandle staff = (**part).staves[i];
-        const int32_t count = ObjectsOf(staff).count;
-        for (int32_t k = 0; k < count; k++) {
-            const auto n = static_cast<int16_t>(backwards ? count - 1 - k : k);
-            const Liaison* l = ObjectsOf(staff).at(n);
-            if (!l) continue;
-            if (range ? LiaisonInTimeRange(part, l, from, to) : l->selected) op(static_cast<int16_t>(i - first), staff, n);
-        }
-    }
+    ForEachSelected<Liaison>(part, op, backwards);
 }
 
-// The shown staves whose objects are shown, from the first visible one down.
 template <typename Op>
 bool AnyShownLiaison(const Document* doc, Op op) {
-    PartHandle part = PartOf(doc);
-    if (!part) return false;
-    for (int16_t i = FindFirstVisiblePortee(part); i < (**part).staffCount; i++) {
-        PorteeHandle staff = (**part).staves[i];
-        if (!(**staff).shown || !(**staff).objectsShown) continue;
-        for (int16_t n = 0; n < ObjectsOf(staff).count; n++) {
-            Rect r;
-            if (GetLiaisonRect(doc, staff, n, &r) && op(staff, n, r)) return true;
-        }
-    }
-    return false;
+    return AnyShown<Liaison>(doc, op);
 }
 
 void DrawCrossedBox(const Rect& r) {
@@ -158,26 +95,8 @@ int16_t AppendOwned(PorteeHandle staff, Liaison* l) {
     return n;
 }
 
-// Measures m to m + n - 1 are the inserted ones (the table already holds them) or the ones about to
-// go (the table still holds them). Objects move by the measures' length in their own unit: ticks,
-// or the measures' pixels for an object anchored to pixels, which so keeps its width.
 void ShiftMeasures(PorteeHandle staff, int32_t m, int32_t n, bool insert) {
-    PartHandle part = (**staff).part;
-    if (!part || n <= 0 || m < 0) return;
-    const int32_t t1 = MeasureToTime(part, m), t2 = MeasureToTime(part, m + n);
-    const int32_t x1 = MeasureToX(part, m), x2 = MeasureToX(part, m + n);
-    for (int16_t i = static_cast<int16_t>(ObjectsOf(staff).count - 1); i >= 0; i--) {
-        Liaison* l = ObjectsOf(staff).at(i);
-        const int32_t from = l->pixelPosition ? x1 : t1, to = l->pixelPosition ? x2 : t2;
-        if (!insert && l->start >= from && l->start < to) {
-            DeleteLiaison(staff, i);
-            continue;
-        }
-        if (l->start < (insert ? from : to)) continue;
-        const int32_t shift = insert ? to - from : from - to;
-        l->start += shift;
-        l->end += shift;
-    }
+    ShiftForMeasures<Liaison>(staff, m, n, insert, [](PorteeHandle s, int16_t i) { DeleteLiaison(s, i); });
 }
 
 }  // namespace
@@ -238,41 +157,21 @@ void DeleteMeasuresInLiaisons(PorteeHandle staff, int16_t m, int16_t n) { ShiftM
 // --- Geometry and drawing ---
 
 void GetLiaisonTimes(PartHandle part, const Liaison* l, int32_t* start, int32_t* end) {
-    *start = l->pixelPosition ? XToTime(part, l->start) : l->start;
-    *end = l->pixelPosition ? XToTime(part, l->end) : l->end;
+    ObjectTimes(part, *l, start, end);
 }
 
 bool GetLiaisonObjRect(PorteeHandle staff, int16_t n, int32_t xOrigin, Rect* rect) {
-    const Liaison* l = staff ? ObjectsOf(staff).at(n) : nullptr;
-    PartHandle part = staff ? (**staff).part : nullptr;
-    if (!l || !part) return false;
-    const int64_t left = MusicLeft(staff) - int64_t{xOrigin};
-    const int64_t reference = ReferenceLine(staff);
-    rect->left = Clamp16(left + (l->pixelPosition ? l->start : TimeToX(part, l->start)));
-    rect->right = Clamp16(left + (l->pixelPosition ? l->end : TimeToX(part, l->end)));
-    rect->top = Clamp16(reference + l->top);
-    rect->bottom = Clamp16(reference + l->bottom);
-    return true;
+    return ObjectRect<Liaison>(staff, n, xOrigin, rect);
 }
 
 bool GetLiaisonRect(const Document* doc, PorteeHandle staff, int16_t n, Rect* rect) {
-    return doc && GetLiaisonObjRect(staff, n, ViewOrigin(doc), rect);
+    return WindowRect<Liaison>(doc, staff, n, rect);
 }
 
-void InvalLiaison(Document* doc, PorteeHandle staff, int16_t n) {
-    Rect r;
-    if (!GetLiaisonRect(doc, staff, n, &r)) return;
-    GrafPtr saved;
-    GetPort(&saved);
-    SetPort(reinterpret_cast<GrafPtr>(&doc->dialog));
-    InvalRect(&r);
-    SetPort(saved);
-}
+void InvalLiaison(Document* doc, PorteeHandle staff, int16_t n) { InvalObject<Liaison>(doc, staff, n); }
 
 bool LiaisonInTimeRange(PartHandle part, const Liaison* l, int32_t from, int32_t to) {
-    int32_t start = 0, end = 0;
-    GetLiaisonTimes(part, l, &start, &end);
-    return (start >= from && start <= to) || (end >= from && end <= to) || (start < from && end > from);
+    return ObjectInTimeRange(part, *l, from, to);
 }
 
 void DrawLiaisons(PorteeHandle staff, const Rect* clip, int32_t from, int32_t to) {
@@ -342,31 +241,15 @@ void ScaleLiaisonSize(const Rect* picture, int32_t hFactor, int32_t vFactor, boo
 // --- Placing, moving and resizing ---
 
 void SetLiaisonRect(const Document* doc, PorteeHandle staff, Liaison* l, const Rect* rect) {
-    if (doc && staff && l && rect) PlaceLiaison(staff, l, *rect, ViewOrigin(doc));
+    if (doc && staff && l && rect) PlaceObject(staff, l, *rect, ViewOrigin(doc));
 }
 
 void PlaceNewLiaison(const Document* doc, PorteeHandle staff, Liaison* l, Point click, int32_t width, int32_t height) {
-    if (!doc || !staff || !l) return;
-    const int32_t origin = ViewOrigin(doc);
-    if (l->pixelPosition) {
-        l->start = WindowXToUnit(staff, *l, click.h - width / 2, origin);
-        l->end = WindowXToUnit(staff, *l, click.h + width / 2, origin);
-    } else {
-        l->start = WindowXToUnit(staff, *l, click.h, origin);
-        l->end = WindowXToUnit(staff, *l, click.h + width, origin);
-    }
-    l->top = click.v - ReferenceLine(staff) - height / 2;
-    l->bottom = l->top + height;
+    PlaceNew(doc, staff, l, click, width, height, l && l->pixelPosition);
 }
 
 void ResizeLiaison(const Document* doc, PorteeHandle staff, int16_t n, const Rect* rect) {
-    Rect old;
-    if (!rect || !GetLiaisonRect(doc, staff, n, &old)) return;
-    Liaison* l = ObjectsOf(staff).at(n);
-    const int32_t right = std::max<int32_t>(rect->right, old.left + kLiaisonMinSide);
-    const int32_t height = std::max<int32_t>(int32_t{rect->bottom} - old.top, kLiaisonMinSide);
-    l->end = WindowXToUnit(staff, *l, right, ViewOrigin(doc));
-    l->bottom = l->top + height;
+    ResizeObject<Liaison>(doc, staff, n, rect, kLiaisonMinSide);
 }
 
 bool MoveLiaison(Document* doc, PorteeHandle* staff, int16_t* n, const Rect* rect) {
@@ -389,38 +272,14 @@ bool MoveLiaison(Document* doc, PorteeHandle* staff, int16_t* n, const Rect* rec
 // --- Hit testing and selection ---
 
 int16_t FindLiaisonAt(const Document* doc, Point point, PorteeHandle* staff, bool* corner) {
-    int16_t found = -1;
-    AnyShownLiaison(doc, [&](PorteeHandle s, int16_t n, const Rect& r) {
-        if (!PtInRect(point, &r)) return false;
-        found = n;
-        if (staff) *staff = s;
-        if (corner) *corner = r.right - point.h <= kCornerReach && r.bottom - point.v <= kCornerReach;
-        return true;
-    });
-    return found;
+    return FindAt<Liaison>(doc, point, staff, corner);
 }
 
 void FrameSelectedLiaisons(Document* doc, void (*frame)(Document* doc, const Rect* rect)) {
-    if (!frame) return;
-    AnyShownLiaison(doc, [doc, frame](PorteeHandle staff, int16_t n, const Rect& r) {
-        Rect visible;
-        if (ObjectsOf(staff).at(n)->selected && SectRect(&r, &doc->viewRect, &visible)) frame(doc, &visible);
-        return false;
-    });
+    FrameSelected<Liaison>(doc, frame);
 }
 
-void SelectAllLiaisons(Document* doc, bool on) {
-    PartHandle part = PartOf(doc);
-    for (int16_t i = 0; part && i < (**part).staffCount; i++) {
-        PorteeHandle staff = (**part).staves[i];
-        for (int16_t n = 0; n < ObjectsOf(staff).count; n++) {
-            Liaison* l = ObjectsOf(staff).at(n);
-            if ((l->selected != 0) == on) continue;
-            l->selected = on;
-            InvalLiaison(doc, staff, n);
-        }
-    }
-}
+void SelectAllLiaisons(Document* doc, bool on) { SelectAll<Liaison>(doc, on); }
 
 void SetEtatSelectLiaison(PorteeHandle staff, int16_t n, bool on) {
     Liaison* l = staff ? ObjectsOf(staff).at(n) : nullptr;
@@ -495,19 +354,8 @@ void CopyLiaisons(PartHandle part) {
     bool ok = true;
     ForEachSelectedLiaison(part, [&](int16_t offset, PorteeHandle staff, int16_t n) {
         Liaison l = *ObjectsOf(staff).at(n);
-        if (mode == kModeRange) {
-            out.u16le(static_cast<uint16_t>(offset));
-            GetLiaisonTimes(part, &l, &l.start, &l.end);
-            l.start -= from;
-            l.end -= from;
-        } else {
-            Rect r;
-            GetLiaisonRect(doc, staff, n, &r);
-            l.start = r.left;
-            l.end = r.right;
-            l.top = r.top;
-            l.bottom = r.bottom;
-        }
+        if (mode == kModeRange) out.u16le(static_cast<uint16_t>(offset));
+        PrepareCopied(doc, staff, n, mode == kModeRange, from, &l);
         WriteLiaisonRecord(out, l);
         const Size size = l.data ? GetHandleSize(l.data) : 0;
         out.u32le(static_cast<uint32_t>(size));
@@ -520,25 +368,6 @@ void CopyLiaisons(PartHandle part) {
     for (int i = 0; i < 4; i++) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(count >> (8 * i));
     PutScrap(static_cast<int32_t>(out.bytes().size()), FourCC("LIAI"), out.bytes().data());
 }
-
-namespace {
-
-// The window rectangle of object n moved by (5, 5) while another object has its top-left corner
-// where its own is; the moves are bounded, the staves being finite.
-void StepOffOthers(Document* doc, PorteeHandle staff, int16_t n) {
-    for (int step = 0; step < 1000; step++) {
-        Rect r;
-        if (!GetLiaisonRect(doc, staff, n, &r)) return;
-        const bool taken = AnyShownLiaison(doc, [&](PorteeHandle s, int16_t k, const Rect& other) {
-            return !(s == staff && k == n) && other.left == r.left && other.top == r.top;
-        });
-        if (!taken) return;
-        OffsetRect(&r, kPasteStep, kPasteStep);
-        PlaceLiaison(staff, ObjectsOf(staff).at(n), r, ViewOrigin(doc));
-    }
-}
-
-}  // namespace
 
 bool PasteGrafs(PartHandle part) {
     Document* doc = part ? (**part).document : nullptr;
@@ -557,12 +386,7 @@ bool PasteGrafs(PartHandle part) {
     const bool magic = in.u32le() == kLiaisonScrapMagic;
     const uint8_t mode = in.u8();
     bool ok = in.ok() && magic;
-    const bool rangeSelection = (**part).selectionMode == kModeRange;
-    int32_t base = GetHScrollTime(doc), selectionEnd = 0;
-    if (rangeSelection) GetSelectionTimes(part, &base, &selectionEnd);
-    const SelectionRange& selection = (**part).selection;
-    const int32_t firstStaff = rangeSelection ? std::max(std::min(selection.firstStaff, selection.lastStaff), 0)
-                                              : FindFirstVisiblePortee(part);
+    const PasteBase base = GetPasteBase(doc, part);
     for (uint32_t i = 0; ok && i < count; i++) {
         const int16_t staffOffset = mode == kModeRange ? in.s16le() : 0;
         Liaison l{};
@@ -583,31 +407,15 @@ bool PasteGrafs(PartHandle part) {
             }
             in.bytes(*l.data, size);
         }
-        PorteeHandle target = nullptr;
-        if (mode == kModeRange) {
-            const int32_t d = std::clamp<int32_t>(int32_t{staffOffset} + firstStaff, 0, INT16_MAX);
-            target = StaffOf(part, GetNthShownPortee(part, CountShownPortees(part, static_cast<int16_t>(d))));
-        } else {
-            target = StaffOf(part, FindPorteeBelowY(doc, Clamp16(l.top)));
-        }
+        PorteeHandle target = PasteTarget(doc, part, mode == kModeRange, base, staffOffset, l.top);
         if (!target) {
             DisposeHandleAndClear(&l.data);
             continue;
         }
-        if (mode == kModeRange) {
-            l.start += base;
-            l.end += base;
-            if (l.pixelPosition) {
-                l.start = TimeToX(part, l.start);
-                l.end = TimeToX(part, l.end);
-            }
-        } else {
-            const Rect r = {Clamp16(l.top), Clamp16(l.start), Clamp16(l.bottom), Clamp16(l.end)};
-            PlaceLiaison(target, &l, r, ViewOrigin(doc));
-        }
+        PlacePasted(doc, target, mode == kModeRange, base, &l);
         const int16_t n = AppendOwned(target, &l);
         if (n < 0) break;
-        if (mode != kModeRange) StepOffOthers(doc, target, n);
+        if (mode != kModeRange) StepOffOthers<Liaison>(doc, target, n);
         InvalLiaison(doc, target, n);
     }
     DisposeHandle(scrap);

@@ -38,3 +38,10 @@ int16_t DrawPorteeRange(PorteeHandle staff, const Rect* clip, int32_t t1, int32_
 // The velocity curve of a staff in velocityMode over the band area moved down by dy: one point per
 // event group from the event sounding before t1, at velocity x band height / 128 above its bottom.
 void DrawVelocityCurve(PartHandle part, PorteeHandle staff, const Rect* area, int16_t dy, int32_t t1);
+
+// A small chart of entry n of the guitar chord dictionary moved by transposition frets, in rect:
+// the grid, the dots, the first fret or the nut, the string marks and, withName, the chord's name
+// under it; colours are palette indexes (0 black). -1 draws nothing; another index beyond the
+// dictionary is internal error saffinst 1.
+void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool withName, uint8_t lineColour,
+                     uint8_t dotColour, uint8_t textColour);

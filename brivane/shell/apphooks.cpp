@@ -8,6 +8,7 @@
 #include "bridial.h"
 #include "chordline.h"
 #include "britext.h"
+#include "diagramclick.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -74,6 +75,7 @@ void InstallApplicationHooks() {
     SetRenderFileChooser(ChooseRenderFile);
     InstallPlaybackWindowHooks();
     InstallLiaisonHooks();
+    InstallDiagrammeHooks();
     static constexpr FloatingWindowHooks kFloatingHooks = {FloatingWindowsActive, SetFloatingWindowsActive};
     SetFloatingWindowHooks(&kFloatingHooks);
     static constexpr PlaybackFloatingHooks kPlaybackFloating = {UpdateFloatingWindows, IdleFloatingWindows};

@@ -13,6 +13,7 @@
 #include "briioelt.h"
 #include "drawhelpers.h"
 #include "bricvt.h"
+#include "bridiagr.h"
 #include "briliais.h"
 #include "floatwin.h"
 #include "measures.h"
@@ -38,10 +39,10 @@
 
 namespace {
 
-// 1 over a graphic object, 2 over its resize corner, else 0.
-int8_t GraphicObjectHit(const Document* doc, Point p) {
+// 1 over an object that find finds, 2 over its resize corner, else 0.
+int8_t ObjectHit(const Document* doc, Point p, int16_t (*find)(const Document*, Point, PorteeHandle*, bool*)) {
     bool corner = false;
-    if (FindLiaisonAt(doc, p, nullptr, &corner) < 0) return 0;
+    if (find(doc, p, nullptr, &corner) < 0) return 0;
     return corner ? 2 : 1;
 }
 
@@ -324,7 +325,10 @@ void DoMouseMoved() {
         c.staffKind = (**staff).kind;
     }
     c.commandInNames = staff && IsCommandInNameColumn(doc, p);
-    c.objectHit = GraphicObjectHit(doc, p);
+    // The diagram tool moves diagrams only; the selection tool both kinds, graphic objects first.
+    c.objectHit = c.tool == kToolDiagram ? 0 : ObjectHit(doc, p, FindLiaisonAt);
+    if (!c.objectHit && (c.tool == kToolDiagram || c.tool == kToolSelection))
+        c.objectHit = ObjectHit(doc, p, FindDiagrammeAtPoint);
     if (p.h < doc->viewRect.left + GetHeaderStripWidth()) {
         c.area = FindPorteeBottomEdge(doc, p.v) >= 0 ? MouseArea::HeaderEdge : MouseArea::HeaderStrip;
         EraseGhostNote(doc);
@@ -364,7 +368,8 @@ void ShowPositionHelp(Document* doc) {
     c.nameColumn = p.h < doc->viewRect.left + (**doc->currentPart).leftMargin;
     c.commandInNames = staff && IsCommandInNameColumn(doc, p);
     c.tablature = OnTablature(staff, p);
-    c.graphicHit = GraphicObjectHit(doc, p);
+    c.graphicHit = ObjectHit(doc, p, FindLiaisonAt);
+    c.diagramHit = ObjectHit(doc, p, FindDiagrammeAtPoint);
     c.tool = GetCurrentTool(doc);
     if (staff) {
         c.staffVelocities = (**staff).velocityMode != 0;

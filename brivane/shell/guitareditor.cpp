@@ -86,29 +86,6 @@ void InvalItem(int16_t item) {
     InvalRect(&r);
 }
 
-void FillGuitarChordList(DialogPtr dialog, int16_t item, int16_t index, ListHandle* list) {
-    SortGuitarChords();
-    if (*list) LDispose(*list);
-    *list = NewDialogList(dialog, item);
-    if (!*list) return;
-    LDoDraw(false, *list);
-    const int32_t count = GetGuitarChordCount();
-    for (int32_t i = 0; i < count; i++) {
-        const Chord& c = GetGuitarChord(i)->chord;
-        char text[sizeof c.name + 8];
-        std::snprintf(text, sizeof text, "%.*s%s", static_cast<int>(strnlen(c.name, sizeof c.name)), c.name,
-                      c.fixedName ? " (*)" : "");
-        SetListCellText(*list, ListCell(0, static_cast<int16_t>(i)), text);
-    }
-    if (count > 0) {
-        const int16_t row = static_cast<int16_t>(index >= count ? count - 1 : index < 0 ? 0 : index);
-        LSetSelect(true, Cell{row, 0}, *list);
-    }
-    LDoDraw(true, *list);
-    ScrollListToSelection(*list);
-    InvalItem(item);
-}
-
 void UpdateButtons() {
     SetItemEnabled(gEditor.dialog, kDeleteItem, GetGuitarChordCount() >= 2);
     SetItemEnabled(gEditor.dialog, kRevertItem, gEditor.hasRevert);
@@ -438,6 +415,32 @@ void SoundCurrentEntry() {
 }
 
 }  // namespace
+
+void FillGuitarChordList(DialogPtr dialog, int16_t item, int16_t index, ListHandle* list) {
+    SortGuitarChords();
+    if (*list) LDispose(*list);
+    *list = NewDialogList(dialog, item);
+    if (!*list) return;
+    LDoDraw(false, *list);
+    const int32_t count = GetGuitarChordCount();
+    for (int32_t i = 0; i < count; i++) {
+        const Chord& c = GetGuitarChord(i)->chord;
+        char text[sizeof c.name + 8];
+        std::snprintf(text, sizeof text, "%.*s%s", static_cast<int>(strnlen(c.name, sizeof c.name)), c.name,
+                      c.fixedName ? " (*)" : "");
+        SetListCellText(*list, ListCell(0, static_cast<int16_t>(i)), text);
+    }
+    if (count > 0) {
+        const int16_t row = static_cast<int16_t>(index >= count ? count - 1 : index < 0 ? 0 : index);
+        LSetSelect(true, Cell{row, 0}, *list);
+    }
+    LDoDraw(true, *list);
+    ScrollListToSelection(*list);
+    Rect r;
+    if (!GetItemRect(dialog, item, &r)) return;
+    PortScope port(dialog);
+    InvalRect(&r);
+}
 
 int16_t EditGuitarChords(int16_t index) {
     DialogContext ctx;

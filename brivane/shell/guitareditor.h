@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "toolbox/MacTypes.h"
+#include "toolbox/dialogs/Dialogs.h"
+#include "toolbox/lists/Lists.h"
 #include "toolbox/resources/ResourceContract.h"
 
 inline constexpr OrvoResourceNeed kGuitarEditorNeeds[] = {
@@ -17,6 +19,9 @@ inline constexpr OrvoStringNeed kGuitarEditorStrings[] = {
     {1000, 117, 117},
 };
 
+// The dictionary's names into a list made on dialog item item (the former *list disposed), sorted,
+// entry index (clamped) selected.
+void FillGuitarChordList(DialogPtr dialog, int16_t item, int16_t index, ListHandle* list);
 // Edits the dictionary from entry index (negative: the first); the current entry when it closes.
 // Cancel gives back the dictionary as it was when the editor opened.
 int16_t EditGuitarChords(int16_t index);

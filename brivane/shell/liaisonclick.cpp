@@ -6,6 +6,7 @@
 #include "bricvt.h"
 #include "briliais.h"
 #include "floatwin.h"
+#include "objectclick.h"
 #include "picturedialog.h"
 #include "saffinst.h"
 #include "score.h"
@@ -101,67 +102,21 @@ void EditThroughDialog(Document* doc, PorteeHandle staff, int16_t n, Point point
     InvalLiaison(doc, staff, n);
 }
 
-// An object under the click: its corner resizes it, elsewhere it is dragged.
-void TrackObject(Document* doc, PorteeHandle staff, int16_t n, bool corner) {
-    ObjectAt(staff, n)->selected = 0;
-    Rect before{};
-    GetLiaisonRect(doc, staff, n, &before);
-    Rect r = before;
-    ObjectAt(staff, n)->dragged = 1;
-    Liaison ghost = *ObjectAt(staff, n);
-    if (corner) {
-        if (ResizeRectInView(doc, &r, DrawGhost, &ghost)) {
-            PreservePortee(doc, staff, kUndoResizeLiaison);
-            ResizeLiaison(doc, staff, n, &r);
-            RememberTemplate(*ObjectAt(staff, n));
-            ScoreShell().setDocumentModified(doc);
-            InvalLiaison(doc, staff, n);
-        }
-    } else if (DragRectInView(doc, &r, DrawGhost, &ghost, true, true) &&
-               FindPorteeBelowY(doc, r.top) >= 0) {
-        // The object may change staves: the whole part's staves are saved.
-        PreserveDocument(doc, kPartStaves, kUndoMoveLiaison);
-        ScoreShell().setDocumentModified(doc);
-        if (MoveLiaison(doc, &staff, &n, &r)) RememberTemplate(*ObjectAt(staff, n));
-        InvalLiaison(doc, staff, n);
-    }
-    // The tracking loops may have scrolled: the former place is wherever the object was drawn.
-    InvalWindowRect(WindowOfDocument(doc), &before);
-    if (Liaison* l = ObjectAt(staff, n)) {
-        l->dragged = 0;
-        l->selected = 1;
-    }
-}
+constexpr StaffObjectTool<Liaison> kTool = {
+    ObjectAt,         FindLiaisonAt, GetLiaisonRect,    InvalLiaison,     ResizeLiaison,
+    MoveLiaison,      EditThroughDialog, DrawGhost,     RememberTemplate, true,
+    kUndoResizeLiaison, kUndoMoveLiaison,
+};
 
 }  // namespace
 
 bool ClickLiaison(Document* doc, int16_t i, Point point, bool edit) {
-    if (!doc || !doc->currentPart) return false;
-    PartHandle part = doc->currentPart;
     if (!gTemplateMade) {
         gTemplate = Liaison{};
         gTemplate.pixelPosition = 1;
         gTemplateMade = true;
     }
-    PorteeHandle staff = nullptr;
-    bool corner = false;
-    const int16_t n = FindLiaisonAt(doc, point, &staff, &corner);
-    if (n < 0) {
-        if (i < 0 || i >= (**part).staffCount) return false;
-        staff = (**part).staves[i];
-    }
-    if (n >= 0) {
-        Rect r;
-        if (GetLiaisonRect(doc, staff, n, &r)) FlashRect(doc, &r);
-    }
-    if (!(**staff).objectsShown) {
-        (**staff).objectsShown = 1;
-        ScoreShell().invalPortee(doc, staff);
-    }
-    if (n < 0 || edit) EditThroughDialog(doc, staff, n, point);
-    else TrackObject(doc, staff, n, corner);
-    UpdateFloatingWindows();
-    return true;
+    return objectclick::Click(doc, i, point, edit, kTool);
 }
 
 void RedrawSelectedLiaisons(Document* doc) { FrameSelectedLiaisons(doc, FrameRectRed); }

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "bricvt.h"
+#include "bridiagr.h"
 #include "bridial.h"
 #include "briliais.h"
+#include "diagramclick.h"
 #include "drawhelpers.h"
 #include "floatwin.h"
 #include "liaisonclick.h"
@@ -180,6 +182,7 @@ void ClearSelection(Document* doc) {
         return;
     }
     SelectAllLiaisons(doc, false);
+    SelectAllDiagrammes(doc, false);
     ShowSelection(doc);
 }
 
@@ -192,7 +195,10 @@ void DrawSelection(Document* doc) {
 void ShowSelection(Document* doc) {
     if (!doc || !doc->currentPart) return;
     if ((**doc->currentPart).selectionMode == 1) DrawRangeSelection(doc);
-    else RedrawSelectedLiaisons(doc);
+    else {
+        RedrawSelectedLiaisons(doc);
+        RedrawSelectedDiagrammes(doc);
+    }
 }
 
 bool GetSelectionRect(Document* doc, Rect* rect) {

@@ -11,11 +11,13 @@
 #include "britext.h"
 #include "britextTool.h"
 #include "bridial.h"
+#include "bridiagr.h"
 #include "bripobj.h"
 #include "bripobjEvents.h"
 #include "briliais.h"
 #include "chordline.h"
 #include "cursors.h"
+#include "diagramclick.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -268,29 +270,43 @@ bool EraseTextAt(Document* doc, Point p) {
     return true;
 }
 
+// The object tools: a click of the tool, or of the selection tool on one of its objects, goes to
+// the object's click; the eraser deletes the object.
+struct ObjectTool {
+    EditTool tool;
+    int16_t (*find)(const Document* doc, Point point, PorteeHandle* staff, bool* corner);
+    void (*select)(PorteeHandle staff, int16_t n, bool on);
+    bool (*click)(Document* doc, int16_t i, Point point, bool edit);
+    void (*inval)(Document* doc, PorteeHandle staff, int16_t n);
+    bool (*remove)(PorteeHandle staff, int16_t n);
+};
+constexpr ObjectTool kObjectTools[] = {
+    {kToolGraphic, FindLiaisonAt, SetEtatSelectLiaison, ClickLiaison, InvalLiaison, DeleteLiaison},
+    {kToolDiagram, FindDiagrammeAtPoint, SetEtatSelectDiagramme, ClickDiagramme, InvalDiagramme, DeleteDiagramme},
+};
+
 }  // namespace
 
 void DoToolClick(Document* doc, int16_t i, Point p, int16_t clicks) {
     if (!doc || !doc->currentPart) return;
     const EditTool t = GetCurrentTool(doc);
     if (t == kToolNone) return;
-    // Graphic objects are tested first, then text objects; chord diagrams once their module offers
-    // a hit test.
-    if (t == kToolGraphic || t == kToolSelection) {
+    // Graphic objects are tested first, then chord diagrams.
+    for (const ObjectTool& tool : kObjectTools) {
+        if (t != tool.tool && t != kToolSelection) continue;
         PorteeHandle hit = nullptr;
         bool corner = false;
-        const int16_t object = FindLiaisonAt(doc, p, &hit, &corner);
-        if (t == kToolGraphic || object >= 0) {
-            if (!IsShiftDown()) {
-                // The hit object stays selected through the clearing.
-                ClearSelection(doc);
-                if (object >= 0) SetEtatSelectLiaison(hit, object, true);
-            }
-            SetSelectionMode(doc, 0);
-            ClickLiaison(doc, i, p, clicks > 0);
-            DrawSelection(doc);
-            return;
+        const int16_t object = tool.find(doc, p, &hit, &corner);
+        if (t != tool.tool && object < 0) continue;
+        if (!IsShiftDown()) {
+            // The hit object stays selected through the clearing.
+            ClearSelection(doc);
+            if (object >= 0) tool.select(hit, object, true);
         }
+        SetSelectionMode(doc, 0);
+        tool.click(doc, i, p, clicks > 0);
+        DrawSelection(doc);
+        return;
     }
     if (t == kToolEraser) {
         if (!EraseTextAt(doc, p)) EraseAtPoint(doc, p);
@@ -782,12 +798,13 @@ void ListenClick(Document* doc, Point p) {
 void EraseAtPoint(Document* doc, Point p) {
     if (!doc || !doc->currentPart) return;
     PartHandle part = doc->currentPart;
-    PorteeHandle object = nullptr;
-    const int16_t picture = FindLiaisonAt(doc, p, &object, nullptr);
-    if (picture >= 0) {
+    for (const ObjectTool& tool : kObjectTools) {
+        PorteeHandle object = nullptr;
+        const int16_t n = tool.find(doc, p, &object, nullptr);
+        if (n < 0) continue;
         PreservePortee(doc, object, kUndoEraseObject);
-        InvalLiaison(doc, object, picture);
-        DeleteLiaison(object, picture);
+        tool.inval(doc, object, n);
+        tool.remove(object, n);
         SetDocumentModified(doc);
         return;
     }

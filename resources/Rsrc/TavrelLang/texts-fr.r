@@ -120,7 +120,7 @@
     "Le dictionnaire des accords de guitare ACCGUIT.DAT est introuvable."  # 115
     ""  # 116
     "Abandonner toutes les modifications du dictionnaire ?"  # 117
-    ""  # 118
+    "Le dictionnaire des accords de guitare est vide : aucun diagramme ne peut être posé."  # 118
     ""  # 119
     ""  # 120
     "Numéro du signe visé :"  # 121

@@ -120,7 +120,7 @@
     "The guitar chord dictionary ACCGUIT.DAT cannot be found."  # 115
     ""  # 116
     "Discard every change made to the dictionary?"  # 117
-    ""  # 118
+    "The guitar chord dictionary is empty: no diagram can be placed."  # 118
     ""  # 119
     ""  # 120
     "Sign to jump to:"  # 121

@@ -14,6 +14,7 @@
 #include "britext.h"
 #include "britextEditor.h"
 #include "customscroll.h"
+#include "diagramdialog.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
@@ -130,6 +131,7 @@ const NeedTable kTables[] = {
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
     Table("recording", kRecordingNeeds),
+    Table("diagram dialog", kDiagrammeDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -164,6 +166,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
     Table("recording", kRecordingStrings),
+    Table("diagram dialog", kDiagrammeStrings),
 };
 
 std::string TypeName(ResType t) {
