@@ -13,6 +13,7 @@
 #include "drawhelpers.h"
 #include "guitarchords.h"
 #include "guitareditor.h"
+#include "previews.h"
 #include "saffinst.h"
 #include "services.h"
 #include "toolbox/lists/Lists.h"
@@ -103,7 +104,7 @@ bool SortMovesEntries() {
 
 }  // namespace
 
-bool DiagrammeDialog([[maybe_unused]] PartHandle part, PorteeHandle staff, ChordDiagram* diagram) {
+bool DiagrammeDialog(PartHandle part, PorteeHandle staff, ChordDiagram* diagram) {
     if (!diagram) return false;
     if (GetGuitarChordCount() == 0) {
         AlertStrMessage(kEmptyDictionaryText);
@@ -130,9 +131,7 @@ bool DiagrammeDialog([[maybe_unused]] PartHandle part, PorteeHandle staff, Chord
     SetCurrentGuitarChord(index >= 0 && index < GetGuitarChordCount() ? index : 0);
     if (SortMovesEntries()) RefreshScoresChords();
     FillGuitarChordList(d, kListItem, GetCurrentGuitarChord(), &gState.list);
-    // The chord would sound with the staff's instrument through the chord previews, not built
-    // yet: the button stays off, as it does without a part and staff.
-    SetItemEnabled(d, kSoundItem, false);
+    SetItemEnabled(d, kSoundItem, part && staff);
     SetItemCheck(d, kNameItem, (diagram->options & kDiagrammeShowName) ? 1 : 0);
     SetItemCheck(d, kTimesItem, diagram->pixelPosition ? 0 : 1);
     int16_t item = kNoItem;
@@ -149,6 +148,9 @@ bool DiagrammeDialog([[maybe_unused]] PartHandle part, PorteeHandle staff, Chord
                 break;
             }
             case kPreviewItem: EditDictionary(); break;
+            case kSoundItem:
+                if (part && staff) PreviewChordDiagram(part, (**staff).instrument, CurrentEntry());
+                break;
             case kNameItem:
                 ToggleItemCheck(d, kNameItem);
                 RedrawItem(d, kPreviewItem);

@@ -726,6 +726,21 @@ void RepeatMarkDrag(Document* doc, PorteeHandle staff, int16_t mark, Point p) {
 
 namespace {
 
+// A chord diagram under p sounds its dictionary entry with its staff's instrument; false when there
+// is none.
+bool ListenToDiagram(Document* doc, Point p) {
+    PorteeHandle staff = nullptr;
+    bool corner = false;
+    const int16_t n = FindDiagrammeAtPoint(doc, p, &staff, &corner);
+    const ChordDiagram* diagram = staff ? RecordAt<ChordDiagram>((**staff).diagrams, (**staff).diagramCount, n) : nullptr;
+    if (!diagram) return false;
+    const int16_t entry = diagram->dictionaryIndex;
+    SetToolCursor(kCursorListening);
+    PreviewChordDiagram(doc->currentPart, (**staff).instrument, entry);
+    SetToolCursor(kCursorListen);
+    return true;
+}
+
 // A chord name of a shown staff's chord-name line under p sounds with the staff's instrument, its
 // name inverted meanwhile; false when there is none.
 bool ListenToChordName(Document* doc, Point p) {
@@ -757,7 +772,7 @@ void ListenClick(Document* doc, Point p) {
     if (!doc || !doc->currentPart) return;
     PartHandle part = doc->currentPart;
     PortScope port(WindowOf(doc));
-    if (ListenToChordName(doc, p)) return;
+    if (ListenToDiagram(doc, p) || ListenToChordName(doc, p)) return;
     Point mouse = p;
     PorteeHandle markedStaff = nullptr;
     int16_t marked = -1;
