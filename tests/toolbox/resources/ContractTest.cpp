@@ -25,6 +25,8 @@
 #include "prompts.h"
 #include "quantize.h"
 #include "samplefiles.h"
+#include "sampleedit.h"
+#include "samplepane.h"
 #include "ruler.h"
 #include "sclesol.h"
 #include "scoda.h"
@@ -96,6 +98,8 @@ const NeedTable kTables[] = {
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
     Table("sample files", kSampleFileNeeds),
+    Table("sample pane", kSamplePaneNeeds),
+    Table("sample editor commands", kSampleEditNeeds),
     Table("key and time dialog", kKeyTimeDialogNeeds),
     Table("application", kApplicationNeeds),
     Table("menu commands", kMenuCommandsNeeds),
@@ -135,6 +139,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
     Table("sample files", kSampleFileStrings),
+    Table("sample pane", kSamplePaneStrings),
     Table("drawing helpers", kDrawHelperStrings),
     Table("editops", kEditopsStrings),
     Table("application", kApplicationStrings),
