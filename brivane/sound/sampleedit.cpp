@@ -373,17 +373,17 @@ bool InsertSampleClip(Handle clip, Handle sample, int32_t at, int32_t* inserted)
 bool FitClipIntoSelection(Handle clip, Handle sample, int32_t length, bool mix) {
     Frames f, c;
     if (!ReadFrames(sample, &f) || !ReadFrames(clip, &c) || c.count <= 0) return false;
+    // A clip to stretch is converted from its rate's high bits, so that the rate asked still fits
+    // 32 bits; the clip itself keeps its header.
     SampleHeader h = c.h;
-    // A clip to stretch first drops its rate's low bits, so that the rate asked still fits 32 bits.
-    if (c.count < length) {
-        h.rate >>= 8;
-        SetSampleHeader(clip, h);
-    }
+    if (c.count < length) h.rate >>= 8;
     const uint64_t r = uint64_t{h.rate} * static_cast<uint64_t>(std::max(length, 0)) / static_cast<uint64_t>(c.count);
     if (r > UINT32_MAX) return false;
     Handle converted = nullptr;
     if (r != h.rate || h.bits != f.h.bits) {
+        SetSampleHeader(clip, h);
         converted = r ? CvtBuffDugit(clip, f.h.bits, static_cast<uint32_t>(r), kSamplePlain) : nullptr;
+        SetSampleHeader(clip, c.h);
         if (!converted || !ReadFrames(converted, &c)) {
             if (converted) DisposeHandle(converted);
             return false;

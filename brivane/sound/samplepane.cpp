@@ -33,8 +33,6 @@ namespace {
 constexpr int16_t kInitialZoom = 2;
 constexpr int32_t kInitialUnit = 8;
 constexpr int32_t kBlinkTicks = 20;
-constexpr int16_t kBlackColour = 33;
-constexpr int16_t kWhiteColour = 30;
 
 SamplePaneState gPane{};
 void (*gModifiedHook)() = nullptr;
@@ -103,7 +101,7 @@ void SlotEntryText(int16_t slot, char* dst, size_t size) {
 }
 
 void DrawPopupItem(DialogPtr dialog, int16_t item, const Rect* rect, const char* title) {
-    SetForePaletteColor(0);
+    ForeColor(blackColor);
     EraseRect(rect);
     FrameRect(rect);
     Rect inner = *rect;
@@ -577,9 +575,9 @@ void DrawSampleWave() {
     PortScope port(gPane.dialog);
     const Rect& w = gPane.waveRect;
     if (gPane.colour) {
-        SetBackPaletteColor(kBlackColour);
+        BackColor(blackColor);
         EraseRect(&w);
-        SetForePaletteColor(kBlackColour);
+        ForeColor(blackColor);
         FrameRect(&w);
         const RGBColor green = {0, 65535, 0};
         RGBForeColor(&green);
@@ -621,8 +619,8 @@ void DrawSampleWave() {
     InvertSampleSelection();
     DrawLoopMarkers();
     if (gPane.colour) {
-        SetBackPaletteColor(kWhiteColour);
-        SetForePaletteColor(kBlackColour);
+        BackColor(whiteColor);
+        ForeColor(blackColor);
     }
     if (gPane.caretShown) {
         gPane.caretShown = false;
@@ -886,37 +884,36 @@ bool CommitEditCopies(Instrument* in) {
         return false;
     }
     StopPanePreview();
+    // Copies without frames or top key are dropped; the highest slot not dropped (an empty one
+    // counts) serves every key above the others.
+    bool keep[kSampleSlots] = {};
+    int16_t last = -1;
     SampleHeader h{};
-    int16_t kept = -1;
     for (int16_t i = 0; i < kSampleSlots; i++) {
-        const bool hasCopy = in->convertedSamples[i] != nullptr;
-        if (hasCopy && (!GetSampleHeader(in->convertedSamples[i], &h) || h.frameCount <= 0 || h.topKey == 0))
-            DisposeHandleAndClear(&in->convertedSamples[i]);
-        else
-            kept = i;
+        Handle copy = in->convertedSamples[i];
+        keep[i] = copy && GetSampleHeader(copy, &h) && h.frameCount > 0 && h.topKey != 0;
+        if (!copy || keep[i]) last = i;
     }
-    if (kept >= 0 && GetSampleHeader(in->convertedSamples[kept], &h)) {
-        h.topKey = 127;
-        SetSampleHeader(in->convertedSamples[kept], h);
-    }
+    Handle made[kSampleSlots] = {};
     if (in->ownSamples) {
-        // Every replacement made before anything is given up, so a shortage loses nothing.
-        Handle made[kSampleSlots] = {};
+        // Every replacement is made before anything is given up, so a shortage loses nothing.
         for (int16_t i = 0; i < kSampleSlots; i++) {
-            Handle copy = in->convertedSamples[i];
-            if (!copy || !GetSampleHeader(copy, &h)) continue;
-            made[i] = CvtBuffDugit(copy, h.bits, h.rate, kSampleBigEndian16);
+            if (!keep[i] || !GetSampleHeader(in->convertedSamples[i], &h)) continue;
+            made[i] = CvtBuffDugit(in->convertedSamples[i], h.bits, h.rate, kSampleBigEndian16);
             if (!made[i]) {
                 for (Handle& m : made) DisposeHandleAndClear(&m);
                 return false;
             }
+            if (i == last) {
+                GetSampleHeader(made[i], &h);
+                h.topKey = 127;
+                SetSampleHeader(made[i], h);
+            }
         }
-        for (int16_t i = 0; i < kSampleSlots; i++) {
-            DisposeHandleAndClear(&in->rawSamples[i]);
-            in->rawSamples[i] = made[i];
-        }
-    } else {
-        for (Handle& raw : in->rawSamples) DisposeHandleAndClear(&raw);
+    }
+    for (int16_t i = 0; i < kSampleSlots; i++) {
+        DisposeHandleAndClear(&in->rawSamples[i]);
+        in->rawSamples[i] = made[i];
     }
     DropEditCopies(in, false);
     DisposeHandleAndClear(&gPane.undo.sample);

@@ -40,11 +40,11 @@
     static 274 16 290 106 "Vélocité x :"
     static 298 16 314 106 "Transposer :"
     user 320 160 336 224
-    checkbox 300 244 316 420 "Boucler après relâchement"
+    checkbox 300 244 316 420 "Relâché en boucle"
     edit 322 350 338 400 ""
     edit 344 350 360 400 ""
     edit 300 540 316 584 ""
-    user 10 440 28 520
+    user 10 440 28 524
     edit 322 540 338 584 ""
     user 40 244 190 588
     user 190 244 206 588
@@ -96,7 +96,7 @@
     edit 322 350 338 400 ""
     edit 344 350 360 400 ""
     edit 300 540 316 584 ""
-    user 10 440 28 520
+    user 10 440 28 524
     edit 322 540 338 584 ""
     user 40 244 190 588
     user 190 244 206 588

@@ -216,7 +216,7 @@
     "Le fichier n'a pu prendre son nom : la partition est dans SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
-    "Note haute %d"  # 214
+    "Haute %d"  # 214
     "(vide)"  # 215
     "Édition"  # 216
     "Effets"  # 217

@@ -216,7 +216,7 @@
     "The file could not take its name: the score is in SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
-    "Top key %d"  # 214
+    "Top %d"  # 214
     "(empty)"  # 215
     "Edit"  # 216
     "Effects"  # 217
