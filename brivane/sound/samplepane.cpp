@@ -603,6 +603,7 @@ void DrawSampleWave() {
             return static_cast<int16_t>(baseline - data[f] / 2);
         };
         RgnHandle saved = ClipToRect(&w);
+        if (!IsItemEnabled(gPane.dialog, kPaneWave)) PenPat(&gray);
         int32_t f = std::max(FirstShownFrame(), 0);
         int16_t x = w.left;
         if (f < frames) {
@@ -614,6 +615,7 @@ void DrawSampleWave() {
                 f += step;
             }
         }
+        PenNormal();
         RestoreClip(saved);
     }
     InvertSampleSelection();
@@ -965,6 +967,7 @@ bool LeaveSamplePane() {
     if (gPane.filled) StopPanePreview();
     DisposeHandleAndClear(&gPane.undo.sample);
     gPane.dialog = nullptr;
+    gPane.instrument = nullptr;
     gPane.scrollBar = nullptr;
     gPane.zoomSlider = nullptr;
     gPane.filled = false;

@@ -384,6 +384,27 @@ TEST_F(SampleEditTest, ScrapRoundTripAndDamagedScraps) {
     EXPECT_EQ(Selection(), P({1, 1}));
 }
 
+// A copy whose header claims more frames than its data: every command keeps to the data.
+TEST_F(SampleEditTest, AHeaderClaimingMoreFramesStaysWithinItsData) {
+    Edit(16, {1, 2, 3, 4}, -1, -1);
+    Handle h = GetEditedSample();
+    SampleHeader hd = HeaderOf(h);
+    hd.frameCount = 1000;
+    hd.loopStart = 2;
+    hd.loopEnd = 900;
+    SetSampleHeader(h, hd);
+    ResetSampleView();
+    EXPECT_EQ(EditedFrameCount(), 4);
+    EXPECT_EQ(Loop(), P({2, 4}));
+    for (int16_t n : {kEditSelectAll, kEditSilence, kEditCopy, kEditSelectLoop, kEditPaste, kEditSelectAll})
+        SampleEditCommand(n);
+    for (int16_t n : {kEffectReverse, kEffectPackedSize, kEffectLoopSearch}) SampleEffect(n);
+    EXPECT_LE(Selection()[1], EditedFrameCount());
+    SampleEditCommand(kEditCrop);
+    EXPECT_TRUE(IsSampleValid(GetEditedSample()));
+    EXPECT_EQ(Values(), V({0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(SampleEditTest, EditEntriesEnabledByState) {
     Edit(16, {1, 2, 3}, 1, 1, 0, 0);
     ZeroScrap();

@@ -322,6 +322,38 @@ TEST_F(SamplePaneDialogTest, PlaysTheSelectionThroughThePreviewVoice) {
     EXPECT_FALSE(p->preview.previewing);
 }
 
+// The Edit and Effects pop-ups run the entry the mouse is released on.
+TEST_F(SamplePaneDialogTest, PopUpsRunTheirEntries) {
+    SamplePaneState* p = GetSamplePaneState();
+    auto choose = [&](int16_t item, int16_t entry) {
+        const Rect r = Item(dialog_, item).rect;
+        const Point press = Global(dialog_, static_cast<int16_t>(r.left + 20), static_cast<int16_t>(r.top + 6));
+        const Point release = {static_cast<int16_t>(press.v + (entry - 1) * kDrawnPopupRow), press.h};
+        const Point away = {static_cast<int16_t>(press.v + 2 * kDrawnPopupRow + 3), press.h};
+        ScriptDrag({press, away, release});
+        int16_t hit = 0;
+        Step(&hit);
+        ASSERT_EQ(hit, item);
+        SamplePaneItem(hit);
+    };
+    choose(kPaneEditPopup, kEditSelectAll);
+    EXPECT_EQ(p->selStart, 0);
+    EXPECT_EQ(p->selEnd, 3000);
+    SetSampleSelection(0, 2);
+    const std::vector<int16_t> before = Frames16(GetEditedSample());
+    choose(kPaneEffectsPopup, kEffectReverse);
+    const std::vector<int16_t> after = Frames16(GetEditedSample());
+    EXPECT_EQ(after[0], before[1]);
+    EXPECT_EQ(after[1], before[0]);
+    // With a caret, crop is disabled: released on it, the pop-up runs nothing.
+    SetSampleSelection(5, 5);
+    choose(kPaneEditPopup, kEditCrop);
+    EXPECT_EQ(EditedFrameCount(), 3000);
+    SetSampleSelection(5, 10);
+    choose(kPaneEditPopup, kEditCrop);
+    EXPECT_EQ(EditedFrameCount(), 5);
+}
+
 TEST_F(SamplePaneDialogTest, ReadBackChecksTheKeys) {
     SetItemText(dialog_, kPaneTopKey, "130");
     EXPECT_FALSE(ReadSamplePane(&in_));
