@@ -34,18 +34,17 @@ constexpr int16_t kInitialZoom = 2;
 constexpr int32_t kInitialUnit = 8;
 constexpr int32_t kBlinkTicks = 20;
 
-SamplePaneState gPane{};
-void (*gModifiedHook)() = nullptr;
-
-void ClearPaneState() {
-    gPane = SamplePaneState{};
-    gPane.zoom = kInitialZoom;
-    gPane.unit = kInitialUnit;
-    gPane.selStart = gPane.selEnd = -1;
-    gPane.playCursor = -1;
+SamplePaneState InitialPaneState() {
+    SamplePaneState p{};
+    p.zoom = kInitialZoom;
+    p.unit = kInitialUnit;
+    p.selStart = p.selEnd = -1;
+    p.playCursor = -1;
+    return p;
 }
 
-const bool kCleared = (ClearPaneState(), true);
+SamplePaneState gPane = InitialPaneState();
+void (*gModifiedHook)() = nullptr;
 
 Handle* CopySlot(int16_t slot) {
     if (slot < 0 || slot >= kSampleSlots) return nullptr;
@@ -434,7 +433,7 @@ void ResetSamplePane() {
     StopPanePreview();
     DisposeHandleAndClear(&gPane.undo.sample);
     DisposeHandleAndClear(&gPane.looseSample);
-    ClearPaneState();
+    gPane = InitialPaneState();
 }
 
 void SetSamplePaneModifiedHook(void (*hook)()) { gModifiedHook = hook; }
