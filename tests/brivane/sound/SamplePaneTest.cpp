@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SampleFixtures.h"
+#include "host/files.h"
 #include "host/headless/audio.h"
 #include "bridial.h"
 #include "sampleedit.h"
@@ -19,6 +20,9 @@
 #include "tests/support/Golden.h"
 #include "tests/support/HandleLeakTest.h"
 #include "tests/support/ScriptedMouse.h"
+#include "tests/support/TempFolder.h"
+#include "toolbox/files/Files.h"
+#include "toolbox/standardfile/StandardFile.h"
 #include "waveout.h"
 
 using namespace testsupport;
@@ -352,6 +356,44 @@ TEST_F(SamplePaneDialogTest, PopUpsRunTheirEntries) {
     SetSampleSelection(5, 10);
     choose(kPaneEditPopup, kEditCrop);
     EXPECT_EQ(EditedFrameCount(), 5);
+}
+
+// Save and Load go through the file dialogs: the sample written as WAV, then read back into the slot.
+TEST_F(SamplePaneDialogTest, SavesAndLoadsThroughTheFileDialogs) {
+    testsupport::TempFolder folder;
+    FILE* f = std::fopen(ORVO_STAGE_DIR "/Worvo/WLANG.RSR", "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(OrvoOpenResStream(f, "WLANG.RSR"), 0);
+    const std::string savedRoot = host::DriveRoot(2);
+    host::SetDriveRoot(2, folder.path());
+    OrvoResetFolders();
+    ASSERT_TRUE(OrvoEnterFolder("C:\\"));
+    // One scripted step whenever the input runs dry; Cancel once they are spent.
+    static int phase;
+    phase = 0;
+    OrvoSetSFExtraFilter([](DialogPtr, EventRecord* event, int16_t* item) -> Boolean {
+        if (event->what != nullEvent || host::headless::PendingInput() > 0) return false;
+        switch (phase++) {
+            case 0: ClickItem(OrvoSFDialog(), sfItemFilter); return false;  // the second pair, WAV
+            case 1: Type("keep.wav\r"); return false;
+            case 2: Type("k\r"); return false;
+            default: *item = sfItemCancel; return true;
+        }
+    });
+    SampleEditCommand(kEditSave);
+    EXPECT_TRUE(host::IsFile(folder.path() + "/keep.wav"));
+    SetEditedSample(Sample(10, 127));
+    ResetSampleView();
+    in_.ownSamples = 0;
+    SampleEditCommand(kEditLoad);
+    EXPECT_EQ(EditedFrameCount(), 3000);
+    EXPECT_EQ(HeaderOf(GetEditedSample()).rate, 22050u << 16);
+    EXPECT_EQ(in_.ownSamples, 1);
+    EXPECT_EQ(phase, 3);
+    OrvoSetSFExtraFilter(nullptr);
+    OrvoResetStandardFile();
+    host::SetDriveRoot(2, savedRoot);
+    OrvoResetFolders();
 }
 
 TEST_F(SamplePaneDialogTest, ReadBackChecksTheKeys) {
