@@ -216,18 +216,18 @@
     "Le fichier n'a pu prendre son nom : la partition est dans SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
-    ""  # 214
-    ""  # 215
-    ""  # 216
-    ""  # 217
-    ""  # 218
-    ""  # 219
-    ""  # 220
-    ""  # 221
-    ""  # 222
-    ""  # 223
-    ""  # 224
-    ""  # 225
+    "Haute %d"  # 214
+    "(vide)"  # 215
+    "Édition"  # 216
+    "Effets"  # 217
+    "Sélection : %d à %d"  # 218
+    "Curseur : %d"  # 219
+    "Boucle : %d à %d (%d)"  # 220
+    "Pas de boucle"  # 221
+    "%d échantillons"  # 222
+    "%d Hz, %d bits"  # 223
+    "%d Ko"  # 224
+    "La conversion perd de la qualité. Continuer ?"  # 225
     "Créée le %02d/%02d/%d à %02d:%02d:%02d\rEnregistrée %d fois\rModifiée le %02d/%02d/%d à %02d:%02d:%02d\rTemps d'édition : %d h %02d min %02d s"  # 226
     "Enregistrer seulement la partie sélectionnée du son ?"  # 227
     "%d instrument(s) inutilisé(s) supprimé(s)."  # 228
@@ -284,9 +284,9 @@
     "Les paroles sont trop longues : la fin n'est pas affichée."  # 279
     "Le dossier de cette partition est introuvable."  # 280
     ""  # 281
-    ""  # 282
-    ""  # 283
-    ""  # 284
+    "La note haute doit être comprise entre 0 et 127."  # 282
+    "La note de base doit être comprise entre 0 et 127."  # 283
+    "Le son enregistré ne peut pas être édité : pas assez de mémoire."  # 284
     "La sortie numérique n'accepte aucun des formats."  # 285
     "Les pistes d'accompagnement de cette partition seront enregistrées. Continuer ?"  # 286
     "Ouvrir une partition"  # 287

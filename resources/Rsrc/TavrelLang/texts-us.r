@@ -216,18 +216,18 @@
     "The file could not take its name: the score is in SOS_SAVE.MUS."  # 211
     ""  # 212
     ""  # 213
-    ""  # 214
-    ""  # 215
-    ""  # 216
-    ""  # 217
-    ""  # 218
-    ""  # 219
-    ""  # 220
-    ""  # 221
-    ""  # 222
-    ""  # 223
-    ""  # 224
-    ""  # 225
+    "Top %d"  # 214
+    "(empty)"  # 215
+    "Edit"  # 216
+    "Effects"  # 217
+    "Selection: %d to %d"  # 218
+    "Caret: %d"  # 219
+    "Loop: %d to %d (%d)"  # 220
+    "No loop"  # 221
+    "%d frames"  # 222
+    "%d Hz, %d bits"  # 223
+    "%d Kb"  # 224
+    "The conversion loses quality. Go on?"  # 225
     "Created on %02d/%02d/%d at %02d:%02d:%02d\rSaved %d times\rChanged on %02d/%02d/%d at %02d:%02d:%02d\rEditing time: %d h %02d min %02d s"  # 226
     "Save only the selected part of the sound?"  # 227
     "%d unused instrument(s) deleted."  # 228
@@ -284,9 +284,9 @@
     "The lyrics are too long: their end is not shown."  # 279
     "The folder of this score cannot be found."  # 280
     ""  # 281
-    ""  # 282
-    ""  # 283
-    ""  # 284
+    "The top key must lie between 0 and 127."  # 282
+    "The root key must lie between 0 and 127."  # 283
+    "The recorded sound cannot be edited: not enough memory."  # 284
     "The wave output accepts none of the formats."  # 285
     "The accompaniment tracks of this score will be saved. Go on?"  # 286
     "Open a score"  # 287

@@ -27,6 +27,8 @@
 #include "quantize.h"
 #include "recording.h"
 #include "samplefiles.h"
+#include "sampleedit.h"
+#include "samplepane.h"
 #include "ruler.h"
 #include "sclesol.h"
 #include "scoda.h"
@@ -98,6 +100,8 @@ const NeedTable kTables[] = {
     Table("potard", kPotardNeeds),
     Table("custom scroll bar", kCustomScrollNeeds),
     Table("sample files", kSampleFileNeeds),
+    Table("sample pane", kSamplePaneNeeds),
+    Table("sample editor commands", kSampleEditNeeds),
     Table("key and time dialog", kKeyTimeDialogNeeds),
     Table("application", kApplicationNeeds),
     Table("menu commands", kMenuCommandsNeeds),
@@ -139,6 +143,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("scoda", kScodaStrings),       Table("score files", kScoreFileStrings), Table("sdomuse", kSdomuseStrings),
     Table("signatures", kSignatureStrings), Table("sinstrum", kSinstrumStrings), Table("undo", kUndoStrings),
     Table("sample files", kSampleFileStrings),
+    Table("sample pane", kSamplePaneStrings),
     Table("drawing helpers", kDrawHelperStrings),
     Table("editops", kEditopsStrings),
     Table("application", kApplicationStrings),
