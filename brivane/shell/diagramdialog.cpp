@@ -15,6 +15,7 @@
 #include "guitareditor.h"
 #include "previews.h"
 #include "saffinst.h"
+#include "score.h"
 #include "services.h"
 #include "toolbox/lists/Lists.h"
 #include "toolbox/quickdraw/QuickDraw.h"
