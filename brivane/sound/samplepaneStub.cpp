@@ -28,3 +28,10 @@ void SetSampleSelection(int32_t start, int32_t end) {
 }
 
 void ResetSampleView() { SetSampleSelection(0, 0); }
+
+bool InstallSamplePane(DialogContext*) { return true; }
+bool FillSamplePane(Instrument*) { return true; }
+bool ReadSamplePane(Instrument*) { return true; }
+void SamplePaneItem(int16_t) {}
+bool LeaveSamplePane() { return true; }
+void KeepMiddleSample(Instrument*) {}
