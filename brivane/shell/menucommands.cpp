@@ -591,12 +591,6 @@ void BringWindowNumberToFront(WindowPtr current, int16_t n) {
     if (window && window != current) ActivateScoreWindow(current, window);
 }
 
-void StripMenuMetaChars(char* text) {
-    if (!text) return;
-    for (char* c = text; *c; c++)
-        if (std::strchr("!(-/;<>", *c)) *c = ' ';
-}
-
 bool RebuildWindowsMenu(MenuHandle menu, bool enabled) {
     if (!menu) return false;
     while (CountMItems(menu) >= kWindowsFirstListed) DelMenuItem(menu, CountMItems(menu));

@@ -12,6 +12,7 @@
 
 #include "scorefwd.h"
 #include "sinstrum.h"
+#include "toolbox/menus/Menus.h"
 #include "toolbox/resources/ResourceContract.h"
 
 struct Document;
@@ -96,6 +97,10 @@ inline constexpr OrvoStringNeed kInstrumentDialogStrings[] = {
 bool EditStaffInstrument(Document* doc, PorteeHandle staff, bool withUndo);
 // Assigns outputs to the instruments of the current part; true when an assignment was made.
 bool DoOutputAssignmentDialog(Document* doc);
+
+// The editor's instrument pop-up: the part's instruments by name (current checked), a line, then
+// new, delete (disabled below two instruments) and import. slots gets the instrument of each name.
+MenuHandle NewInstrumentMenu(PartHandle part, int16_t current, std::vector<int16_t>* slots);
 
 // --- Outputs ---
 

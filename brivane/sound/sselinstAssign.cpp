@@ -1,10 +1,8 @@
 // The output assignment: the instruments of the current part in one list (several rows at once),
 // the outputs in the other, and an Assign button between them.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "bridial.h"
@@ -88,11 +86,10 @@ bool CanAssign() { return ChosenOutput() >= 0 && !SelectedRows(gAs.instruments).
 
 void EnableAssign() { SetItemEnabled(gAs.dialog, kAssignItem, CanAssign()); }
 
-// The flash is only a cue: at most about 2 ticks of real time, so that a clock that stands still
-// (the virtual one of tests) cannot hold the dialog.
+// Waiting for events lets the clock (a test's too) move on.
 void FlashPause() {
-    const int32_t until = TickCount() + 2;
-    for (int i = 0; i < 40 && TickCount() - until < 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EventRecord none;
+    WaitNextEvent(0, &none, 2, nullptr);
 }
 
 // Each selected instrument takes the chosen output, its row flashing as it does.

@@ -116,7 +116,7 @@ bool LoadWork() {
 
 // --- Drawing ---
 
-void DrawPopupItem(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogItem*) {
+void DrawPopupItem(DialogPtr, int16_t item, const Rect* rect, OrvoDialogItem*) {
     Rect r = *rect;
     EraseRect(&r);
     PenNormal();
@@ -135,7 +135,6 @@ void DrawPopupItem(DialogPtr dialog, int16_t item, const Rect* rect, OrvoDialogI
     MoveTo(static_cast<int16_t>(r.right + 1), static_cast<int16_t>(r.top + 2));
     LineTo(static_cast<int16_t>(r.right + 1), static_cast<int16_t>(r.bottom + 1));
     LineTo(static_cast<int16_t>(r.left + 2), static_cast<int16_t>(r.bottom + 1));
-    (void)dialog;
 }
 
 void DrawBar(DialogPtr, int16_t, const Rect* rect, OrvoDialogItem*) { PaintRect(rect); }
@@ -264,10 +263,11 @@ void FillItems() {
     }
 }
 
-// True when every number lies in its range; else the first field outside it is selected, *bad
-// names it and the copy keeps its former values of the fields not read.
+// True when the field holds a number in its range; else the first such field read is kept in *bad.
 bool ReadNumber(const NumberField& f, int16_t* value, int16_t* bad) {
-    if (CheckItemNumberRange(Dialog(), f.item, value, bad, f.min, f.max)) return true;
+    int16_t item = 0;
+    if (CheckItemNumberRange(Dialog(), f.item, value, &item, f.min, f.max)) return true;
+    if (*bad == 0) *bad = item;
     return false;
 }
 
@@ -392,7 +392,11 @@ void Listen() {
         const Instrument* in = GetAllocatedInstrument(gEd.part, EditedIndex());
         if (in && CopyInstrument(in, &former, false)) {
             if (CommitInstrument(gEd.part, EditedIndex(), gEd.work)) {
-                while (StillDown()) CallModalIdleHook();
+                EventRecord up;
+                while (StillDown()) {
+                    CallModalIdleHook();
+                    if (WaitNextEvent(mUpMask, &up, 1, nullptr)) break;
+                }
                 CommitInstrument(gEd.part, EditedIndex(), former);
             }
             FreeInstrumentSamples(&former);
@@ -443,24 +447,36 @@ int16_t PopUp(MenuHandle menu, int16_t item, int16_t checked) {
     return (choice >> 16) == (**menu).menuID ? static_cast<int16_t>(choice & 0xFFFF) : 0;
 }
 
-void InstrumentPopup() {
-    MenuHandle menu = NewMenu(kInstrumentMenuId, "");
-    if (!menu) return;
-    std::vector<int16_t> slots;
-    const Part& p = **gEd.part;
+}  // namespace
+
+MenuHandle NewInstrumentMenu(PartHandle part, int16_t current, std::vector<int16_t>* slots) {
+    MenuHandle menu = part && slots ? NewMenu(kInstrumentMenuId, "") : nullptr;
+    if (!menu) return nullptr;
+    slots->clear();
+    const Part& p = **part;
     for (int16_t n = 0; n < p.instrumentCapacity; n++) {
-        const Instrument* in = GetAllocatedInstrument(gEd.part, n);
+        const Instrument* in = GetAllocatedInstrument(part, n);
         if (!in) continue;
         char name[sizeof in->name];
         CopyNameField(name, sizeof name, in->name, sizeof in->name);
+        StripMenuMetaChars(name);
         AppendName(menu, name[0] ? name : "???");
-        if (n == EditedIndex()) CheckItem(menu, CountMItems(menu), true);
-        slots.push_back(n);
+        if (n == current) CheckItem(menu, CountMItems(menu), true);
+        slots->push_back(n);
     }
     AppendMenu(menu, "(-");
     for (int16_t i = 1; i <= 3; i++) AppendName(menu, GetStrListText(kInstrumentPopupList, i));
+    if (p.instrumentCount < 2) DisableItem(menu, static_cast<int16_t>(slots->size() + 3));
+    return menu;
+}
+
+namespace {
+
+void InstrumentPopup() {
+    std::vector<int16_t> slots;
+    MenuHandle menu = NewInstrumentMenu(gEd.part, EditedIndex(), &slots);
+    if (!menu) return;
     const int16_t deleteItem = static_cast<int16_t>(slots.size() + 3);
-    if (p.instrumentCount < 2) DisableItem(menu, deleteItem);
     const int16_t chosen = PopUp(menu, kInstrumentPopupItem, 0);
     DisposeMenu(menu);
     if (chosen < 1) return;

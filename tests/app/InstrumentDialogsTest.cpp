@@ -7,7 +7,10 @@
 
 #include "AppFixture.h"
 #include "DialogScript.h"
+#include "digitaldrv.h"
 #include "drawhelpers.h"
+#include "host/headless/headless.h"
+#include "host/macroman.h"
 #include "menucommands.h"
 #include "metronomedialog.h"
 #include "playbackhooks.h"
@@ -17,6 +20,8 @@
 #include "sdomuse.h"
 #include "sinstrum.h"
 #include "sselinst.h"
+#include "tests/support/HandleData.h"
+#include "transport.h"
 #include "undo.h"
 
 namespace apptest {
@@ -203,6 +208,86 @@ TEST_F(InstrumentDialogsTest, TheAssignmentGivesTheSelectedInstrumentsAnOutputOn
     EXPECT_TRUE(doc->modified);
     Undo();
     EXPECT_EQ(Kinds(), before);
+}
+
+// The note-ons of pitch on channel (0-15) the sink heard.
+int NoteOns(int channel, int pitch) {
+    int n = 0;
+    for (const auto& r : host::headless::MidiLog())
+        if (r.kind == host::headless::MidiRecord::kShort && r.bytes.size() == 3 && r.bytes[0] == (0x90 | channel) &&
+            r.bytes[1] == pitch && r.bytes[2] > 0)
+            n++;
+    return n;
+}
+
+// Listening plays the copy as it stands; Cancel afterwards leaves the instrument, its samples too,
+// as it was, whether the score was at rest or playing (when the copy stood in for it a moment).
+TEST_F(InstrumentDialogsTest, ListeningPlaysTheCopyAndCancelStillKeepsTheInstrument) {
+    Edited()->rawSamples[0] = testsupport::BytesOf("former sample");
+    const Fields before = FieldsOf(Edited());
+    host::headless::ClearMidiLog();
+    // Channel 7, transposed an octave up: the test note 48 sounds as 60 there.
+    Run({KeysStep("\t7\t\t\t12"), ClickStep(3), kCancel}, [&] { EditStaffInstrument(doc, Staff(), true); });
+    EXPECT_EQ(NoteOns(6, 60), 1);
+    EXPECT_EQ(FieldsOf(Edited()), before);
+    EXPECT_EQ(testsupport::BytesIn(Edited()->rawSamples[0]), "former sample");
+
+    ASSERT_TRUE(TogglePlayback(doc));
+    Run({KeysStep("\t7\t\t\t12"), ClickStep(3), kCancel}, [&] { EditStaffInstrument(doc, Staff(), true); });
+    StopPlayback();
+    EXPECT_EQ(FieldsOf(Edited()), before);
+    EXPECT_EQ(testsupport::BytesIn(Edited()->rawSamples[0]), "former sample");
+    EXPECT_FALSE(doc->modified);
+}
+
+// Item 4 of the staves list edits the instrument of the row chosen; item 6 assigns the outputs.
+TEST_F(InstrumentDialogsTest, TheStavesListOpensTheEditorAndTheAssignment) {
+    Run({ClickAtStep(2, 20, 8), ClickStep(4), KeysStep("Alto"), kOk, ClickStep(6), ClickStep(6), ClickAtStep(5, 20, 8),
+         kOk, kOk},
+        [&] { app->ChooseMenu(kMenuInstruments, 1); });
+    EXPECT_STREQ(GetInstrumentName(part, (**Staff()).instrument), "Alto");
+    EXPECT_EQ(Kinds(), std::vector<uint8_t>(Kinds().size(), kOutputDigital));
+    EXPECT_TRUE(doc->modified);
+}
+
+// The instrument pop-up names each instrument as it is, and offers delete only with two or more.
+TEST_F(InstrumentDialogsTest, TheInstrumentMenuOffersDeleteOnlyWithTwoInstruments) {
+    struct Case {
+        const char* second;  // the name of a second instrument; null for none
+        std::vector<std::string> items;
+        bool deleteEnabled;
+    };
+    const Case cases[] = {
+        {nullptr, {"Violon", "-", "Nouvel instrument…", "Supprimer l'instrument", "Importer d'une partition…"}, false},
+        {"", {"Violon", "???", "-", "Nouvel instrument…", "Supprimer l'instrument", "Importer d'une partition…"}, true},
+        {"(Alto;/B", {"Violon", " Alto  B", "-", "Nouvel instrument…", "Supprimer l'instrument", "Importer d'une partition…"},
+         true},
+    };
+    for (const Case& c : cases) {
+        int16_t second = -1;
+        if (c.second) {
+            second = NewInstrument(part);
+            ASSERT_GE(second, 0);
+            SetInstrumentName(part, second, c.second);
+        }
+        std::vector<int16_t> slots;
+        MenuHandle menu = NewInstrumentMenu(part, (**Staff()).instrument, &slots);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> items;
+        for (int16_t i = 1; i <= CountMItems(menu); i++) {
+            char text[256];
+            GetItem(menu, i, text);
+            items.push_back(host::MacRomanToUtf8(text));
+        }
+        EXPECT_EQ(items, c.items) << (c.second ? c.second : "one");
+        const int16_t deleteItem = static_cast<int16_t>(slots.size() + 3);
+        EXPECT_EQ(((**menu).enableFlags >> deleteItem) & 1, c.deleteEnabled ? 1u : 0u) << (c.second ? c.second : "one");
+        uint8_t mark = 0;
+        GetItemMark(menu, 1, &mark);
+        EXPECT_NE(mark, 0);
+        DisposeMenu(menu);
+        if (second >= 0) DeleteInstrument(part, second);
+    }
 }
 
 // The metronome's Instrument button edits the bell's instrument on a staff that goes again.
