@@ -367,6 +367,12 @@ void ConvertDosText(char* text) {
     for (char* c = text; *c; c++) *c = static_cast<char>(kDosToMac[static_cast<unsigned char>(*c)]);
 }
 
+void StripMenuMetaChars(char* text) {
+    if (!text) return;
+    for (char* c = text; *c; c++)
+        if (std::strchr("!(-/;<>", *c)) *c = ' ';
+}
+
 bool CopyBoundedText(char* dst, size_t capacity, const char* src) {
     if (!dst || capacity == 0) return false;
     if (!src) src = "";

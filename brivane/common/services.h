@@ -162,6 +162,9 @@ void NumToText(char* buf, uint16_t n);
 bool IsMacText(const char* text);
 // Converts a DOS text to the Macintosh character set in place; a Macintosh text is left alone.
 void ConvertDosText(char* text);
+// Every character the menus read as a command (! ( - / ; < >) becomes a blank (also declared in
+// menucommands.h, where the shell's callers find it).
+void StripMenuMetaChars(char* text);
 // Copies src into dst of capacity bytes, cut to fit and NUL-terminated; false when it was cut.
 bool CopyBoundedText(char* dst, size_t capacity, const char* src);
 

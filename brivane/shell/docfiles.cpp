@@ -21,6 +21,7 @@
 #include "scorefile.h"
 #include "scorewindow.h"
 #include "services.h"
+#include "sselinst.h"
 #include "undo.h"
 #include "toolbox/events/Cursors.h"
 #include "toolbox/dialogs/Dialogs.h"
@@ -222,6 +223,8 @@ bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen) {
         if (doc->fileKind != kDocumentScore) ClearPartFillRests(part);
     }
     if (part) (**part).document = doc;
+    // The outputs this machine lacks are replaced, the user agreeing.
+    CheckInstrumentOutputs(doc, false);
     RestoreFillRestMode();
     SetPort(saved);
     doc->loading = 0;

@@ -39,6 +39,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "soundsettings.h"
+#include "sselinst.h"
 #include "staffdialogs.h"
 #include "undo.h"
 #include "toolbox/controls/Controls.h"
@@ -92,7 +93,11 @@ PendingCommand gPending[] = {
          DoPorteeListDialog(reinterpret_cast<WindowPtr>(doc));
          RelayoutAndRedrawWindow(doc);
      }},
-    {kMenuInstruments, 3, nullptr},  // output assignment dialog (undo 34), drivers rebound on OK
+    {kMenuInstruments, 3, [](Document* doc) {
+         if (!PreserveDocument(doc, kPartAllComponents, kUndoOutputs) || !DoOutputAssignmentDialog(doc)) return;
+         RefreshPlaybackAfterInstruments(doc->currentPart);
+         SetDocumentModified(doc);
+     }},
     {kMenuDisplay, 3, [](Document*) { EditGuitarChords(-1); }},
 };
 // AUTOLOAD.CFG, written at quit before any window closes.
@@ -446,10 +451,20 @@ void NewStaffCommand(Document* doc) {
             Bracket(part, [&] { DeletePortee(part, GetPorteeIndex(part, staff)); });
             return;
         }
+        SetInstrumentDefaultsForStaffKind(part, (**staff).kind, GetAllocatedInstrument(part, n));
         char instrName[32];
         std::snprintf(instrName, sizeof instrName, "Instr %d", n + 1);
         SetInstrumentName(part, n, instrName);
         (**staff).instrument = n;
+    } else if ((**staff).kind != kPorteeText) {
+        char instrName[sizeof(Instrument::name)];
+        CopyBoundedText(instrName, sizeof instrName, (**staff).name);
+        const int16_t n = CreateNamedInstrument(part, instrName);
+        if (n >= 0) {
+            SetInstrumentDefaultsForStaffKind(part, (**staff).kind, GetAllocatedInstrument(part, n));
+            (**staff).instrument = n;
+        }
+        EditStaffInstrument(doc, staff, false);
     }
     (**staff).generated = 0;
     RefreshPlaybackAfterInstruments(part);
@@ -574,12 +589,6 @@ WindowPtr FindWindowByNumber(int16_t number) {
 void BringWindowNumberToFront(WindowPtr current, int16_t n) {
     WindowPtr window = GetListedWindow(n);
     if (window && window != current) ActivateScoreWindow(current, window);
-}
-
-void StripMenuMetaChars(char* text) {
-    if (!text) return;
-    for (char* c = text; *c; c++)
-        if (std::strchr("!(-/;<>", *c)) *c = ' ';
 }
 
 bool RebuildWindowsMenu(MenuHandle menu, bool enabled) {

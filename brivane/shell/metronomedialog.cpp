@@ -2,7 +2,13 @@
 
 #include "application.h"
 #include "bridial.h"
+#include "bripobj.h"
 #include "score.h"
+#include "sclesol.h"
+#include "sdomuse.h"
+#include "services.h"
+#include "sinstrum.h"
+#include "sselinst.h"
 #include "staffdialogsLoop.h"
 #include "toolbox/system/SysError.h"
 
@@ -23,6 +29,29 @@ void ShowClicks(DialogPtr d, bool clicks) {
     SetItemCheck(d, kClicksItem, clicks ? 1 : 0);
 }
 
+// The instrument editor on a hidden, silent staff of the part that stands for the bell or the click;
+// on OK the staff's instrument is the new choice. The staff goes again in every case.
+void ChooseMetronomeInstrument(Document* doc, bool bell, int16_t* instrument) {
+    PartHandle part = doc->currentPart;
+    PorteeHandle staff = nullptr;
+    SuspendPlayback(part);
+    staff = NewPorteeOfKind(part, kPorteeTreble);
+    if (staff) {
+        Portee& s = **staff;
+        s.shown = 0;
+        s.sounding = 0;
+        s.playOn = 0;
+        s.instrument = GetAllocatedInstrument(part, *instrument) ? *instrument : FindOtherInstrument(part, -1);
+        CopyBoundedText(s.name, sizeof s.name, GetStrText(bell ? kMetronomeBellText : kMetronomeClickText));
+    }
+    ResumePlayback(part);
+    if (!staff) return;
+    if (EditStaffInstrument(doc, staff, false)) *instrument = (**staff).instrument;
+    SuspendPlayback(part);
+    DeletePortee(part, GetPorteeIndex(part, staff));
+    ResumePlayback(part);
+}
+
 }  // namespace
 
 bool DoMetronomeDialog(Document* doc) {
@@ -40,6 +69,7 @@ bool DoMetronomeDialog(Document* doc) {
     SelectItemText(d, kBellPitchItem);
     // The choices stay in the dialog until OK, so Cancel leaves the part as it was.
     int16_t bellPitch = p.bellPitch, clickPitch = p.clickPitch;
+    int16_t bellInstrument = p.bellInstrument, clickInstrument = p.clickInstrument;
     const bool ok = RunDialogLoop(&ctx, kMetronomeHelp, [&](int16_t item) {
         switch (item) {
             case 1: {
@@ -54,9 +84,8 @@ bool DoMetronomeDialog(Document* doc) {
             case kOnItem: ToggleItemCheck(d, item); break;
             case kBellAloneItem:
             case kClicksItem: ShowClicks(d, item == kClicksItem); break;
-            // The staff instrument editor is not built yet: the instruments stay as they are.
-            case kBellInstrumentItem:
-            case kClickInstrumentItem: break;
+            case kBellInstrumentItem: ChooseMetronomeInstrument(doc, true, &bellInstrument); break;
+            case kClickInstrumentItem: ChooseMetronomeInstrument(doc, false, &clickInstrument); break;
             default: break;
         }
         return true;
@@ -67,6 +96,8 @@ bool DoMetronomeDialog(Document* doc) {
         q.clickOn = GetItemCheck(d, kClicksItem) == 1 ? 1 : 0;
         q.bellPitch = bellPitch;
         q.clickPitch = clickPitch;
+        q.bellInstrument = bellInstrument;
+        q.clickInstrument = clickInstrument;
         SetDocumentModified(doc);
     }
     CloseModalDialog(&ctx);

@@ -28,6 +28,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
+#include "sselinst.h"
 #include "staffdialogsLoop.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/lists/Lists.h"
@@ -192,14 +193,6 @@ void DrawSoundingLights() {
     DrawLivePanelActivity(l.part, l.list, StaffOfListRow);
 }
 
-bool InstrumentNameTaken(PartHandle part, int16_t except, const char* name) {
-    for (int16_t n = 0; n < (**part).instrumentCount; n++) {
-        const Instrument* other = InstrumentSlot(**part, n);
-        if (n != except && other && other->allocated && std::strcmp(other->name, name) == 0) return true;
-    }
-    return false;
-}
-
 // Column 0 renames the staff, column 1 its instrument (to a name no other instrument has).
 bool RenameListed(PorteeHandle staff, int16_t column) {
     PartHandle part = gPorteeList.part;
@@ -215,11 +208,7 @@ bool RenameListed(PorteeHandle staff, int16_t column) {
     Instrument* instrument = InstrumentSlot(**part, n);
     if (column != 1 || !instrument) return false;
     CopyFieldText(name, sizeof name, instrument->name, sizeof instrument->name);
-    for (;;) {
-        if (!AskText(GetStrText(kListRenamePromptText), name, sizeof name, kRenameHelp)) return false;
-        if (name[0] && !InstrumentNameTaken(part, n, name)) break;
-        SysBeep(1);
-    }
+    if (!AskInstrumentName(part, n, name, sizeof name)) return false;
     if (std::strncmp(name, instrument->name, sizeof instrument->name) == 0) return false;
     SetInstrumentName(part, n, name);
     return true;
@@ -339,7 +328,12 @@ void DoStaffPopupCommand(Document* doc, int16_t staffIndex, int16_t item) {
             InvalPortee(doc, staff);
             break;
         case 5: ChangeStaffKind(doc, staff); break;
-        case 6: break;  // the instrument editor is not built yet
+        case 6:
+            if (EditStaffInstrument(doc, staff, true)) {
+                SetDocumentModified(doc);
+                InvalPortee(doc, staff);
+            }
+            break;
         case 7:
             (**staff).velocityMode = !(**staff).velocityMode;
             InvalPortee(doc, staff);
@@ -387,8 +381,12 @@ void DoStaffHeaderClick(WindowPtr window, Point point, int16_t staffIndex, bool 
             InvalPortee(doc, staff);
             return;
         }
-        // n 3 (the instrument editor) and n 4 (the tablature dialog) wait for their modules.
-        if ((n == 3 && icons > 0) || (n == 4 && icons == 3)) return;
+        if (n == 3 && icons > 0) {
+            if (EditStaffInstrument(doc, staff, true)) SetDocumentModified(doc);
+            return;
+        }
+        // n 4 (the tablature dialog) waits for its module.
+        if (n == 4 && icons == 3) return;
     }
     if (!(**staff).kindProcs.addMenuItems) return;
     GrafPtr saved;
@@ -619,8 +617,12 @@ void DoPorteeListDialog(WindowPtr window) {
                 GrafPtr saved;
                 GetPort(&saved);
                 SetPort(d);
-                ClickDialogList(list, false);
+                const bool twice = ClickDialogList(list, false);
                 SetPort(saved);
+                if (twice && (staff = SelectedListStaff(nullptr)) && EditStaffInstrument(doc, staff, true)) {
+                    changed = true;
+                    FillPorteeList();
+                }
                 break;
             }
             case 3:
@@ -628,13 +630,21 @@ void DoPorteeListDialog(WindowPtr window) {
                 if (IsPlayingDocument(doc)) RebindStaffInstrument(part, staff);
                 else PreviewInstrumentNote(part, (**staff).instrument, 48, true);
                 break;
+            case 4:
+                if ((staff = SelectedListStaff(nullptr)) && EditStaffInstrument(doc, staff, true)) changed = true;
+                FillPorteeList();
+                break;
             case 5:
                 if ((staff = SelectedListStaff(&column)) && RenameListed(staff, column)) {
                     changed = true;
                     FillPorteeList();
                 }
                 break;
-            default: break;  // 4 and 6: the instrument editor and the output assignment are not built yet
+            case 6:
+                if (DoOutputAssignmentDialog(doc)) changed = true;
+                FillPorteeList();
+                break;
+            default: break;
         }
         EnableListButtons(d);
     }

@@ -123,13 +123,13 @@ bool IsMetronomeInstrument(PartHandle part, int16_t n) {
     return part && (n == (**part).clickInstrument || n == (**part).bellInstrument);
 }
 
-int16_t FindFreeMidiChannel(PartHandle part, int16_t kind, int16_t start, bool allowDrum) {
+int16_t FindFreeMidiChannel(PartHandle part, int16_t kind, int16_t start, bool allowDrum, int16_t except) {
     start = std::clamp<int16_t>(start, 0, kMidiChannelCount - 1);
     bool taken[kMidiChannelCount] = {};
     if (part) {
         for (int16_t n = 0; n < (**part).instrumentCapacity; n++) {
             const Instrument* in = GetAllocatedInstrument(part, n);
-            if (!in || (kind != -1 && in->outputKind != kind + 2)) continue;
+            if (!in || n == except || (kind != -1 && in->outputKind != kind + 2)) continue;
             if (in->channel >= 0 && in->channel < kMidiChannelCount) taken[in->channel] = true;
         }
     }

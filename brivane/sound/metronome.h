@@ -24,5 +24,5 @@ bool MakeMetronomeStaff(PartHandle part, bool bell, const char* name, int16_t in
 bool IsMetronomeInstrument(PartHandle part, int16_t n);
 // The first channel after start (wrapping) that no allocated instrument of output kind kind + 2
 // uses (any kind for -1) and, unless allowDrum, that is not the preferences' drum channel; 0 when
-// every channel is taken.
-int16_t FindFreeMidiChannel(PartHandle part, int16_t kind, int16_t start, bool allowDrum);
+// every channel is taken. Instrument except (-1: none) takes no channel.
+int16_t FindFreeMidiChannel(PartHandle part, int16_t kind, int16_t start, bool allowDrum, int16_t except = -1);

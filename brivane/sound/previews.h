@@ -5,6 +5,8 @@
 
 #include "scorefwd.h"
 
+struct Instrument;
+
 // Ends the note held by a preview, if any.
 void StopHeldNote();
 // Ends a preview note whose time is over; from the playback idle.
@@ -27,3 +29,6 @@ void PreviewInstrumentNote(PartHandle part, int16_t instrument, int16_t pitch, b
 bool PreviewChord(PartHandle part, int16_t instrument, const int16_t* pitches);
 // The chord of entry index of the guitar chord dictionary.
 void PreviewChordDiagram(PartHandle part, int16_t instrument, int32_t index);
+// The same for an instrument record of no staff (the one an editor holds), at a middle velocity.
+void StartInstrumentTestNote(const Instrument* instrument, int16_t pitch);
+enum : int16_t { kTestNoteVelocity = 100 };

@@ -293,6 +293,16 @@
     "Choisissez un fichier %s (*.%s)"  # 288
     "Impossible d'ouvrir le fichier d'aide."  # 289
     "Mot de passe incorrect."  # 290
+    "Nom de l'instrument :"  # 291
+    "L'instrument doit avoir un nom."  # 292
+    "Un autre instrument porte déjà ce nom."  # 293
+    "Cette partition utilise des sorties absentes de cet ordinateur. Les remplacer ?"  # 294
+    "Instrument de "  # 295
+    "Garder les changements faits à cet instrument ?"  # 296
+    "Les sons propres de l'instrument seront perdus. Continuer ?"  # 297
+    "Créer un nouvel instrument ?"  # 298
+    "Choisissez les instruments, puis cliquez sur Affecter."  # 299
+    "Valeur incorrecte."  # 300
 }
 
 # The Undo item, by the edit's code; 70 offers to redo.

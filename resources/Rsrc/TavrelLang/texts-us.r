@@ -293,6 +293,16 @@
     "Choose a %s file (*.%s)"  # 288
     "The help file could not be opened."  # 289
     "Wrong password."  # 290
+    "Name of the instrument:"  # 291
+    "The instrument needs a name."  # 292
+    "Another instrument already has this name."  # 293
+    "This score uses outputs this computer does not have. Replace them?"  # 294
+    "Instrument of "  # 295
+    "Keep the changes made to this instrument?"  # 296
+    "The instrument's own samples will be lost. Go on?"  # 297
+    "Create a new instrument?"  # 298
+    "Choose the instruments, then click Assign."  # 299
+    "Bad input."  # 300
 }
 
 # The Undo item, by the edit's code; 70 offers to redo.

@@ -57,6 +57,7 @@
 #include "livepanel.h"
 #include "picturedialog.h"
 #include "metronomedialog.h"
+#include "sselinst.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -131,6 +132,7 @@ const NeedTable kTables[] = {
     Table("picture dialog", kPictureDialogNeeds),
     Table("printing", kOrvoPrintingNeeds),
     Table("metronome dialog", kMetronomeDialogNeeds),
+    Table("instrument dialogs", kInstrumentDialogNeeds),
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
@@ -169,6 +171,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
+    Table("instrument dialogs", kInstrumentDialogStrings),
     Table("karaoke", kKaraokeStrings),
     Table("recording", kRecordingStrings),
     Table("diagram dialog", kDiagrammeStrings),
