@@ -54,7 +54,6 @@ enum : int16_t {
     kBankItem = 30,
     kDrumNoteItem = 31,
     kBankFlagItem = 32,
-    kPaneFirstItem = 29,
 
     kInstrumentMenuId = 5480,
     kOutputMenuId = 5481,
