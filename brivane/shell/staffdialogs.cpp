@@ -27,6 +27,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
+#include "sselgaffDialog.h"
 #include "staffdialogsLoop.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/lists/Lists.h"
@@ -386,8 +387,16 @@ void DoStaffHeaderClick(WindowPtr window, Point point, int16_t staffIndex, bool 
             InvalPortee(doc, staff);
             return;
         }
-        // n 3 (the instrument editor) and n 4 (the tablature dialog) wait for their modules.
-        if ((n == 3 && icons > 0) || (n == 4 && icons == 3)) return;
+        if (n == 4 && icons == 3) {
+            // The tablature changes the staff's height: the window is laid out again.
+            if (EditTablatureDialog(doc->currentPart, staff)) {
+                SetDocumentModified(doc);
+                RelayoutAndRedrawWindow(doc);
+            }
+            return;
+        }
+        // n 3 (the instrument editor) waits for its module.
+        if (n == 3 && icons > 0) return;
     }
     if (!(**staff).kindProcs.addMenuItems) return;
     GrafPtr saved;

@@ -18,6 +18,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "guitareditor.h"
+#include "sselgaffDialog.h"
 #include "midiout.h"
 #include "palettes.h"
 #include "potard.h"
@@ -128,6 +129,7 @@ const NeedTable kTables[] = {
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
+    Table("tablature dialogs", kTablatureDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -161,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
+    Table("tablature dialogs", kTablatureDialogStrings),
 };
 
 std::string TypeName(ResType t) {
