@@ -100,17 +100,24 @@ TEST_F(TablatureApp, APresetIsPutUnderTheStaffAndUndone) {
     EXPECT_EQ((**Treble()).fingeringValid, 1);
     app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "tablature-staff");
 
+    // The rhythm shown, from the display options (item 18, its check box 15): stems over the frets.
+    Run({Click(18), Click(15), kOk, kOk}, [&] { ClickTablatureIcon(); });
+    ASSERT_NE(GetTablature(Treble()), nullptr);
+    EXPECT_EQ(GetTablature(Treble())->option & 1, 1);
+    app->RunUntilIdle();
+    app->CheckGolden(ORVO_GOLDEN_DIR, ORVO_OUTPUT_DIR, "tablature-rhythm");
+
     // A fingering shorter than the staff's events (an edit that forgot to mark it) draws '?'
     // past its end instead of reading beyond it.
     SetHandleSize(GetTablature(Treble())->fingering, 2);
     InvalMusicArea(doc);
     app->RunUntilIdle();
 
-    // Undo gives the bass back.
+    // Undo gives the tablature back without its rhythm.
     app->ChooseMenu(kMenuEdit, 1);
     app->RunUntilIdle();
     ASSERT_NE(GetTablature(Treble()), nullptr);
-    EXPECT_EQ(GetTablature(Treble())->kind, kTabBass);
+    EXPECT_EQ(GetTablature(Treble())->option & 1, 0);
 }
 
 TEST_F(TablatureApp, ANumberOutOfRangeKeepsTheDialogOpen) {
