@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "application.h"
+#include "bricvt.h"
 #include "menucommands.h"
+#include "palettes.h"
+#include "windowclick.h"
 #include "playbackhooks.h"
 #include "preferences.h"
 #include "sclesol.h"
@@ -118,6 +122,31 @@ TEST_F(TablatureApp, APresetIsPutUnderTheStaffAndUndone) {
     app->RunUntilIdle();
     ASSERT_NE(GetTablature(Treble()), nullptr);
     EXPECT_EQ(GetTablature(Treble())->option & 1, 0);
+}
+
+TEST_F(TablatureApp, AClickOnAStringEntersItsOpenPitchAtTheCurrentFret) {
+    Run({kOk}, [&] { ClickTablatureIcon(); });
+    app->RunUntilIdle();
+    const Tablature* t = GetTablature(Treble());
+    ASSERT_NE(t, nullptr);
+    // The model's treble staff rests at event 5 (tick 576); the B string, fret 3.
+    constexpr int kRest = 5;
+    ASSERT_LT(GetNoteEvent(Treble(), kRest)->pitch, 0);
+    SetToolMode(kToolNoteEntry);
+    SetToolDuration(96);
+    SetCurrentFret(3);
+    const Rect content = OrvoWindowContentRect(Window(doc));
+    const auto h = static_cast<int16_t>(content.left + NoteToWindowX(doc, Treble(), kRest));
+    const auto v = static_cast<int16_t>(content.top + t->top + (t->textSize + 1) + 2);
+    app->AdvanceTicks(GetDblTime() + 1);
+    app->Click(h, v);
+    app->RunUntilIdle();
+    const NoteEvent* e = GetNoteEvent(Treble(), kRest);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->pitch, 71 + 3);
+    EXPECT_EQ((e->flags & kEventAccidentalMask) >> kEventAccidentalShift, 2);
+    // The new note has its fingering at the next drawing.
+    EXPECT_EQ((**Treble()).fingeringValid, 1);
 }
 
 TEST_F(TablatureApp, ANumberOutOfRangeKeepsTheDialogOpen) {
