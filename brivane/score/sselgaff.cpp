@@ -379,7 +379,7 @@ void DrawTabNote(const Tablature* t, int16_t x, int32_t index, const NoteEvent* 
             const auto y = static_cast<int16_t>(string * row + t->top + row / 2);
             const Rect under = {static_cast<int16_t>(y - t->textSize + 1), x, y,
                                 static_cast<int16_t>(x + StringWidth(text))};
-            EraseRect(&under);
+            EraseRectWhite(&under);
             MoveTo(x, y);
             DrawString(text);
         }
