@@ -14,8 +14,8 @@
 #include "sclesol.h"
 #include "score.h"
 #include "services.h"
-#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/fonts/Fonts.h"
+#include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/Colour.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int16_t kWatchCursor = 4;
-constexpr int16_t kFaceOutlineShadow = 0x08 | 0x10;
 constexpr uint8_t kImpossible = 255;
 constexpr uint8_t kChordMark = 128;
 // A tied note shorter than this rings on under let ring, like a chord member.
@@ -158,18 +157,18 @@ void ResetFont() {
 void ComputeFingeringHook(PorteeHandle staff, int32_t, int32_t) { ComputeTabFingering(staff); }
 
 void DrawTablatureNotesHook(PorteeHandle staff, int32_t x, int16_t from, int16_t to) {
-    Tablature* t = GetTablature(staff);
-    if (!t) return;
+    if (!GetTablature(staff)) return;
     DrawTabStems(staff, x, from, to);
-    const NoteEvent* events = GetEvents(staff);
     const int32_t count = GetEventCount(staff);
     PartHandle part = (**staff).part;
     const int32_t start = part ? NoteIndexToTime(staff, from) : 0;
     int32_t offset = 0;
     for (int32_t i = from; i < to && i < count; i++) {
+        // Drawing text may load a font: the handles are dereferenced again for each note.
+        const NoteEvent e = GetEvents(staff)[i];
         const int32_t at = part ? x + TimeToX(part, start + offset) - TimeToX(part, start) : x;
-        DrawTabNote(GetTablature(staff), static_cast<int16_t>(std::clamp<int32_t>(at, INT16_MIN, INT16_MAX)), i, &events[i]);
-        if (!(events[i].flags & kEventChordLink)) offset += events[i].duration;
+        DrawTabNote(GetTablature(staff), static_cast<int16_t>(std::clamp<int32_t>(at, INT16_MIN, INT16_MAX)), i, &e);
+        if (!(e.flags & kEventChordLink)) offset += e.duration;
     }
 }
 
