@@ -34,9 +34,10 @@ const Step kCancel = Keys("\x1b");
 
 class TablatureApp : public AppTest {
 protected:
+    explicit TablatureApp(int16_t language = 0) : language_(language) {}
     void SetUp() override {
-        AppTest::SetUp();
-        if (HasFatalFailure()) return;
+        app = std::make_unique<testsupport::ProgramHarness>(ORVO_STAGE_DIR, language_);
+        ASSERT_TRUE(app->Start());
         doc = GetFrontScoreDocument();
         ASSERT_NE(doc, nullptr);
         TheDialogScript().Start({});
@@ -77,7 +78,21 @@ protected:
     PorteeHandle Treble() const { return (**doc->currentPart).staves[0]; }
 
     Document* doc = nullptr;
+
+private:
+    int16_t language_;
 };
+
+class TablatureAppEnglish : public TablatureApp {
+protected:
+    TablatureAppEnglish() : TablatureApp(1) {}
+};
+
+TEST_F(TablatureAppEnglish, BothDialogsInEnglish) {
+    Run({Golden("tablature-1022-us"), Click(8), Golden("stringset-1025-us"), kCancel, kCancel},
+        [&] { ClickTablatureIcon(); });
+    EXPECT_EQ(GetTablature(Treble()), nullptr);
+}
 
 TEST_F(TablatureApp, APresetIsPutUnderTheStaffAndUndone) {
     Run({Click(6), kCancel}, [&] { ClickTablatureIcon(); });
