@@ -88,11 +88,6 @@ protected:
     TablatureAppEnglish() : TablatureApp(1) {}
 };
 
-TEST_F(TablatureAppEnglish, BothDialogsInEnglish) {
-    Run({Golden("tablature-1022-us"), Click(8), Golden("stringset-1025-us"), kCancel, kCancel},
-        [&] { ClickTablatureIcon(); });
-    EXPECT_EQ(GetTablature(Treble()), nullptr);
-}
 
 TEST_F(TablatureApp, APresetIsPutUnderTheStaffAndUndone) {
     Run({Click(6), kCancel}, [&] { ClickTablatureIcon(); });
@@ -211,6 +206,12 @@ TEST_F(TablatureApp, AStringSetOfOnesOwnIsChosenOnItsStaffAndSaved) {
     ASSERT_TRUE(LoadStringSetFile("sept.gaf", &back));
     EXPECT_EQ(back.strings, 5);
     EXPECT_EQ(back.frets, 19);
+}
+
+TEST_F(TablatureAppEnglish, BothDialogsInEnglish) {
+    Run({Golden("tablature-1022-us"), Click(8), Golden("stringset-1025-us"), kCancel, kCancel},
+        [&] { ClickTablatureIcon(); });
+    EXPECT_EQ(GetTablature(Treble()), nullptr);
 }
 
 }  // namespace
