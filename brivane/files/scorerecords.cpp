@@ -800,7 +800,8 @@ bool ReadTablature(PorteeHandle staff) {
     t.top = ReadShort();
     t.height = ReadShort();
     if (!ScoreReadOk()) return false;
-    if (t.kind < -1 || t.kind > 2) return RefuseScoreFile();
+    // The search and the drawing size their work by the record: its values kept in their ranges.
+    if (!CheckTablature(&t)) return RefuseScoreFile();
     if (!NewTablature(staff)) return false;
     auto* record = reinterpret_cast<Tablature*>(*(**staff).tablature);
     t.fingering = record->fingering;

@@ -39,10 +39,6 @@ constexpr KeyPositions kTenorKey = {{31, 35, 32, 36, 33, 37, 34}, {34, 37, 33, 3
 
 constexpr int8_t kStep[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
 
-int16_t TablatureHeight(const Portee& s) {
-    if (!s.tablature || GetHandleSize(s.tablature) < static_cast<Size>(sizeof(Tablature))) return 0;
-    return reinterpret_cast<const Tablature*>(*s.tablature)->height;
-}
 
 const KeyPositions& KeyTable(int16_t kind) {
     switch (kind) {
@@ -85,6 +81,11 @@ void ClefBackground(PorteeHandle staff, const Rect* area, const Rect* clip, int3
         LineTo(static_cast<int16_t>(clip->right - 1), y);
     }
     ForeColor(blackColor);
+    // The tablature lies under the room the low ledger lines take, 5 gaps below the bottom line.
+    if (Tablature* tab = GetTablature(staff)) {
+        const Rect lines = {clip->top, area->left, clip->bottom, static_cast<int16_t>(clip->right - 1)};
+        DrawTabLines(tab, &lines, static_cast<int16_t>(ref + 5 * (**staff).lineGap));
+    }
 }
 
 void ClefHeader(PorteeHandle staff, const Rect* area, const Rect*, int32_t time, bool withTime) {
@@ -119,6 +120,14 @@ int16_t ClefYToNote(PorteeHandle staff, Point point, int16_t choice, NoteEvent* 
     if (choice == 99) {
         event->pitch = kRestPitch;
         return kRestPitch;
+    }
+    // The rows count once drawn: a tablature not drawn yet has its top at 0.
+    if (const Tablature* tab = GetTablature(staff); tab && tab->top > GetPorteeReferenceY(staff) && point.v >= tab->top) {
+        const int16_t string = TabStringAt(tab, point.v);
+        if (string < 0) return -2;
+        event->flags = static_cast<uint8_t>((event->flags & ~kEventAccidentalMask) | (2 << kEventAccidentalShift));
+        event->pitch = TablatureFretPitch(tab->openPitches[string], GetTabEntryFret());
+        return event->pitch;
     }
     int32_t g = std::max<int16_t>(s.lineGap, 1);
     int32_t num = 2 * (GetPorteeReferenceY(staff) - point.v);
@@ -209,8 +218,7 @@ int16_t GetMusicFont() {
     return font;
 }
 
-void SetPorteeColour(PorteeHandle staff, int16_t entry) {
-    uint8_t index = (**staff).colours[std::clamp<int16_t>(entry, 0, 4)];
+void SetPaletteForeColor(uint8_t index) {
     if (!index) {
         ForeColor(blackColor);
         return;
@@ -220,14 +228,11 @@ void SetPorteeColour(PorteeHandle staff, int16_t entry) {
     RGBForeColor(&rgb);
 }
 
+void SetPorteeColour(PorteeHandle staff, int16_t entry) { SetPaletteForeColor((**staff).colours[std::clamp<int16_t>(entry, 0, 4)]); }
+
 void SetEventColour(PorteeHandle staff, uint8_t colour) {
-    if (!colour) {
-        SetPorteeColour(staff, 1);
-        return;
-    }
-    RGBColor rgb;
-    Index2Color(colour, &rgb);
-    RGBForeColor(&rgb);
+    if (!colour) SetPorteeColour(staff, 1);
+    else SetPaletteForeColor(colour);
 }
 
 int16_t GetPorteeReferenceY(PorteeHandle staff) { return static_cast<int16_t>((**staff).area.top + (**staff).bottomLine); }
@@ -246,12 +251,13 @@ void DrawBoxedNumber(int16_t x, int16_t y, int32_t n) {
 
 int16_t GetPorteeBaseHeight(PorteeHandle staff) {
     const Portee& s = **staff;
+    const Tablature* tab = GetTablature(staff);
     int32_t g = s.lineGap;
     switch (s.kind) {
         case kPorteeDrum: return static_cast<int16_t>(2 + 2 * g);
         case kPorteeText: return static_cast<int16_t>(24 * g);
         case kPorteeTempo: return static_cast<int16_t>(12 * g);
-        default: return static_cast<int16_t>(15 * g + TablatureHeight(s));
+        default: return static_cast<int16_t>(15 * g + (tab ? tab->height : 0));
     }
 }
 

@@ -83,6 +83,8 @@ int16_t GetMusicFont();
 // The pitch tablature entry makes of a string's open pitch and a fret: the fret has no upper bound
 // where it is typed, so the sum is kept within 0..127 (a signed-byte pitch must never wrap to a rest).
 int8_t TablatureFretPitch(int32_t openPitch, int32_t fret);
+// The foreground in palette entry index; black for 0.
+void SetPaletteForeColor(uint8_t index);
 // The foreground becomes the staff's colour entry (0-4); a palette index of 0 means black.
 void SetPorteeColour(PorteeHandle staff, int16_t entry);
 // An event's own colour (a palette index), or the staff's entry 1 when it has none.

@@ -23,6 +23,7 @@
 #include "scorewindow.h"
 #include "sdomuse.h"
 #include "soundhooks.h"
+#include "sselgaff.h"
 #include "staffdialogs.h"
 #include "toolbox/standardfile/StandardFile.h"
 #include "toolbox/windows/Windows.h"
@@ -64,6 +65,7 @@ void InstallApplicationHooks() {
     GetPorteeObjectHooks(&objectHooks);
     objectHooks.drawTexts = DrawStaffTexts;
     SetPorteeObjectHooks(&objectHooks);
+    InstallTablatureHooks(GetCurrentFret);
     InstallScoreSoundHooks();
     // Playback is serviced, and ends cleanly, while a modal loop, a drag or a tracking loop runs.
     SetModalIdleHook(PlaybackIdle);

@@ -28,6 +28,7 @@
 #include "signatures.h"
 #include "sinstrum.h"
 #include "sselgaff.h"
+#include "sselgaffDialog.h"
 #include "sselinst.h"
 #include "staffdialogsLoop.h"
 #include "toolbox/fonts/Fonts.h"
@@ -385,8 +386,14 @@ void DoStaffHeaderClick(WindowPtr window, Point point, int16_t staffIndex, bool 
             if (EditStaffInstrument(doc, staff, true)) SetDocumentModified(doc);
             return;
         }
-        // n 4 (the tablature dialog) waits for its module.
-        if (n == 4 && icons == 3) return;
+        if (n == 4 && icons == 3) {
+            // The tablature changes the staff's height: the window is laid out again.
+            if (EditTablatureDialog(doc->currentPart, staff)) {
+                SetDocumentModified(doc);
+                RelayoutAndRedrawWindow(doc);
+            }
+            return;
+        }
     }
     if (!(**staff).kindProcs.addMenuItems) return;
     GrafPtr saved;

@@ -388,6 +388,7 @@
     "Annuler l'espacement des portées"  # 79
     "Annuler la suppression de portée"  # 80
     "Annuler les paroles"  # 81
+    "Annuler la tablature"  # 82
 }
 
 # Drum names of the standard kit, notes 27 to 87.

@@ -388,6 +388,7 @@
     "Undo Staff Spacing"  # 79
     "Undo Delete Staff"  # 80
     "Undo Lyrics"  # 81
+    "Undo Tablature"  # 82
 }
 
 # Drum names of the standard kit, notes 27 to 87.

@@ -19,6 +19,7 @@
 #include "editops.h"
 #include "floatwin.h"
 #include "guitareditor.h"
+#include "sselgaffDialog.h"
 #include "midiout.h"
 #include "palettes.h"
 #include "potard.h"
@@ -138,6 +139,7 @@ const NeedTable kTables[] = {
     Table("guitar chord editor", kGuitarEditorNeeds),
     Table("recording", kRecordingNeeds),
     Table("diagram dialog", kDiagrammeDialogNeeds),
+    Table("tablature dialogs", kTablatureDialogNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -175,6 +177,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("karaoke", kKaraokeStrings),
     Table("recording", kRecordingStrings),
     Table("diagram dialog", kDiagrammeStrings),
+    Table("tablature dialogs", kTablatureDialogStrings),
 };
 
 std::string TypeName(ResType t) {
