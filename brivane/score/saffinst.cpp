@@ -29,7 +29,9 @@ public:
         saved_ = NewRgn();
         if (saved_) GetClip(saved_);
         GetPenState(&pen_);
-        OrvoGetTextState(&text_);
+        // Read from the port, not through OrvoGetTextState, which would stop a picture (a printed
+        // page) from recording the staff.
+        if (port_) text_ = {port_->txFont, port_->txFace, port_->txMode, port_->txSize};
     }
     ~PortState() {
         if (saved_) {
@@ -37,7 +39,12 @@ public:
             DisposeRgn(saved_);
         }
         SetPenState(&pen_);
-        OrvoSetTextState(&text_);
+        if (port_) {
+            TextFont(text_.font);
+            TextFace(text_.face);
+            TextMode(text_.mode);
+            TextSize(text_.size);
+        }
         ForeColor(blackColor);
     }
     PortState(const PortState&) = delete;
@@ -47,7 +54,12 @@ private:
     GrafPtr port_ = nullptr;
     RgnHandle saved_ = nullptr;
     PenState pen_{};
-    TextState text_{};
+    struct {
+        int16_t font;
+        int16_t face;
+        int16_t mode;
+        int16_t size;
+    } text_{};
 };
 
 void Intersect(const Rect& a, const Rect& b, Rect* out) {

@@ -53,6 +53,7 @@
 #include "livepanel.h"
 #include "picturedialog.h"
 #include "metronomedialog.h"
+#include "printing.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -128,6 +129,7 @@ const NeedTable kTables[] = {
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
+    Table("print options and preview", kPrintingNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -161,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
+    Table("print options and preview", kPrintingStrings),
 };
 
 std::string TypeName(ResType t) {
