@@ -448,3 +448,65 @@ TEST_F(PrintRecordFileTest, ThePrintRecordIsKeptAcrossRuns) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Lines of text as the lyrics pages give them: a styled record of numbered lines.
+TEHandle NumberedLines(int lines) {
+    const Rect dest = {0, 0, 32000, 32000}, view = {0, 0, 0, 0};
+    TEHandle te = TEStylNew(&dest, &view);
+    if (!te) return nullptr;
+    TETextStyle style{};
+    style.tsFont = 20;
+    style.tsSize = 12;
+    TESetStyle(doAll, &style, false, te);
+    std::string text;
+    for (int i = 1; i <= lines; i++) text += "ligne " + std::to_string(i) + "\r";
+    TEInsert(text.data(), static_cast<int32_t>(text.size()), te);
+    return te;
+}
+
+TEST_F(PrintingTest, TextPagesCarryEveryLineOnceAndEnd) {
+    REQUIRE_TOOL("pdftotext");
+    for (const int lines : {1, 60, 200}) {
+        TEHandle te = NumberedLines(lines);
+        ASSERT_NE(te, nullptr);
+        ResetPrintingState();
+        AnswerPrintDialogs();
+        ASSERT_EQ(PrintPages(te, DrawTextPage, false, false, nullptr), 0) << lines;
+        const std::string text = Text();
+        // In order, each once, across the pages; the last page is the text's last.
+        size_t at = 0;
+        for (int i = 1; i <= lines; i++) {
+            const std::string line = "ligne " + std::to_string(i) + "\n";
+            const size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << lines << ": line " << i << " in\n" << text;
+            EXPECT_EQ(text.find(line, found + line.size()), std::string::npos) << lines << ": line " << i << " twice";
+            at = found + line.size();
+        }
+        const int pages = PdfPages();
+        EXPECT_EQ(Text(pages).find("ligne " + std::to_string(lines) + "\n") != std::string::npos, true) << lines;
+        if (lines > 60) {
+            EXPECT_GT(pages, 1) << lines;
+        }
+        // The pages follow one another to the last; a page past it is none.
+        const PrintPageInfo info = {0, 72, 72, Rect{0, 0, 800, 560}};
+        int16_t page = 1, next = 0;
+        while ((next = DrawTextPage(te, page, 1, &info)) > 0) {
+            EXPECT_EQ(next, page + 1) << lines;
+            page = next;
+        }
+        EXPECT_EQ(next, kLastPage) << lines;
+        EXPECT_EQ(DrawTextPage(te, static_cast<int16_t>(page + 1), 1, &info), kNoSuchPage) << lines;
+        TEDispose(te);
+        std::filesystem::remove(Pdf());
+    }
+    TEHandle empty = NumberedLines(0);
+    const PrintPageInfo info = {0, 72, 72, Rect{0, 0, 800, 560}};
+    EXPECT_EQ(DrawTextPage(empty, 1, 1, &info), kNoSuchPage);
+    TEDispose(empty);
+}
+
+}  // namespace
+}  // namespace apptest
