@@ -56,12 +56,7 @@ Boolean PrinterDialogDriver(DialogPtr, EventRecord* event, int16_t*) {
     return false;
 }
 
-int Pages(const std::string& info) {
-    const size_t at = info.find("Pages:");
-    int pages = -1;
-    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Pages: %d", &pages) != 1) return -1;
-    return pages;
-}
+int Pages(const std::string& info) { return testsupport::PdfInfoPages(info); }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -134,9 +129,7 @@ TEST_F(PrintingTest, TheScorePrintsToPdfAsPagesWithTitlesAndFooters) {
     const int pages = Pages(info);
     EXPECT_GE(pages, 2) << info;
     double width = 0, height = 0;
-    const size_t at = info.find("Page size:");
-    ASSERT_NE(at, std::string::npos) << info;
-    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    ASSERT_TRUE(testsupport::PdfInfoPageSize(info, &width, &height)) << info;
     EXPECT_NEAR(width, 595.3, 1.0);
     EXPECT_NEAR(height, 841.9, 1.0);
     const std::string first = Text(1);
