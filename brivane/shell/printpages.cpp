@@ -203,9 +203,11 @@ int16_t PrintPages(void* context, PageDrawer drawer, bool footerDate, bool foote
         preview = false;
     }
     const int16_t first = std::max<int16_t>(1, RecordWord(record, kPrFstPage));
-    const int16_t last = RecordWord(record, kPrLstPage);
+    // A range that ends before it starts counts as every page.
+    const int16_t stored = RecordWord(record, kPrLstPage);
+    const int16_t last = stored >= first ? stored : INT16_MAX;
     // The Printing Manager keeps only the range's count of pages: drawing stops there, or at the cap.
-    const int32_t wanted = std::min<int32_t>(last >= first ? last - first + 1 : kMaxPrintedPages, kMaxPrintedPages);
+    const int32_t wanted = std::min<int32_t>(last - first + 1, kMaxPrintedPages);
     const Rect paperPage = RecordRect(record, kPrPage);
     int16_t page = first;
     int16_t result = 0;

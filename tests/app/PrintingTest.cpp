@@ -254,6 +254,25 @@ TEST_F(PrintingTest, ThePageLoopEndsWhateverTheDrawerSays) {
     EXPECT_NE(alerts.alerts()[0].text.find("sprint"), std::string::npos) << alerts.alerts()[0].text;
 }
 
+TEST_F(PrintingTest, DocumentAndPageFailuresAreReportedAndLeaveNothingOpen) {
+    ASSERT_EQ(OpenPrinting(), 0);
+    const int32_t handles = OrvoCountHandles();
+    testsupport::ScopedAlertRecorder alerts;
+    // A document that cannot be started: reported, nothing left open.
+    OrvoSetPrintFile("/no-such-folder/page.pdf");
+    EXPECT_EQ(OpenPrintDocument(), kPrStartDocFailed);
+    EXPECT_FALSE(BeginPrintPage());
+    // A page ended with no document open is an error, not a page printed.
+    EXPECT_NE(ImprimePageImprimante(), 0);
+    EXPECT_FALSE(EndPrintDocument());
+    EXPECT_EQ(alerts.texts(), (std::vector<std::string>{"128: PrOpenDoc : error 9995", "128: PrOpenDoc : error 9995",
+                                                        "128: ImprimePageImprimante: Printer not open"}));
+    EXPECT_EQ(OrvoCountHandles(), handles);
+    // Printing opens again for the next job.
+    OrvoSetPrintFile("");
+    EXPECT_EQ(OpenPrinting(), 0);
+}
+
 TEST_F(PrintingTest, TheDateLineNamesTheDayAndMonthInTheLanguage) {
     const char* savedZone = std::getenv("TZ");
     const std::string zone = savedZone ? savedZone : "";
