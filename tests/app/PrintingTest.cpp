@@ -365,6 +365,26 @@ TEST_F(PrintingTest, TheOptionsDialogStoresWhatItShows) {
     EXPECT_EQ((**Staff(0)).print, 0);
 }
 
+TEST_F(PrintingTest, InEnglishTheMarginsAreInInches) {
+    // The program again, in English: its defaults give inches.
+    CloseStartupWindows();
+    app.reset();
+    app = std::make_unique<testsupport::ProgramHarness>(ORVO_STAGE_DIR, 1);
+    ASSERT_TRUE(app->Start());
+    doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    SetModalIdleHook(PlayDialogScript);
+    doc->printOptions = PrintOptions{};
+    doc->printOptions.marginTop = 508;  // 2 inches
+    RunScript({GoldenStep("print-options-us"), KeysStep("\t\t1\r")});
+    ASSERT_TRUE(DoPrintOptionsDialog(doc));
+    ExpectScriptSpent();
+    EXPECT_EQ(doc->printOptions.marginLeft, 254);
+    EXPECT_EQ(doc->printOptions.marginTop, 508);
+    EXPECT_EQ(doc->printOptions.firstMeasure, 1);
+    EXPECT_EQ(doc->printOptions.lastMeasure, 9999);
+}
+
 // ---- TPRINT.PRM ----
 
 class PrintRecordFileTest : public PrintingTest {
