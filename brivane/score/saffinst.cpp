@@ -29,9 +29,7 @@ public:
         saved_ = NewRgn();
         if (saved_) GetClip(saved_);
         GetPenState(&pen_);
-        // Read from the port, not through OrvoGetTextState, which would stop a picture (a printed
-        // page) from recording the staff.
-        if (port_) text_ = {port_->txFont, port_->txFace, port_->txMode, port_->txSize};
+        text_ = SavePortText();
     }
     ~PortState() {
         if (saved_) {
@@ -39,12 +37,7 @@ public:
             DisposeRgn(saved_);
         }
         SetPenState(&pen_);
-        if (port_) {
-            TextFont(text_.font);
-            TextFace(text_.face);
-            TextMode(text_.mode);
-            TextSize(text_.size);
-        }
+        RestorePortText(text_);
         ForeColor(blackColor);
     }
     PortState(const PortState&) = delete;
@@ -54,12 +47,7 @@ private:
     GrafPtr port_ = nullptr;
     RgnHandle saved_ = nullptr;
     PenState pen_{};
-    struct {
-        int16_t font;
-        int16_t face;
-        int16_t mode;
-        int16_t size;
-    } text_{};
+    PortText text_{};
 };
 
 void Intersect(const Rect& a, const Rect& b, Rect* out) {

@@ -209,6 +209,22 @@ int16_t GetMusicFont() {
     return font;
 }
 
+PortText SavePortText() {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    return port ? PortText{port->txFont, port->txFace, port->txMode, port->txSize} : PortText{0, 0, 0, 0};
+}
+
+void RestorePortText(const PortText& text) {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port) return;
+    TextFont(text.font);
+    TextFace(text.face);
+    TextMode(text.mode);
+    TextSize(text.size);
+}
+
 void SetPorteeColour(PorteeHandle staff, int16_t entry) {
     uint8_t index = (**staff).colours[std::clamp<int16_t>(entry, 0, 4)];
     if (!index) {
