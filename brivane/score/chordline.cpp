@@ -261,8 +261,7 @@ bool DrawChordLine(bool hitMode, PartHandle part, PorteeHandle staff, int32_t x0
     const int32_t baseline = GetPorteeReferenceY(staff) - 4 * (**staff).lineGap - 8;
     const int32_t xs = TimeToStartX(part, t1);
     // The hit test measures the names in the font they are drawn in.
-    TextState text;
-    OrvoGetTextState(&text);
+    const PortText text = SavePortText();
     TextFont(3);
     TextSize(10);
     if (!hitMode) SetPorteeColour(staff, 3);
@@ -296,7 +295,7 @@ bool DrawChordLine(bool hitMode, PartHandle part, PorteeHandle staff, int32_t x0
         if (start >= t2) break;
     }
     if (!hitMode) ForeColor(blackColor);
-    OrvoSetTextState(&text);
+    RestorePortText(text);
     HSetState(data, state);
     return hit;
 }

@@ -29,7 +29,7 @@ public:
         saved_ = NewRgn();
         if (saved_) GetClip(saved_);
         GetPenState(&pen_);
-        OrvoGetTextState(&text_);
+        text_ = SavePortText();
     }
     ~PortState() {
         if (saved_) {
@@ -37,7 +37,7 @@ public:
             DisposeRgn(saved_);
         }
         SetPenState(&pen_);
-        OrvoSetTextState(&text_);
+        RestorePortText(text_);
         ForeColor(blackColor);
     }
     PortState(const PortState&) = delete;
@@ -47,7 +47,7 @@ private:
     GrafPtr port_ = nullptr;
     RgnHandle saved_ = nullptr;
     PenState pen_{};
-    TextState text_{};
+    PortText text_{};
 };
 
 void Intersect(const Rect& a, const Rect& b, Rect* out) {

@@ -218,6 +218,22 @@ int16_t GetMusicFont() {
     return font;
 }
 
+PortText SavePortText() {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    return port ? PortText{port->txFont, port->txFace, port->txMode, port->txSize} : PortText{0, 0, 0, 0};
+}
+
+void RestorePortText(const PortText& text) {
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    if (!port) return;
+    TextFont(text.font);
+    TextFace(text.face);
+    TextMode(text.mode);
+    TextSize(text.size);
+}
+
 void SetPaletteForeColor(uint8_t index) {
     if (!index) {
         ForeColor(blackColor);

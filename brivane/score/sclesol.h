@@ -87,6 +87,13 @@ int8_t TablatureFretPitch(int32_t openPitch, int32_t fret);
 void SetPaletteForeColor(uint8_t index);
 // The foreground becomes the staff's colour entry (0-4); a palette index of 0 means black.
 void SetPorteeColour(PorteeHandle staff, int16_t entry);
+// The current port's font, face, mode and size, put back by RestorePortText. Unlike
+// OrvoGetTextState it leaves a picture (a printed page) recording what is drawn meanwhile.
+struct PortText {
+    int16_t font, face, mode, size;
+};
+PortText SavePortText();
+void RestorePortText(const PortText& text);
 // An event's own colour (a palette index), or the staff's entry 1 when it has none.
 void SetEventColour(PorteeHandle staff, uint8_t colour);
 // The y of the staff's reference line in the current port.

@@ -27,6 +27,7 @@
 #include "docfiles.h"
 #include "playbackhooks.h"
 #include "preferences.h"
+#include "printing.h"
 #include "prompts.h"
 #include "quantize.h"
 #include "sclesol.h"
@@ -77,8 +78,8 @@ PendingCommand gPending[] = {
     {kMenuFile, 9, [](Document* doc) {
          if (doc) DoScoreInfoDialog(doc, true);
      }},
-    {kMenuFile, 12, nullptr},   // DoPageSetup
-    {kMenuFile, 13, nullptr},   // DoPrintOptionsDialog, then PrintPages
+    {kMenuFile, 12, [](Document*) { DoPageSetup(); }},
+    {kMenuFile, 13, [](Document* doc) { PrintScore(doc); }},
     {kMenuEdit, 9, [](Document* doc) { InsertMeasuresDialog(doc); }},
     {kMenuEdit, 10, [](Document* doc) { DeleteMeasuresDialog(doc); }},
     {kMenuEdit, 20, [](Document*) { DoQuantizeDialog(); }},

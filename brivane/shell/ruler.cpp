@@ -132,7 +132,7 @@ bool IsOnMeasureEdge(const Document* doc, Point point) {
     return std::abs(x - BarX(doc, m)) < 2 * kEdgeZone;
 }
 
-int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, const Rect& box) {
+int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, const Rect& box, const int32_t* originX) {
     Rect meet;
     if (!doc || !doc->currentPart || !SectRect(&ruler, &box, &meet)) return kRulerHeight;
     PartHandle part = doc->currentPart;
@@ -140,7 +140,7 @@ int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, cons
     TextSize(10);
     Rect popup;
     GetRulerPopupRect(doc, &popup);
-    if (gPreferences.proportionalWidths && SectRect(&popup, &box, &meet)) {
+    if (!originX && gPreferences.proportionalWidths && SectRect(&popup, &box, &meet)) {
         Rect square = {popup.top, popup.left, Clamp16(popup.top + 32), Clamp16(popup.left + 32)};
         RgnHandle clip = ClipToRect(&popup);
         DrawColorIcon(&square, kRulerPopupIcon);
@@ -151,6 +151,10 @@ int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, cons
     int32_t first = TimeToMeasure(part, t0), last = std::min<int32_t>(TimeToMeasure(part, t1), kLastMeasure);
     for (int32_t m = first; m <= last; m++) {
         Rect cell = CellRect(doc, m, Clamp16(ruler.top - 1), Clamp16(ruler.top + kRulerHeight - 1));
+        if (originX) {
+            cell.left = Clamp16(ruler.left + MeasureToX(part, m) - *originX);
+            cell.right = Clamp16(ruler.left + MeasureToX(part, m + 1) - *originX);
+        }
         if (!SectRect(&cell, &box, &meet)) continue;
         if (m >= (**part).usedMeasures) {
             EraseRectWhite(&cell);

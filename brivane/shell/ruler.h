@@ -24,8 +24,9 @@ bool IsInRuler(const Document* doc, Point point);
 bool IsInRulerPopup(const Document* doc, Point point);
 // Within 4 pixels of a bar line, with proportional widths only.
 bool IsOnMeasureEdge(const Document* doc, Point point);
-// The cells of the measures from t0 to t1 that meet box; the ruler's height.
-int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, const Rect& box);
+// The cells of the measures from t0 to t1 that meet box; the ruler's height. With originX the cells
+// start at ruler.left where part x originX falls (a printed system), else at their window x.
+int16_t DrawRuler(Document* doc, const Rect& ruler, int32_t t0, int32_t t1, const Rect& box, const int32_t* originX = nullptr);
 // Whole measures on every staff, from the clicked one to the one under the mouse.
 void MeasureSelectionClick(Document* doc, Point point, int16_t clicks);
 // The width factor of the measure left of the bar line under the mouse.

@@ -17,4 +17,16 @@ std::string RunTool(const std::string& command) {
     return pclose(p) == 0 ? out : std::string();
 }
 
+int PdfInfoPages(const std::string& info) {
+    const size_t at = info.find("Pages:");
+    int pages = -1;
+    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Pages: %d", &pages) != 1) return -1;
+    return pages;
+}
+
+bool PdfInfoPageSize(const std::string& info, double* width, double* height) {
+    const size_t at = info.find("Page size:");
+    return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", width, height) == 2;
+}
+
 }  // namespace testsupport

@@ -11,4 +11,9 @@ bool HasTool(const char* name);
 // through the shell: tests give it only their own paths.
 std::string RunTool(const std::string& command);
 
+// What pdfinfo's text says: the page count (-1 without one), and the page size in points (false
+// without one).
+int PdfInfoPages(const std::string& info);
+bool PdfInfoPageSize(const std::string& info, double* width, double* height);
+
 }  // namespace testsupport

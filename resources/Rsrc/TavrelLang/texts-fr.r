@@ -16,7 +16,7 @@
     ""  # 11
     ""  # 12
     "Portez ce vieux whisky au juge blond qui fume"  # 13
-    ""  # 14
+    "page "  # 14
     "  "  # 15
     ""  # 16
     ""  # 17
@@ -264,8 +264,8 @@
     "Ramener toutes les mesures à leur largeur normale ?"  # 259
     ""  # 260
     "Cette partition vient d'une version plus récente du logiciel."  # 261
-    ""  # 262
-    ""  # 263
+    "centimètres"  # 262
+    "pouces"  # 263
     "Une partition a au plus %d mesures : %d mesures seulement ont été insérées."  # 264
     "Supprimer cette portée et tout ce qu'elle contient ?"  # 265
     "La portée contient des notes, qu'une portée de texte ne montre pas. Continuer ?"  # 266

@@ -16,7 +16,7 @@
     ""  # 11
     ""  # 12
     "The quick brown fox jumps over the lazy dog"  # 13
-    ""  # 14
+    "Page "  # 14
     "  "  # 15
     ""  # 16
     ""  # 17
@@ -264,8 +264,8 @@
     "Bring every measure back to its normal width?"  # 259
     ""  # 260
     "This score comes from a newer version of the program."  # 261
-    ""  # 262
-    ""  # 263
+    "centimetres"  # 262
+    "inches"  # 263
     "A score holds at most %d measures: only %d measures were inserted."  # 264
     "Delete this staff and everything on it?"  # 265
     "The staff holds notes, which a text staff does not show. Go on?"  # 266

@@ -23,13 +23,7 @@ namespace {
 // A PDF tool's output; the arguments are the test's own paths.
 std::string Tool(const std::string& command) { return testsupport::RunTool(command); }
 
-// The page count pdfinfo gives, -1 without one.
-int Pages(const std::string& info) {
-    const size_t at = info.find("Pages:");
-    int pages = -1;
-    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Pages: %d", &pages) != 1) return -1;
-    return pages;
-}
+int Pages(const std::string& info) { return testsupport::PdfInfoPages(info); }
 
 #define REQUIRE_TOOL(name)                                                                   \
     if (!testsupport::HasTool(name)) GTEST_SKIP() << name << " is not installed (scripts/install-deps installs it)"
@@ -111,9 +105,7 @@ TEST_F(PrintJobTest, APageOfTextLinesAndMusicPrintsToPdf) {
     const std::string info = Tool("pdfinfo '" + pdf_ + "'");
     EXPECT_EQ(Pages(info), 1) << info;
     double width = 0, height = 0;
-    const size_t at = info.find("Page size:");
-    ASSERT_NE(at, std::string::npos) << info;
-    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    ASSERT_TRUE(testsupport::PdfInfoPageSize(info, &width, &height)) << info;
     // A4 in points.
     EXPECT_NEAR(width, 595.3, 1.0);
     EXPECT_NEAR(height, 841.9, 1.0);

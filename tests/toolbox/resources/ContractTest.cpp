@@ -59,6 +59,7 @@
 #include "picturedialog.h"
 #include "metronomedialog.h"
 #include "sselinst.h"
+#include "printing.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/files/Files.h"
 #include "toolbox/fonts/Fonts.h"
@@ -140,6 +141,7 @@ const NeedTable kTables[] = {
     Table("recording", kRecordingNeeds),
     Table("diagram dialog", kDiagrammeDialogNeeds),
     Table("tablature dialogs", kTablatureDialogNeeds),
+    Table("print options and preview", kPrintingNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -178,6 +180,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("recording", kRecordingStrings),
     Table("diagram dialog", kDiagrammeStrings),
     Table("tablature dialogs", kTablatureDialogStrings),
+    Table("print options and preview", kPrintingStrings),
 };
 
 std::string TypeName(ResType t) {
