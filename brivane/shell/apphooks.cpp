@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accomp.h"
 #include "application.h"
 #include "audiorender.h"
 #include "bridial.h"
@@ -24,6 +25,7 @@
 #include "soundhooks.h"
 #include "staffdialogs.h"
 #include "toolbox/standardfile/StandardFile.h"
+#include "transport.h"
 #include "toolbox/windows/Windows.h"
 #include "waveout.h"
 
@@ -81,4 +83,5 @@ void InstallApplicationHooks() {
     static constexpr DialogMenuHooks kDialogMenus = {DoMenuCommandInDialog, nullptr, nullptr};
     SetDialogMenuHooks(&kDialogMenus);
     SetColourDialogProc(DoColourDialog);
+    SetAccompPlayButtonProbe(IsMouseInPlayButton);
 }

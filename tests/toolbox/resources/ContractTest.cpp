@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accomp.h"
 #include "tests/support/ToolboxReset.h"
 #include "audiorender.h"
 #include "karaoke.h"
@@ -128,6 +129,7 @@ const NeedTable kTables[] = {
     Table("live panel", kLivePanelNeeds),
     Table("karaoke", kKaraokeNeeds),
     Table("guitar chord editor", kGuitarEditorNeeds),
+    Table("accompaniment tracks", kAccompNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -161,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("karaoke", kKaraokeStrings),
+    Table("accompaniment tracks", kAccompStrings),
 };
 
 std::string TypeName(ResType t) {
