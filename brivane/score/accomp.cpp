@@ -102,7 +102,8 @@ int32_t OctaveShift(const AccompTrack& track, int16_t octave) {
 // A note on a drum staff keeps the drum grid; elsewhere it is merged at its time whatever is there,
 // so a slot that ends early leaves rests and never moves the next note.
 void PlaceNote(PorteeHandle staff, int16_t pitch, uint16_t duration, int32_t time, const NoteEvent* model) {
-    if (pitch < 0 || pitch > 127 || duration == 0) return;
+    // A full staff takes no more: each refused insertion would still copy the whole staff.
+    if (pitch < 0 || pitch > 127 || duration == 0 || (**staff).eventCount >= kMaxEvents - 1) return;
     NoteEvent ev;
     if (model) {
         ev = *model;
@@ -300,7 +301,7 @@ bool TrackCoversMeasure(PartHandle part, int16_t t, int16_t measure) {
 
 bool SetTrackMeasure(PartHandle part, int16_t t, int16_t m, bool on) {
     AccompTrack* track = TracksOf(part).at(t);
-    if (!track) return false;
+    if (!track || m < 0) return false;
     if (IsMeasureInRanges(track->ranges, track->rangeCount, m, nullptr) == on) return true;
     std::vector<Range> list = TrackRanges(*track);
     size_t i = 0;

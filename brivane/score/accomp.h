@@ -80,7 +80,7 @@ void RenumberTrackSourceStaff(PartHandle part, int16_t from, int16_t to);
 bool IsMeasureInRanges(Handle ranges, int16_t count, int16_t measure, int16_t* index);
 bool TrackCoversMeasure(PartHandle part, int16_t track, int16_t measure);
 // Adds (on) or removes one measure of the track's ranges, which stay sorted, disjoint and apart.
-// False when there is no such track or memory runs out.
+// False for no such track, a negative measure, or out of memory.
 bool SetTrackMeasure(PartHandle part, int16_t track, int16_t measure, bool on);
 
 // --- Realising the tracks into staves ---

@@ -267,8 +267,10 @@ void FillPatternPlacement(PartHandle part, int16_t i, int16_t n, PorteeHandle* s
     const PatternPlacement placement = *found;
     // A length of 0 from a file repeats every measure instead of never.
     const int32_t length = std::max<int16_t>(pattern->length, 1);
+    // Nothing plays past the part's used measures, whatever a file's placement says.
+    const int32_t lastUsed = std::clamp<int32_t>((**part).usedMeasures - 1, 0, kLastMeasure);
     const int32_t first = std::clamp<int32_t>(placement.firstMeasure, 0, kLastMeasure);
-    const int32_t last = std::clamp<int32_t>(placement.lastMeasure, 0, kLastMeasure);
+    const int32_t last = std::clamp<int32_t>(placement.lastMeasure, 0, lastUsed);
     const int32_t voiceCount = RecordsOf<PatternVoice>(pattern->voices, pattern->voiceCount).count;
     for (int32_t k = 0; k < voiceCount; k++) {
         const RhythmPattern* owner = PatternsOf(part).at(i);
@@ -292,7 +294,8 @@ void FillPatternPlacement(PartHandle part, int16_t i, int16_t n, PorteeHandle* s
             // What a measure cannot hold goes on at the next measure's start.
             for (; t < end && e < events.size(); e++) {
                 NoteEvent ev = events[e];
-                if (ev.pitch >= 0) InsertNoteEvent(staff, &ev, t);
+                // A hit of no length is damage; a full staff takes no more.
+                if (ev.pitch >= 0 && ev.duration > 0 && (**staff).eventCount < kMaxEvents) InsertNoteEvent(staff, &ev, t);
                 t += ev.duration;
             }
             if (++q >= length) {

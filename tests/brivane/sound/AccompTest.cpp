@@ -14,6 +14,7 @@
 #include "bripobj.h"
 #include "bripobjEvents.h"
 #include "measures.h"
+#include "playbackhooks.h"
 #include "score.h"
 #include "services.h"
 #include "sgenryth.h"
@@ -147,6 +148,9 @@ TEST_F(AccompTest, PatternsAreLaidOutOverTheirPlacements) {
         {"a length of 0 repeats every measure", 0,
          {{1, {Ev(36, 96), Ev(38, 96)}}}, {{2, 3}},
          {"36@768 38@864 36@1152 38@1248"}},
+        {"a placement past the used measures stops at their end", 1,
+         {{1, {Ev(38, 0), Ev(36, 384)}}}, {{4, 9000}},
+         {"36@1536 36@1920"}},
         {"one staff a voice instrument, each over every placement", 1,
          {{1, {Ev(36, 384)}}, {2, {Ev(-1, 192), Ev(38, 192)}}}, {{0, 0}, {3, 3}},
          {"36@0 36@1152", "38@192 38@1344"}},
@@ -187,8 +191,11 @@ TEST_F(AccompTest, APlaybackBuildKeepsOffTheUsersStavesAndAPermanentOneUsesThem)
     (**shownDrum).instrument = 1;
     const int16_t before = Staves();
 
-    ASSERT_TRUE(BuildAccompanimentStaves(part, false));
-    EXPECT_EQ(Staves(), before + 1);
+    // Playback's build, twice (a file export builds them too): the first staves give way.
+    ASSERT_TRUE(BuildAccompanimentStaves(part));
+    ASSERT_TRUE(BuildAccompanimentStaves(part));
+    ASSERT_EQ(Staves(), before + 1);
+    EXPECT_EQ(Notes(Staff(before)), "36@0 36@384");
     EXPECT_EQ((**hidden).eventCount, 0);
     EXPECT_EQ((**tempo).eventCount, 0);
     EXPECT_EQ((**shownDrum).eventCount, 0);
