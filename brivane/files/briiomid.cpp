@@ -8,6 +8,7 @@
 
 #include "bricvt.h"
 #include "bridial.h"
+#include "bripobj.h"
 #include "briioelt.h"
 #include "logwindow.h"
 #include "measures.h"
@@ -513,6 +514,8 @@ bool WriteMidiFile(Document* doc, int16_t kind) {
         SetTickTimeConverters(Identity, Identity);
         // The single track of format 0 is kept across the call; only its end is written.
         const int32_t n = WriteMidiSection(part, kind, false, kind == kMidiExportKaraoke);
+        // Made for the file alone: they must not stay in the score after it.
+        if (!IsPlayingDocumentPart(part)) RemoveGeneratedStaves(part);
         ok = n >= 0;
         tracks += std::max<int32_t>(n, 0);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "accomp.h"
 #include "application.h"
 #include "audiorender.h"
 #include "bridial.h"
@@ -26,6 +27,7 @@
 #include "sselgaff.h"
 #include "staffdialogs.h"
 #include "toolbox/standardfile/StandardFile.h"
+#include "transport.h"
 #include "toolbox/windows/Windows.h"
 #include "waveout.h"
 
@@ -85,4 +87,5 @@ void InstallApplicationHooks() {
     static constexpr DialogMenuHooks kDialogMenus = {DoMenuCommandInDialog, nullptr, nullptr};
     SetDialogMenuHooks(&kDialogMenus);
     SetColourDialogProc(DoColourDialog);
+    SetAccompPlayButtonProbe(IsMouseInPlayButton);
 }

@@ -912,17 +912,7 @@ bool MovePortee(Document* doc, int16_t from, int16_t to) {
     // A pending part copy holding the staves would put them back without the tracks' sources; a
     // staff copy finds its staff by serial and stays right.
     if (doc->undo.pending && doc->undo.partCopy && (doc->undo.flags & kPartStaves)) ClearUndo(doc);
-    if (Handle tracks = (**part).tracks) {
-        const int32_t n = std::min<int32_t>((**part).trackCount, GetHandleSize(tracks) / sizeof(AccompTrack));
-        AccompTrack* t = reinterpret_cast<AccompTrack*>(*tracks);
-        for (int32_t k = 0; k < n; k++) {
-            int16_t& src = t[k].sourceStaff;
-            if (src < 0 || src >= count) continue;
-            if (src == from) src = dest;
-            else if (from < dest && src > from && src <= dest) src--;
-            else if (dest < from && src >= dest && src < from) src++;
-        }
-    }
+    RenumberTrackSourceStaff(part, from, dest);
     PorteeHandle* staves = (**part).staves;
     PorteeHandle moved = staves[from];
     if (from < dest) std::memmove(staves + from, staves + from + 1, (dest - from) * sizeof(PorteeHandle));

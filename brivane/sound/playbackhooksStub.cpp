@@ -1,6 +1,5 @@
-// Stands in for the accompaniment staves until they are built (nothing is generated), and holds the
-// slots the floating windows and the score window fill at start-up (empty until then: nothing is
-// drawn). The play state and the read-out are playstate.cpp's.
+// Holds the slots the floating windows and the score window fill at start-up (empty until then:
+// nothing is drawn). The play state and the read-out are playstate.cpp's.
 #include "playbackhooks.h"
 
 namespace {
@@ -27,9 +26,6 @@ Slot Choose(Slot given, Slot fallback) {
 }
 
 }  // namespace
-
-bool RebuildAccompTrackStaves(PartHandle) { return true; }
-bool BuildAccompanimentStaves(PartHandle) { return true; }
 
 void SetPlaybackFloatingHooks(const PlaybackFloatingHooks* hooks) { gFloating = hooks ? *hooks : PlaybackFloatingHooks{}; }
 void PlaybackUpdateFloatingWindows() {

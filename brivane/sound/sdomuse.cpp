@@ -262,10 +262,9 @@ void ResumePlayback(PartHandle part) {
     if (--gSuspendDepth > 0) return;
     gSuspendDepth = 1;
     Part& p = **part;
-    if (!p.gridNamesValid && p.trackCount > 0 && p.tracksOn && DetectGridChords(part)) {
-        RemoveGeneratedStaves(part);
-        RebuildAccompTrackStaves(part);
-    }
+    // A chord typed into the grid changes no automatic slot, so a stale grid is enough to realise
+    // the tracks again; only their staves are made again, the metronome's and the patterns' play on.
+    if (!p.gridNamesValid && p.trackCount > 0 && p.tracksOn) RebuildAccompTrackStaves(part);
     SetSequencerStaffCount((**part).staffCount);
     for (int16_t i = 0; i < StaffCount(part); i++) {
         PorteeHandle staff = StaffAt(part, i);

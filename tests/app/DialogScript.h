@@ -83,8 +83,9 @@ inline DialogScript& TheDialogScript() {
     return script;
 }
 
-inline void PlayDialogScript() {
-    PlaybackIdle();
+// The next step when no input is pending (an alert's filter calls it: the toolbox's alert loop
+// takes no modal idle hook).
+inline void PlayNextDialogStep() {
     if (DialogInputPending()) return;
     DialogScript& s = TheDialogScript();
     if (s.at < s.steps.size()) {
@@ -93,6 +94,11 @@ inline void PlayDialogScript() {
         s.dry = 0;
         host::headless::PushCharacter(27);
     }
+}
+
+inline void PlayDialogScript() {
+    PlaybackIdle();
+    PlayNextDialogStep();
 }
 
 }  // namespace apptest

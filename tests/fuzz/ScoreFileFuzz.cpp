@@ -1,6 +1,8 @@
 // The score-file reader on any bytes (DocumentReaderFuzz.h).
 #include <cstdio>
 
+#include "accomp.h"
+
 #include "host/headless/headless.h"
 #include "prompts.h"
 #include "scorefile.h"
@@ -23,5 +25,8 @@ bool Prepare() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool kReady = Prepare();
     if (!kReady) return 0;
-    return fuzzinput::ReadIntoFreshDocument(data, size, "fuzz.mus", ReadScoreFile);
+    const int result = fuzzinput::ReadIntoFreshDocument(data, size, "fuzz.mus", ReadScoreFile);
+    // The patterns a score puts in the shared pool stay for the run: each input is a run of its own.
+    DisposeTrackPatternPool();
+    return result;
 }

@@ -23,7 +23,7 @@
     "Grille de la batterie…"  # 18
     "Propriétés de la portée…"  # 19
     "Tempo"  # 20
-    ""  # 21
+    "Seule la première portée fait le motif : les autres sont laissées de côté."  # 21
     "Autre taille…"  # 22
     "Style"  # 23
     "Taille du texte (1 à 127) :"  # 24
@@ -49,7 +49,7 @@
     ""  # 44
     "Nouveau nom :"  # 45
     ""  # 46
-    ""  # 47
+    "Nouveau motif"  # 47
     "Enregistrer la partition sous :"  # 48
     ""  # 49
     ""  # 50

@@ -23,7 +23,7 @@
     "Drum Grid…"  # 18
     "Staff Properties…"  # 19
     "Tempo"  # 20
-    ""  # 21
+    "Only the first staff makes the pattern: the others are left out."  # 21
     "Other size…"  # 22
     "Style"  # 23
     "Text size (1 to 127):"  # 24
@@ -49,7 +49,7 @@
     ""  # 44
     "New name:"  # 45
     ""  # 46
-    ""  # 47
+    "New pattern"  # 47
     "Save the score as:"  # 48
     ""  # 49
     ""  # 50

@@ -63,6 +63,8 @@ protected:
     void TearDown() override {
         for (Document* doc : docs) DisposeDocument(doc);
         docs.clear();
+        // The patterns the scores put in the shared pool stay for the run, not for one test.
+        DisposeTrackPatternPool();
         HandleLeakTest::TearDown();
     }
     Document* Track(Document* doc) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accomp.h"
 #include "tests/support/ToolboxReset.h"
 #include "audiorender.h"
 #include "karaoke.h"
@@ -142,6 +143,7 @@ const NeedTable kTables[] = {
     Table("diagram dialog", kDiagrammeDialogNeeds),
     Table("tablature dialogs", kTablatureDialogNeeds),
     Table("print options and preview", kPrintingNeeds),
+    Table("accompaniment tracks", kAccompNeeds),
 };
 
 const Needs<OrvoStringNeed> kStringTables[] = {
@@ -181,6 +183,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("diagram dialog", kDiagrammeStrings),
     Table("tablature dialogs", kTablatureDialogStrings),
     Table("print options and preview", kPrintingStrings),
+    Table("accompaniment tracks", kAccompStrings),
 };
 
 std::string TypeName(ResType t) {
