@@ -8,6 +8,7 @@
 #include "audiorender.h"
 #include "karaoke.h"
 #include "bridial.h"
+#include "briiocmf.h"
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
@@ -160,6 +161,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("styled text editor", kBritextEditorStrings),
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
+    Table("cmf files", kBriiocmfStrings),
     Table("karaoke", kKaraokeStrings),
 };
 
