@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "briiobiab.h"
 #include "briiocmf.h"
 #include "briiomid.h"
 #include "briiomod.h"
@@ -28,6 +29,7 @@ bool DetectKaraoke(const uint8_t* head, size_t length, const char* name) {
 bool DetectMidi0(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) == 0; }
 bool DetectMidi1(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) > 0; }
 bool DetectCmf(const uint8_t* head, size_t length, const char*) { return IsCmfFileHead(head, length); }
+bool DetectBandInABox(const uint8_t*, size_t, const char* name) { return IsBandInABoxFile(name); }
 // A module has no signature at its start (15-sample ones have none at all): its name tells.
 bool DetectModule(const uint8_t*, size_t, const char* name) { return IsModFile(name); }
 
@@ -39,6 +41,7 @@ constexpr OutsideReader kReaders[] = {
     // Formats 1 and 2, and any format word the reader then refuses with its message.
     {"MIDI format 1", kDocumentMidi1, DetectMidi1, ReadMidiFile},
     {"CMF", kDocumentCmf, DetectCmf, ReadCmfFile},
+    {"Band-in-a-Box", kDocumentSong, DetectBandInABox, ReadBandInABoxFile},
     {"MOD module", kDocumentModule, DetectModule, ReadModFile},
 };
 

@@ -82,11 +82,6 @@ protected:
         testsupport::SetStaff((**part).staves[0], "C4/96");
         return doc;
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (const testsupport::AlertRecord& r : alerts.alerts()) out.push_back(r.text);
-        return out;
-    }
     scorefiletest::Environment env;
     testsupport::ScopedAlertRecorder alerts;
     std::vector<Document*> docs;
@@ -134,7 +129,7 @@ TEST_F(CmfFileTest, HeaderHoldsTimingTextsAndChannels) {
         EXPECT_EQ(CString(file, c.remarksAt), c.remarks);
         for (int i = 0; i < 16; i++) EXPECT_EQ(file[20 + i], i < c.usedChannels ? 1 : 0) << i;
         EXPECT_EQ(U16(file, 38), 0);
-        EXPECT_EQ(Messages(), c.warned ? std::vector<std::string>{"t89"} : std::vector<std::string>{});
+        EXPECT_EQ(alerts.messages(), c.warned ? std::vector<std::string>{"t89"} : std::vector<std::string>{});
         // The table follows the texts, the music the table, and the music ends its track.
         EXPECT_EQ(U16(file, 6), c.remarksAt + std::strlen(c.remarks) + 1);
         EXPECT_EQ(U16(file, 8), U16(file, 6) + 16 * U16(file, 36));
@@ -173,7 +168,7 @@ TEST_F(CmfFileTest, MoreThanSixteenInstrumentsAreWrittenWithAWarning) {
     const Bytes file = Write(doc, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(U16(file, 36), 17);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"t90"});
+    EXPECT_EQ(alerts.messages(), std::vector<std::string>{"t90"});
 }
 
 TEST_F(CmfFileTest, APartThatSendsNothingWritesNoMusic) {
@@ -316,7 +311,7 @@ TEST_F(CmfFileTest, DamagedFilesAreRefusedAndTheScoreIsUntouched) {
         ASSERT_TRUE(OpenDataMemory(c.file.data(), c.file.size()));
         EXPECT_FALSE(ReadCmfFile(doc));
         CloseDataFile();
-        EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(alerts.messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(doc->currentPart, part);
         EXPECT_EQ(doc->partCount, 1);
         EXPECT_EQ((**part).staffCount, 2);
