@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "scorefwd.h"
+#include "toolbox/resources/ResourceContract.h"
+
+// The default style of a song that names none, by the last character of its extension.
+inline constexpr OrvoStringNeed kBriiobiabStrings[] = {{1030, 1, 35}};
 
 enum : int32_t {
     kBiabGroups = 40,

@@ -27,6 +27,7 @@
 #include "toolbox/files/Files.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/Geometry.h"
+#include "toolbox/standardfile/StandardFile.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ namespace {
 constexpr int32_t kMaxFileSize = 4 * 1024 * 1024;
 constexpr int32_t kMaxSongSize = 1024 * 1024;
 constexpr int32_t kMaxChorusNotes = 20000;
+constexpr int16_t kDefaultStyles = 1030;  // 'STR#': the default style by the extension's last character
+constexpr int16_t kChooseStyleText = 288;  // "Choose a %s file (*.%s)"
 
 constexpr int16_t kRootLetters[17] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6, 0, 1, 3, 4, 5};
 constexpr const char* kRootSigns[17] = {"", "b", "", "b", "", "", "b", "", "b", "", "b", "", "#", "#", "#", "#", "#"};
@@ -155,6 +158,36 @@ bool ReadStyleFile(const std::string& name, std::vector<uint8_t>* data) {
         return data->size() <= static_cast<size_t>(kMaxFileSize);
     }
     return false;
+}
+
+// The default style of a song that names none, by its extension's last character.
+std::string DefaultStyleName(const char* songName) {
+    const size_t length = std::strlen(songName);
+    const int c = length ? std::toupper(static_cast<unsigned char>(songName[length - 1])) : 0;
+    const int n = c >= '1' && c <= '9' ? c - 48 : c >= 'A' && c <= 'Z' ? c - 55 : 0;
+    return n ? GetStrListText(kDefaultStyles, static_cast<int16_t>(n)) : "";
+}
+
+// The style in the song's folder, else in the program's, else where the user points at it; the
+// folder current before is current again.
+bool FindStyle(std::string* name, std::vector<uint8_t>* data) {
+    int16_t vRefNum = 0, dirID = 0;
+    GetCurrentFolder(&vRefNum, nullptr, &dirID);
+    bool found = !name->empty() && ReadStyleFile(*name, data);
+    if (!found && !name->empty() && GetAppFolder().dirID != 0 && GoToAppFolder() == noErr) found = ReadStyleFile(*name, data);
+    SetCurrentFolder(vRefNum, dirID);
+    if (found) return true;
+    AlertMessage("Impossible de trouver '%s', aidez-moi a le localiser", name->c_str());
+    std::string title = GetStrText(kChooseStyleText);
+    for (size_t at = title.find("%s"); at != std::string::npos; at = title.find("%s", at)) title.replace(at, 2, "STY");
+    SFReply reply{};
+    OrvoSFGetFileWindows(title.c_str(), "STY|*.STY", &reply);
+    if (reply.good) {
+        *name = reply.fName;
+        found = ReadStyleFile(*name, data);
+    }
+    SetCurrentFolder(vRefNum, dirID);
+    return found;
 }
 
 void LoadChorus(PartHandle part, PorteeHandle staff) {
@@ -419,12 +452,13 @@ bool ReadBandInABoxFile(Document* doc) {
             if (KeepBiabAccompaniments(part)) PlaceBiabPatterns(part);
         }
     } else if (LoadSong(part, doc, file.data(), file.size(), title)) {
-        const std::string name = StyleName();
+        std::string name = StyleName();
+        if (name.empty()) name = DefaultStyleName(doc->fileName);
         PrintLogLine("Style associe au document 'song' :");
         PrintLogLine("%s", name.c_str());
         std::vector<uint8_t> styleData;
-        if (name.empty() || !ReadStyleFile(name, &styleData)) {
-            AlertMessage("Impossible de trouver '%s', aidez-moi a le localiser", name.c_str());
+        if (!FindStyle(&name, &styleData)) {
+            // Not found and not located: the import ends.
         } else if (LoadBiabStyle(part, styleData.data(), styleData.size(), name.c_str())) {
             ok = true;
             if (KeepBiabAccompaniments(part)) PlaceBiabPatterns(part);

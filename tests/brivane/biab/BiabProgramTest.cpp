@@ -54,5 +54,24 @@ TEST_F(BiabProgramTest, ASongOpensThroughTheFileMenu) {
     EXPECT_TRUE(CloseScoreWindow(doc));
 }
 
+// A song naming no style takes the default of its extension's last character (3: the third).
+TEST_F(BiabProgramTest, ASongWithoutAStyleNameTakesItsExtensionsDefault) {
+    biabtest::StyleBuilder style;
+    style.drums(0, 0, 0, {0, 8});
+    folder.write("STYLE03.STY", style.build());
+    biabtest::SongBuilder song("Tune", "", 0, 120, 2);
+    song.chord(0, 0, 1, 0);
+    folder.write("Tune.SG3", song.build());
+    std::string path;
+    ASSERT_TRUE(OrvoFromHostPath(folder.path(), &path));
+    ASSERT_TRUE(OrvoEnterFolder(path.c_str()));
+    OpenThroughFileMenu(*app, "Tune.SG3");
+    Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_STREQ(doc->title, "Tune");
+    EXPECT_EQ((**doc->currentPart).placementCount, 2);
+    EXPECT_TRUE(CloseScoreWindow(doc));
+}
+
 }  // namespace
 }  // namespace apptest

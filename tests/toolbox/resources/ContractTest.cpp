@@ -8,6 +8,7 @@
 #include "audiorender.h"
 #include "karaoke.h"
 #include "bridial.h"
+#include "briiobiab.h"
 #include "briiocmf.h"
 #include "briiomid.h"
 #include "briioelt.h"
@@ -162,6 +163,7 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("cmf files", kBriiocmfStrings),
+    Table("band-in-a-box files", kBriiobiabStrings),
     Table("karaoke", kKaraokeStrings),
 };
 
