@@ -476,6 +476,8 @@ bool ReadBandInABoxFile(Document* doc) {
         doc->fileKind = 1;
         (**part).tracksOn = 1;
         (**part).patternsOn = 1;
+        // The song plays to its last bar, whether or not the lead line reaches it.
+        (**part).usedMeasures = std::max<int16_t>((**part).usedMeasures, static_cast<int16_t>(BiabBars().size()));
         ComputeLeftMargin(part);
     }
     FreeBiabStyle();

@@ -143,7 +143,10 @@ bool ImportDrumPattern(int g, int v, bool* damaged) {
     }
     PartHandle part = gStyle.part;
     const int16_t n = AddRhythmPattern(part);
-    if (n < 0) return false;
+    if (n < 0) {
+        AlertMessage("%s", kNoMemory);
+        return false;
+    }
     {
         RhythmPattern* p = RecordAt<RhythmPattern>((**part).patterns, (**part).patternCount, n);
         if (!p) return false;
@@ -246,7 +249,10 @@ bool ImportMelodicPattern(int g, int v, size_t streamAt, size_t blockEnd, int16_
     PartHandle part = gStyle.part;
     const int16_t t = AddAccompTrack(part);
     PorteeHandle staff = t >= 0 ? NewPorteeOfKind(part, row == kRowBass ? kPorteeBass : kPorteeTreble) : nullptr;
-    if (!staff) return false;
+    if (!staff) {
+        AlertMessage("%s", kNoMemory);
+        return false;
+    }
     {
         AccompTrack* track = RecordAt<AccompTrack>((**part).tracks, (**part).trackCount, t);
         if (!track) return false;
