@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "accomp.h"
 #include "adlibpatch.h"
@@ -101,8 +102,10 @@ size_t PatternInfo(int g, int v, bool* damaged) {
     return at;
 }
 
+// Names are cut to the record's field, as the style's own name may be long.
 void PatternName(char* text, size_t capacity, int g, int v) {
-    std::snprintf(text, capacity, "%s%d/%s", kGroupNames[g], v, gStyle.name);
+    const std::string name = kGroupNames[g] + std::to_string(v) + "/" + gStyle.name;
+    CopyBoundedText(text, capacity, name.c_str());
 }
 
 bool MakeInstrument(int16_t programByte, int16_t row) {
@@ -261,7 +264,8 @@ bool ImportMelodicPattern(int g, int v, size_t streamAt, size_t blockEnd, int16_
         track->chordOption = 3;
         track->octave = 4;
     }
-    std::snprintf((**staff).name, sizeof((**staff).name), "%s:%s/%d", gStyle.name, kGroupNames[g], v);
+    const std::string staffName = std::string(gStyle.name) + ":" + kGroupNames[g] + "/" + std::to_string(v);
+    CopyBoundedText((**staff).name, sizeof((**staff).name), staffName.c_str());
     (**staff).instrument = gStyle.rowInstrument[row];
 
     std::vector<StreamEvent> events;
