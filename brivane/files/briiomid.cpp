@@ -424,9 +424,10 @@ bool IsKaraokeFile(const char* name) { return name && HasExtension(name, "KAR");
 int32_t WriteMidiSection(PartHandle part, int16_t format, bool raw, bool karaoke) {
     if (!part) return -1;
     const bool standalone = !gExport.insideFile;
+    // A raw section keeps the converters its caller put in for its own time base.
     if (standalone) {
         gExport = Export();
-        SetTickTimeConverters(Identity, Identity);
+        if (!raw) SetTickTimeConverters(Identity, Identity);
     }
     gExport.format = FormatOfKind(format);
     gExport.karaoke = karaoke && gExport.format == 1;
@@ -473,7 +474,7 @@ int32_t WriteMidiSection(PartHandle part, int16_t format, bool raw, bool karaoke
     FreeStaffTracks();
     if (standalone) {
         if (result >= 0 && !FlushBody()) result = -1;
-        SetTickTimeConverters(nullptr, nullptr);
+        if (!raw) SetTickTimeConverters(nullptr, nullptr);
         gExport = Export();
     }
     return result;

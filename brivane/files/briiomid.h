@@ -94,7 +94,8 @@ bool WriteMidiFile(Document* doc, int16_t kind);
 // be made or closed (the alert says so).
 bool ExportMidiFile(Document* doc, const char* name, int16_t kind);
 // One part's tracks (raw: without "MTrk" headers and lengths, for the CMF writer) appended to the
-// data file open for writing; the number of tracks written, -1 on failure. format is the kind.
+// data file open for writing; the number of tracks written, -1 on failure. format is the kind. A raw
+// section is timed by the tick converters the caller installed; the others in score ticks.
 int32_t WriteMidiSection(PartHandle part, int16_t format, bool raw, bool karaoke);
 
 // --- Reading ---
@@ -120,6 +121,11 @@ bool ReadMidiFile(Document* doc);
 // One track's events from bytes (its whole chunk) into the part, inside ReadMidiFile (or an importer
 // that reads tracks the same way); one of the kTrack codes.
 int16_t ReadTrack(PartHandle part, OrvoReader& bytes, const MidiEventHook* hook);
+// One track of bytes read into part the way ReadMidiFile reads a file's tracks, for a format that
+// holds a single MIDI track inside its own: division file ticks a quarter, no lyrics staff, and
+// tempo events read and dropped. One of the kTrack codes.
+int16_t ImportMidiTrack(Document* doc, PartHandle part, OrvoReader& bytes, int16_t division,
+                        const MidiEventHook* hook);
 // A variable-length quantity of at most four bytes; false (value 0) when the data end first or a
 // fourth byte still asks for more.
 bool ReadVarLen(OrvoReader& bytes, uint32_t* value);

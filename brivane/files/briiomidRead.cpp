@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "briiomid.h"
+#include "adlibpatch.h"
 #include "bridial.h"
 #include "briioelt.h"
 #include "bripobj.h"
@@ -189,6 +190,8 @@ PorteeHandle FindOrMakeChannelStaff(PartHandle part, int16_t channel, int16_t pr
     apply(c.reverb, &in->reverbOn, &in->reverb);
     apply(c.chorus, &in->chorusOn, &in->chorus);
     (**staff).instrument = n;
+    // Without the patch table the instrument keeps the patch it has: FM patches only travel.
+    SetNearestAdlibPatch(in);
     if (im.hook && im.hook->instrumentMade) im.hook->instrumentMade(part, staff, channel);
     ComputeInstrumentSoundId(GetAllocatedInstrument(part, n));
     return staff;
@@ -578,6 +581,19 @@ bool ReadMidiTracks(Document* doc, PartHandle part) {
 }
 
 }  // namespace
+
+int16_t ImportMidiTrack(Document* doc, PartHandle part, OrvoReader& bytes, int16_t division,
+                        const MidiEventHook* hook) {
+    if (!doc || !part || gImport) return kTrackNoteList;
+    Import im;
+    gImport = &im;
+    im.doc = doc;
+    ResetChannels();
+    SetMidiDivision(division);
+    const int16_t result = ReadTrack(part, bytes, hook);
+    gImport = nullptr;
+    return result;
+}
 
 bool ReadMidiFile(Document* doc) {
     if (!doc) return false;

@@ -562,15 +562,11 @@ bool ImportModule(Document* doc, Module& mod) {
         return false;
     }
     PartHandle former = doc->currentPart;
-    PartHandle part = NewPart(doc);
-    if (!part) {
-        AlertMessage("Plus de place memoire");
-        return false;
-    }
+    PartHandle part = NewImportPart(doc);
+    if (!part) return false;
     Conversion cv(mod, part);
     if (!CreateModPart(cv)) {
-        RemovePart(doc, part);
-        if (former) SelectPart(doc, FindPartIndex(doc, former));
+        EndImportPart(doc, former, part, false);
         Fail(kModNoMemory);
         return false;
     }
@@ -578,8 +574,7 @@ bool ImportModule(Document* doc, Module& mod) {
     AddModTempoChange(cv, tempo.Effective(), 0);
     ConvertModPatterns(cv, tempo);
     PlaceTempoChanges(cv);
-    if (former) RemovePart(doc, former);
-    SelectPart(doc, FindPartIndex(doc, part));
+    EndImportPart(doc, former, part, true);
     doc->fileKind = kDocumentScore;
     ShowTempoPortee(doc, true);
     ComputeLeftMargin(part);

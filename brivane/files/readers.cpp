@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "briiobiab.h"
+#include "briiocmf.h"
 #include "briiomid.h"
 #include "briiomod.h"
+#include "bridial.h"
 #include "briioelt.h"
+#include "bripobj.h"
 #include "scorefile.h"
 
 namespace {
@@ -24,6 +28,8 @@ bool DetectKaraoke(const uint8_t* head, size_t length, const char* name) {
 }
 bool DetectMidi0(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) == 0; }
 bool DetectMidi1(const uint8_t* head, size_t length, const char*) { return MidiFormatOfHead(head, length) > 0; }
+bool DetectCmf(const uint8_t* head, size_t length, const char*) { return IsCmfFileHead(head, length); }
+bool DetectBandInABox(const uint8_t*, size_t, const char* name) { return IsBandInABoxFile(name); }
 // A module has no signature at its start (15-sample ones have none at all): its name tells.
 bool DetectModule(const uint8_t*, size_t, const char* name) { return IsModFile(name); }
 
@@ -34,6 +40,8 @@ constexpr OutsideReader kReaders[] = {
     {"MIDI format 0", kDocumentMidi0, DetectMidi0, ReadMidiFile},
     // Formats 1 and 2, and any format word the reader then refuses with its message.
     {"MIDI format 1", kDocumentMidi1, DetectMidi1, ReadMidiFile},
+    {"CMF", kDocumentCmf, DetectCmf, ReadCmfFile},
+    {"Band-in-a-Box", kDocumentSong, DetectBandInABox, ReadBandInABoxFile},
     {"MOD module", kDocumentModule, DetectModule, ReadModFile},
 };
 
@@ -51,6 +59,19 @@ const OutsideReader* FindReader(const uint8_t* head, size_t length, const char* 
 int16_t DetectDocumentKind(const uint8_t* head, size_t length, const char* fileName) {
     const OutsideReader* r = FindReader(head, length, fileName);
     return r ? r->kind : int16_t{kDocumentUnknown};
+}
+
+PartHandle NewImportPart(Document* doc) {
+    PartHandle part = NewPart(doc);
+    if (!part) AlertMessage("Plus de place memoire");
+    return part;
+}
+
+void EndImportPart(Document* doc, PartHandle former, PartHandle part, bool ok) {
+    if (ok && former) RemovePart(doc, former);
+    if (!ok) RemovePart(doc, part);
+    PartHandle current = ok ? part : former;
+    if (current) SelectPart(doc, FindPartIndex(doc, current));
 }
 
 const OutsideReader* FindReaderOfOpenFile(const char* fileName) {

@@ -41,5 +41,11 @@ std::span<const OutsideReader> OutsideReaders();
 const OutsideReader* FindReader(const uint8_t* head, size_t length, const char* fileName);
 // That row's kind, or kDocumentUnknown.
 int16_t DetectDocumentKind(const uint8_t* head, size_t length, const char* fileName);
+// A reader fills a new part beside the document's current one, so that a file it refuses leaves the
+// score as it was: null (after the alert) when memory is short.
+PartHandle NewImportPart(Document* doc);
+// On success the new part replaces the former one and becomes current; otherwise it goes and the
+// former (which may be null) stays current.
+void EndImportPart(Document* doc, PartHandle former, PartHandle part, bool ok);
 // The row for the open data file, whose start it reads; the file is left at its start.
 const OutsideReader* FindReaderOfOpenFile(const char* fileName);

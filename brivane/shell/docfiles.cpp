@@ -11,6 +11,7 @@
 #include "editops.h"
 #include "measures.h"
 #include "preferences.h"
+#include "briiocmf.h"
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
@@ -89,8 +90,9 @@ bool WriteOfKind(Document* doc) {
         case kDocumentMidi0: return WriteMidiFile(doc, 0);
         case kDocumentMidi1: return WriteMidiFile(doc, 1);
         case kDocumentKaraoke: return WriteMidiFile(doc, 3);
+        case kDocumentCmf: return WriteCmfFile(doc);
         default:
-            // CMF has no writer yet: the score format, as for any kind without one.
+            // The score format, as for any kind without a writer.
             AlertStrMessage(kUnwritableKindText);
             doc->fileKind = kDocumentScore;
             return false;

@@ -10,7 +10,7 @@
 
 #include "tests/brivane/mod/ModBuilder.h"
 #include "tests/brivane/scorefile/ScoreFileSupport.h"
-#include "tests/fuzz/DamagedCopies.h"
+#include "tests/fuzz/SeededReplay.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/memory/Memory.h"
 
@@ -45,23 +45,9 @@ std::vector<std::pair<std::string, Bytes>> BuiltModules() {
 
 TEST(ModFileFuzzReplay, BuiltModulesSeedsAndTheirDamagedCopies) {
     scorefiletest::Environment env;
-    const char* write = std::getenv("ORVO_WRITE_SEEDS");
-    std::vector<Bytes> seeds;
-    testsupport::ReadFolderFiles(ORVO_FUZZ_CORPUS, &seeds);
-    const size_t corpus = seeds.size();
-    for (auto& [name, bytes] : BuiltModules()) {
-        if (write) {
-            if (FILE* f = std::fopen((std::string(write) + "/" + name).c_str(), "wb")) {
-                std::fwrite(bytes.data(), 1, bytes.size(), f);
-                std::fclose(f);
-            }
-        }
-        seeds.push_back(bytes);
-    }
-    ASSERT_GE(corpus, 3u);
-    int32_t handles = OrvoCountHandles();
-    for (const Bytes& seed : seeds) fuzzinput::ReplayWithDamagedCopies(seed);
-    EXPECT_EQ(OrvoCountHandles(), handles);  // every document read was disposed of in full
+    fuzzinput::NamedSeeds built;
+    for (auto& [name, bytes] : BuiltModules()) built.emplace_back(name, bytes);
+    fuzzinput::ReplayCorpusAndBuilt(ORVO_FUZZ_CORPUS, built);
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ void ScopedAlertRecorder::clear() {
 }
 void ScopedAlertRecorder::setAnswer(int16_t item) { gAnswer = item; }
 
+std::vector<std::string> ScopedAlertRecorder::messages() const {
+    std::vector<std::string> out;
+    for (const AlertRecord& r : gAlerts) out.push_back(r.text);
+    return out;
+}
+
 std::vector<std::string> ScopedAlertRecorder::texts() const {
     std::vector<std::string> out;
     for (const AlertRecord& r : gAlerts) out.push_back(std::to_string(r.alertId) + ": " + r.text);

@@ -31,6 +31,8 @@ public:
     void setAnswer(int16_t item);
     // The texts of every alert in order, "<id>: <text>", for readable expectations.
     std::vector<std::string> texts() const;
+    // Their texts alone.
+    std::vector<std::string> messages() const;
 };
 
 }  // namespace testsupport

@@ -70,7 +70,7 @@
     ""  # 65
     ""  # 66
     ""  # 67
-    ""  # 68
+    "Fichier CMF lu"  # 68
     ""  # 69
     ""  # 70
     ""  # 71
@@ -88,12 +88,12 @@
     "Écriture de la grille d'accords"  # 83
     "Écriture des rythmes"  # 84
     "Écriture des changements d'armure et de mesure"  # 85
-    ""  # 86
-    ""  # 87
-    ""  # 88
-    ""  # 89
-    ""  # 90
-    ""  # 91
+    "Lecture du fichier CMF"  # 86
+    "Instruments lus"  # 87
+    "Écriture du fichier CMF"  # 88
+    "Un fichier CMF a 16 canaux : les portées à partir de la 17e les partagent."  # 89
+    "Un fichier CMF joue 16 instruments au plus : les autres sont écrits mais ne seront pas tous entendus."  # 90
+    "Instruments écrits"  # 91
     "Cette partition est déjà ouverte. L'ouvrir une seconde fois ?"  # 92
     "Ce format ne s'enregistre pas : la partition sera enregistrée au format standard."  # 93
     "L'enregistrement a échoué : le fichier précédent est intact."  # 94

@@ -70,7 +70,7 @@
     ""  # 65
     ""  # 66
     ""  # 67
-    ""  # 68
+    "CMF file read"  # 68
     ""  # 69
     ""  # 70
     ""  # 71
@@ -88,12 +88,12 @@
     "Writing the chord grid"  # 83
     "Writing the rhythm patterns"  # 84
     "Writing the key and time changes"  # 85
-    ""  # 86
-    ""  # 87
-    ""  # 88
-    ""  # 89
-    ""  # 90
-    ""  # 91
+    "Reading the CMF file"  # 86
+    "Instruments read"  # 87
+    "Writing the CMF file"  # 88
+    "A CMF file has 16 channels: the staves from the 17th on share them."  # 89
+    "A CMF file plays 16 instruments at most: the others are written but will not all be heard."  # 90
+    "Instruments written"  # 91
     "This score is already open. Open it a second time?"  # 92
     "This format cannot be saved: the score will be saved in the standard format."  # 93
     "The save failed: the former file is untouched."  # 94

@@ -8,6 +8,7 @@
 #include "menucommands.h"
 #include "sclesol.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/OpenFileScript.h"
 #include "tests/brivane/mod/ModBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/files/Files.h"
@@ -17,35 +18,6 @@ namespace apptest {
 namespace {
 
 constexpr const char* kModuleName = "Chanson.mod";
-
-bool ModuleListed() {
-    char name[64];
-    for (int16_t i = 0; i < OrvoSFCountEntries(); i++)
-        if (OrvoSFGetEntry(i, nullptr, nullptr, name, sizeof name) && std::string(name) == kModuleName) return true;
-    return false;
-}
-
-// The user clicks the kind box until the module shows, then opens the first entry with Return.
-Boolean ChooseTheModule(DialogPtr, EventRecord* event, int16_t* item) {
-    static int steps = 0;
-    static bool typed = false;
-    if (event->what != nullEvent || host::headless::PendingInput() > 0) return false;
-    if (++steps > 40) {
-        *item = sfItemCancel;
-        return true;
-    }
-    if (!ModuleListed()) {
-        *item = sfItemFilter;
-        return true;
-    }
-    if (!typed) {
-        // Its first letter selects it.
-        PostEvent(keyDown, 'C');
-        PostEvent(keyDown, '\r');
-        typed = true;
-    }
-    return false;
-}
 
 // The folder outlives the program, which keeps it current to the end.
 class ModProgramTest : public AppTest {
@@ -63,11 +35,7 @@ TEST_F(ModProgramTest, AModuleOpensThroughTheFileMenu) {
     std::string path;
     ASSERT_TRUE(OrvoFromHostPath(folder.path(), &path));
     ASSERT_TRUE(OrvoEnterFolder(path.c_str()));
-    OrvoSetSFExtraFilter(ChooseTheModule);
-    app->ChooseMenu(kMenuFile, 2);  // Open
-    app->RunUntilIdle();
-    OrvoSetSFExtraFilter(nullptr);
-    OrvoResetStandardFile();
+    OpenThroughFileMenu(*app, kModuleName);
 
     Document* doc = ScoreDocumentOfWindow(FrontNonFloatingWindow());
     ASSERT_NE(doc, nullptr);

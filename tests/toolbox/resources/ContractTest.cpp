@@ -9,6 +9,8 @@
 #include "audiorender.h"
 #include "karaoke.h"
 #include "bridial.h"
+#include "briiobiab.h"
+#include "briiocmf.h"
 #include "briiomid.h"
 #include "briioelt.h"
 #include "bripobj.h"
@@ -178,6 +180,8 @@ const Needs<OrvoStringNeed> kStringTables[] = {
     Table("graphic objects", kLiaisonUndoStrings),
     Table("metronome dialog", kMetronomeDialogStrings),
     Table("instrument dialogs", kInstrumentDialogStrings),
+    Table("cmf files", kBriiocmfStrings),
+    Table("band-in-a-box files", kBriiobiabStrings),
     Table("karaoke", kKaraokeStrings),
     Table("recording", kRecordingStrings),
     Table("diagram dialog", kDiagrammeStrings),
