@@ -214,6 +214,8 @@ protected:
         in_.rawSamples[1] = Sample(500, 90, 8);
         in_.decayRate = 40;
         ASSERT_TRUE(FillSamplePane(&in_));
+        // The dialog is wider than this test screen: its left edge on the screen's keeps the pane in view.
+        MoveWindow(dialog_, 0, 40, false);
         ShowWindow(dialog_);
         DrawDialog(dialog_);
     }
