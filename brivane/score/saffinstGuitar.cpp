@@ -9,6 +9,7 @@
 #include "drawhelpers.h"
 #include "guitarchords.h"
 #include "saffinst.h"
+#include "sclesol.h"
 #include "services.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -49,8 +50,8 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
     const int32_t dotCount = std::min<int32_t>(stored.count, UINT8_MAX);
     std::copy(stored.list, stored.list + dotCount, dots);
 
-    TextState saved;
-    OrvoGetTextState(&saved);
+    // Saved through the port, which a page being recorded for the printer keeps recording.
+    const PortText saved = SavePortText();
     RgnHandle savedClip = ClipToRect(rect);
     TextFont(3);
     TextFace(0);
@@ -110,5 +111,5 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
     }
     ForeColor(blackColor);
     RestoreClip(savedClip);
-    OrvoSetTextState(&saved);
+    RestorePortText(saved);
 }

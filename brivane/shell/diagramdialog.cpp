@@ -149,6 +149,7 @@ bool DiagrammeDialog(PartHandle part, PorteeHandle staff, ChordDiagram* diagram)
                 break;
             }
             case kPreviewItem: EditDictionary(); break;
+            case kPrintItem: PrintGuitarChords(); break;
             case kSoundItem:
                 if (part && staff) PreviewChordDiagram(part, (**staff).instrument, CurrentEntry());
                 break;

@@ -17,9 +17,12 @@
 #include "guitarchordfile.h"
 #include "guitarchords.h"
 #include "previews.h"
+#include "printing.h"
+#include "saffinst.h"
 #include "score.h"
 #include "scorewindow.h"
 #include "services.h"
+#include "toolbox/fonts/Fonts.h"
 #include "toolbox/lists/Lists.h"
 #include "toolbox/quickdraw/GrafPort.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -458,7 +461,6 @@ int16_t EditGuitarChords(int16_t index) {
     SetUserItemProc(dialog, kGridItem, DrawGrid);
     SetUserItemProc(dialog, kListItem, DrawList);
     SetUserItemProc(dialog, kLabelsItem, DrawLabels);
-    SetItemEnabled(dialog, kPrintItemOfDialog, false);
     FillGuitarChordList(dialog, kListItem, GetCurrentGuitarChord(), &gEditor.list);
     SetMode(false);
     ShowFields();
@@ -491,6 +493,11 @@ int16_t EditGuitarChords(int16_t index) {
             }
             case kChordItem: EditCurrentChord(); break;
             case kSoundItem: SoundCurrentEntry(); break;
+            case kPrintItem:
+            case kPrintItemOfDialog:
+                StoreFields();
+                PrintGuitarChords();
+                break;
             case kNewItem: NewEntry(); break;
             case kDeleteItem: DeleteEntry(); break;
             case kRevertItem: RevertEntry(); break;
@@ -544,4 +551,30 @@ void RefreshScoresChords() {
             }
         }
     }
+}
+
+int16_t DrawGuitarChordPage(void*, int16_t page, uint8_t, const PrintPageInfo* info) {
+    // Charts of 83 x 84 pixels in cells of 96 x 108, from 12 pixels in.
+    constexpr int16_t kCellWidth = 96, kCellHeight = 108, kChartWidth = 83, kChartHeight = 84, kInset = 12;
+    if (!info || page < 1) return kLastPage;
+    const Rect& r = info->rPage;
+    const int32_t columns = std::max(1, (r.right - r.left - kInset) / kCellWidth);
+    const int32_t rows = std::max(1, (r.bottom - r.top - kInset) / kCellHeight);
+    const int32_t perPage = columns * rows;
+    const int32_t first = (page - 1) * perPage;
+    const int32_t count = GetGuitarChordCount();
+    TextFont(20);
+    TextSize(10);
+    for (int32_t n = first; n < count && n < first + perPage; n++) {
+        const int32_t k = n - first;
+        const int16_t left = static_cast<int16_t>(r.left + kInset + (k % columns) * kCellWidth);
+        const int16_t top = static_cast<int16_t>(r.top + kInset + (k / columns) * kCellHeight);
+        const Rect chart = {top, left, static_cast<int16_t>(top + kChartHeight), static_cast<int16_t>(left + kChartWidth)};
+        DrawGuitarChord(static_cast<int16_t>(n), 0, &chart, true, 0, 0, 0);
+    }
+    return first + perPage < count ? static_cast<int16_t>(page + 1) : kLastPage;
+}
+
+void PrintGuitarChords() {
+    if (GetGuitarChordCount() > 0) PrintPages(nullptr, DrawGuitarChordPage, true, false, nullptr);
 }

@@ -27,3 +27,9 @@ void FillGuitarChordList(DialogPtr dialog, int16_t item, int16_t index, ListHand
 int16_t EditGuitarChords(int16_t index);
 // The dictionary changed: every score window matches its chord names and diagrams again.
 void RefreshScoresChords();
+
+struct PrintPageInfo;
+// Page `page` of the dictionary's charts, every entry with its name; -1 after the last entry.
+int16_t DrawGuitarChordPage(void* context, int16_t page, uint8_t flag, const PrintPageInfo* info);
+// The dictionary printed through the page loop.
+void PrintGuitarChords();

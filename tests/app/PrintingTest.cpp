@@ -13,6 +13,8 @@
 
 #include "AppFixture.h"
 #include "DialogScript.h"
+#include "guitareditor.h"
+#include "guitarchords.h"
 #include "drawhelpers.h"
 #include "menucommands.h"
 #include "preferences.h"
@@ -204,6 +206,28 @@ int16_t LoggingDrawer(void* context, int16_t page, uint8_t, const PrintPageInfo*
     TextSize(12);
     DrawString("Feuille");
     return page == log->last ? kLastPage : static_cast<int16_t>(page + 1);
+}
+
+// The guitar chord dictionary prints as pages of charts with their names, every entry once, from
+// its editor's print button.
+TEST_F(PrintingTest, TheChordDictionaryPrintsAsPagesOfCharts) {
+    REQUIRE_TOOL("pdfinfo");
+    ASSERT_GT(GetGuitarChordCount(), 90);
+    // A page of the A4 sheet at this resolution: the charts a page takes, and so the pages.
+    PrintPageInfo info{0, 72, 72, Rect{0, 0, 780, 560}};
+    const int32_t perPage = ((560 - 12) / 96) * ((780 - 12) / 108);
+    EXPECT_EQ(perPage, 35);
+    AnswerPrintDialogs();
+    RunScript({ClickStep(26), KeysStep("\r")});
+    app->ChooseMenu(kMenuDisplay, 3);
+    app->RunUntilIdle();
+    ExpectScriptSpent();
+    // Five charts across and seven down on the A4 page: 35 a page, every entry once.
+    EXPECT_EQ(PdfPages(), (GetGuitarChordCount() + 34) / 35);
+    // The last page says it is the last, whatever the page size; no page past it holds a chart.
+    EXPECT_EQ(DrawGuitarChordPage(nullptr, 3, 1, &info), kLastPage);
+    EXPECT_EQ(DrawGuitarChordPage(nullptr, 1, 1, &info), 2);
+    EXPECT_EQ(DrawGuitarChordPage(nullptr, 0, 1, &info), kLastPage);
 }
 
 TEST_F(PrintingTest, ThePageLoopEndsWhateverTheDrawerSays) {
