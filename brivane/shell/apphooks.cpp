@@ -10,10 +10,12 @@
 #include "chordline.h"
 #include "britext.h"
 #include "diagramclick.h"
+#include "docfiles.h"
 #include "drawhelpers.h"
 #include "editops.h"
 #include "floatwin.h"
 #include "measuredit.h"
+#include "sselinst.h"
 #include "liaisonclick.h"
 #include "menucommands.h"
 #include "playbackhooks.h"
@@ -88,4 +90,5 @@ void InstallApplicationHooks() {
     SetDialogMenuHooks(&kDialogMenus);
     SetColourDialogProc(DoColourDialog);
     SetAccompPlayButtonProbe(IsMouseInPlayButton);
+    SetInstrumentImportHook(ImportInstrumentsFromScore);
 }

@@ -22,6 +22,9 @@
 #include "scorefile.h"
 #include "scorewindow.h"
 #include "services.h"
+#include "sdomuse.h"
+#include "sinstrum.h"
+#include "digitaldrv.h"
 #include "sselinst.h"
 #include "undo.h"
 #include "toolbox/events/Cursors.h"
@@ -434,4 +437,61 @@ bool CloseAllDocuments() {
         if (!doc) return true;
         if (!DoCloseCommand(doc)) return false;
     }
+}
+
+// --- Instruments brought in from another score ---
+
+namespace {
+
+// Each allocated instrument of from into to: new for a name to lacks, replacing or skipped as the
+// user says for one it has. False when the user cancelled or memory ran out.
+bool BringInstruments(PartHandle from, PartHandle to) {
+    int16_t always = 0;  // an answer given for every later clash
+    for (int16_t n = 0; n < (**from).instrumentCapacity; n++) {
+        const Instrument* in = GetAllocatedInstrument(from, n);
+        if (!in) continue;
+        int16_t target = FindInstrumentByName(to, in->name, -1);
+        if (target >= 0) {
+            int16_t answer = always;
+            if (!answer) {
+                char name[sizeof in->name + 1];
+                CopyBoundedText(name, sizeof name, in->name);
+                ParamText(name, "", "", "");
+                answer = AlertWithHelp(kImportClashAlert, kImportClashHelp);
+            }
+            if (answer == 1) return false;
+            if (answer == 4 || answer == 5) always = answer;
+            if (answer == 3 || answer == 4) continue;
+        } else if ((target = NewInstrument(to)) < 0) {
+            return false;
+        }
+        // The copy is made before the slot is touched, so that a failed one leaves it as it was;
+        // the slot keeps its own place and uses.
+        Instrument copy{};
+        if (!CopyInstrument(GetAllocatedInstrument(from, n), &copy, false)) return false;
+        Instrument* slot = GetAllocatedInstrument(to, target);
+        copy.slotIndex = slot->slotIndex;
+        copy.useCount = slot->useCount;
+        FreeInstrumentSamples(slot);
+        *slot = copy;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImportInstrumentsFromScore(PartHandle part) {
+    if (!part) return false;
+    Document* source = NewScoreWindow();
+    if (!source) return false;
+    bool done = OpenDocumentFile(source, "", false) && source->currentPart;
+    if (done) {
+        SuspendPlayback(part);
+        done = BringInstruments(source->currentPart, part);
+        ResumePlayback(part);
+    }
+    source->modified = 0;
+    DisposeScoreWindow(source);
+    InitCursor();
+    return done;
 }

@@ -32,6 +32,14 @@ enum : int16_t {
     kChooseKindText = 288,
 };
 
+// The question when an imported instrument's name is taken: 1 cancel, 2 replace, 3 skip, 4 skip all,
+// 5 replace all.
+enum : int16_t { kImportClashAlert = 200, kImportClashHelp = 108 };
+inline constexpr OrvoResourceNeed kInstrumentImportNeeds[] = {
+    {FourCC("ALRT"), kImportClashAlert, 12, nullptr, 0},
+    {FourCC("DITL"), kImportClashAlert, 0, "bbbbbs", 0},
+};
+
 inline constexpr OrvoStringNeed kDocFilesStrings[] = {
     {1000, kCannotOpenText, kCannotOpenText}, {1000, kSaveAsPromptText, kSaveAsPromptText},
     {1000, kAlreadyOpenText, kSaveFailedText}, {1000, kRescuedText, kRescuedText},
@@ -52,6 +60,10 @@ bool IsDocumentOpen(const char* folder, const char* name);
 // Reads the file name of the current folder (the open dialog when name is empty) into the document.
 bool OpenDocumentFile(Document* doc, const char* name, bool askIfOpen);
 bool OpenDocumentInWindow(Document* doc, const char* name);
+// The instruments of a score chosen in the open dialog brought into part, read in a hidden window:
+// a new instrument for each name the part lacks, the question for a name it has. False when nothing
+// was chosen, the file was refused or the user cancelled at a question.
+bool ImportInstrumentsFromScore(PartHandle part);
 // Reads the model into the document of a new score window; false (after the message) when the
 // model is missing, or when the reader refused it.
 bool NewDocumentFromModel(Document* doc, const char* model);

@@ -97,6 +97,9 @@ inline constexpr OrvoStringNeed kInstrumentDialogStrings[] = {
 bool EditStaffInstrument(Document* doc, PorteeHandle staff, bool withUndo);
 // Assigns outputs to the instruments of the current part; true when an assignment was made.
 bool DoOutputAssignmentDialog(Document* doc);
+// The score files' import of another score's instruments into a part, which the editor's pop-up
+// offers; null (the default) offers nothing.
+void SetInstrumentImportHook(bool (*import)(PartHandle part));
 
 // The editor's instrument pop-up: the part's instruments by name (current checked), a line, then
 // new, delete (disabled below two instruments) and import. slots gets the instrument of each name.

@@ -471,6 +471,8 @@ MenuHandle NewInstrumentMenu(PartHandle part, int16_t current, std::vector<int16
 
 namespace {
 
+bool (*gImportInstruments)(PartHandle part) = nullptr;
+
 void InstrumentPopup() {
     std::vector<int16_t> slots;
     MenuHandle menu = NewInstrumentMenu(gEd.part, EditedIndex(), &slots);
@@ -505,8 +507,11 @@ void InstrumentPopup() {
         DeleteInstrument(gEd.part, n);
         ResumePlayback(gEd.part);
         TakeInstrument((**gEd.staff).instrument);
+    } else if (chosen == deleteItem + 1 && gImportInstruments) {
+        ReadItems();
+        OfferToKeep();
+        if (gImportInstruments(gEd.part)) TakeInstrument((**gEd.staff).instrument);
     }
-    // The import from another score belongs to the score files; nothing comes in yet.
 }
 
 void OutputPopup() {
@@ -680,3 +685,5 @@ bool EditStaffInstrument(Document* doc, PorteeHandle staff, bool withUndo) {
     PlaybackUpdateFloatingWindows();
     return ok;
 }
+
+void SetInstrumentImportHook(bool (*import)(PartHandle part)) { gImportInstruments = import; }

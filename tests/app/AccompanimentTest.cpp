@@ -38,14 +38,6 @@ Chord Fixed(int8_t root) {
     return c;
 }
 
-// The toolbox's alert loop takes no modal idle hook: its filter plays the script on null events.
-Boolean ScriptedAlertFilter(DialogPtr dialog, EventRecord* event, int16_t* item) {
-    if (event && event->what == nullEvent) PlayNextDialogStep();
-    return AlertFilter(dialog, event, item);
-}
-
-int16_t ScriptedAlert(int16_t alertId, int16_t, const char*) { return Alert(alertId, ScriptedAlertFilter); }
-
 class AccompanimentTest : public AppTest {
 protected:
     explicit AccompanimentTest(int16_t language = 0) : language_(language) {}

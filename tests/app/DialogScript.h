@@ -101,4 +101,12 @@ inline void PlayDialogScript() {
     PlayNextDialogStep();
 }
 
+// The toolbox's alert loop takes no modal idle hook: its filter plays the script on null events.
+inline Boolean ScriptedAlertFilter(DialogPtr dialog, EventRecord* event, int16_t* item) {
+    if (event && event->what == nullEvent) PlayNextDialogStep();
+    return AlertFilter(dialog, event, item);
+}
+
+inline int16_t ScriptedAlert(int16_t alertId, int16_t, const char*) { return Alert(alertId, ScriptedAlertFilter); }
+
 }  // namespace apptest

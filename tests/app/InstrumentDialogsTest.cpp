@@ -7,11 +7,16 @@
 
 #include "AppFixture.h"
 #include "DialogScript.h"
+#include "briioelt.h"
 #include "digitaldrv.h"
+#include "docfiles.h"
 #include "drawhelpers.h"
+#include "floatwin.h"
 #include "host/headless/headless.h"
 #include "host/macroman.h"
 #include "menucommands.h"
+#include "OpenFileScript.h"
+#include "scorefile.h"
 #include "metronomedialog.h"
 #include "playbackhooks.h"
 #include "preferences.h"
@@ -291,6 +296,53 @@ TEST_F(InstrumentDialogsTest, TheInstrumentMenuOffersDeleteOnlyWithTwoInstrument
 }
 
 // The metronome's Instrument button edits the bell's instrument on a staff that goes again.
+int16_t CountScoreWindows() {
+    int16_t n = 0;
+    for (WindowPeek w = reinterpret_cast<WindowPeek>(FrontNonFloatingWindow()); w; w = w->nextWindow)
+        n += ScoreDocumentOfWindow(reinterpret_cast<WindowPtr>(w)) != nullptr;
+    return n;
+}
+
+// The instruments of another score come in: a name the score lacks as a new instrument, a name it
+// has replaced when the user says so; Cancel at the question brings nothing more.
+TEST_F(InstrumentDialogsTest, InstrumentsOfAnotherScoreComeIn) {
+    // The other score: this one with its violin on program 50 and an organ besides.
+    Edited()->program = 50;
+    const int16_t organ = NewInstrument(part);
+    ASSERT_GE(organ, 0);
+    SetInstrumentName(part, organ, "Orgue");
+    GetAllocatedInstrument(part, organ)->program = 19;
+    ASSERT_TRUE(OpenDataFile("AUTRE.MUS", "wb"));
+    ASSERT_TRUE(WriteScoreFile(doc, false));
+    ASSERT_TRUE(CloseDataFile());
+    DeleteInstrument(part, organ);
+    Edited()->program = 40;
+    auto import = [&](std::vector<Step> answers) {
+        static constexpr AlertHooks kHooks = {ScriptedAlert, nullptr};
+        SetAlertHooks(&kHooks);
+        TheDialogScript().Start(std::move(answers));
+        openscript::gWanted = "AUTRE.MUS";
+        openscript::gSteps = 0;
+        openscript::gTyped = false;
+        OrvoSetSFExtraFilter(openscript::Choose);
+        const bool done = ImportInstrumentsFromScore(part);
+        OrvoSetSFExtraFilter(nullptr);
+        OrvoResetStandardFile();
+        SetAlertHooks(nullptr);
+        EXPECT_TRUE(TheDialogScript().Spent()) << "script steps left";
+        return done;
+    };
+    const int16_t windows = CountScoreWindows();
+    EXPECT_FALSE(import({ClickStep(1)}));  // Cancel at the violin's question
+    EXPECT_EQ(Edited()->program, 40);
+    EXPECT_TRUE(import({ClickStep(2)}));  // Replace
+    EXPECT_EQ(Edited()->program, 50);
+    const int16_t brought = FindInstrumentByName(part, "Orgue", -1);
+    ASSERT_GE(brought, 0);
+    EXPECT_EQ(GetAllocatedInstrument(part, brought)->program, 19);
+    EXPECT_EQ(CountScoreWindows(), windows);  // the hidden window is gone
+}
+
 TEST_F(InstrumentDialogsTest, TheMetronomeEditsItsInstrumentOnAStaffOfItsOwn) {
     Part& p = **part;
     p.bellInstrument = (**Staff()).instrument;

@@ -143,6 +143,7 @@ const NeedTable kTables[] = {
     Table("guitar chord editor", kGuitarEditorNeeds),
     Table("recording", kRecordingNeeds),
     Table("diagram dialog", kDiagrammeDialogNeeds),
+    Table("instrument import", kInstrumentImportNeeds),
     Table("tablature dialogs", kTablatureDialogNeeds),
     Table("print options and preview", kPrintingNeeds),
     Table("accompaniment tracks", kAccompNeeds),
