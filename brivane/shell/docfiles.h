@@ -34,7 +34,7 @@ enum : int16_t {
 
 // The question when an imported instrument's name is taken: 1 cancel, 2 replace, 3 skip, 4 skip all,
 // 5 replace all.
-enum : int16_t { kImportClashAlert = 200, kImportClashHelp = 108 };
+enum : int16_t { kImportClashAlert = 1043, kImportClashHelp = 108 };
 inline constexpr OrvoResourceNeed kInstrumentImportNeeds[] = {
     {FourCC("ALRT"), kImportClashAlert, 12, nullptr, 0},
     {FourCC("DITL"), kImportClashAlert, 0, "bbbbbs", 0},

@@ -762,3 +762,12 @@ bool DoScoreInfoDialog(Document* doc, bool editable) {
     CloseModalDialog(&ctx);
     return ok;
 }
+
+bool AskValueWithSlider(int16_t id, int16_t helpTopic, int16_t first, int16_t last, int16_t* value) {
+    if (!value || first > last) return false;
+    // The slider's own read-out names the value: the number field stays hidden.
+    int16_t chosen = std::clamp(*value, first, last);
+    if (!AskValueWithSlider(id, &chosen, false, nullptr, helpTopic)) return false;
+    *value = std::clamp(chosen, first, last);
+    return true;
+}

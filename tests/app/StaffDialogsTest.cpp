@@ -341,6 +341,19 @@ TEST_F(StaffDialogsEnglishTest, TheStavesListRenamesTheStaffOfTheRowChosen) {
     EXPECT_EQ((**part).staffCount, count);
 }
 
+// The value dialog over a range: the drum grid's slider of beat divisions, the value in place to
+// start, the one chosen on OK, nothing on Cancel.
+TEST_F(StaffDialogsEnglishTest, TheDrumGridIsChosenOnItsSlider) {
+    int16_t position = 3;
+    Run({GoldenStep("drumgrid-slider-us"), KeysStep("\x1b")}, [&] { EXPECT_FALSE(AskValueWithSlider(137, 86, 0, 9, &position)); });
+    EXPECT_EQ(position, 3);
+    Run({KeysStep("\r")}, [&] { EXPECT_TRUE(AskValueWithSlider(137, 86, 0, 9, &position)); });
+    EXPECT_EQ(position, 3);
+    position = 40;  // held to the range
+    Run({KeysStep("\r")}, [&] { EXPECT_TRUE(AskValueWithSlider(137, 86, 0, 9, &position)); });
+    EXPECT_EQ(position, 9);
+}
+
 TEST_F(StaffDialogsEnglishTest, TheStavesListsListenButtonSoundsATestNote) {
     PartHandle part = doc->currentPart;
     const Instrument* in = GetAllocatedInstrument(part, Staff(0).instrument);

@@ -324,3 +324,7 @@
     "Digital"
     "Other"
 }
+
+# The drum staff's grid: the divisions of a beat, from one to thirty-two, named by the slider's read-out.
+'POTA' 137 lang fr { hex { 12 44 69 76 69 73 69 6f 6e 73 20 64 75 20 74 65 6d 70 73 00 00 00 09 a0 00 0a 01 31 01 32 01 33 01 34 01 36 01 38 02 31 32 02 31 36 02 32 34 02 33 32 } }  # Divisions du temps
+'POTA' 137 lang us { hex { 0e 42 65 61 74 20 64 69 76 69 73 69 6f 6e 73 00 00 00 09 a0 00 0a 01 31 01 32 01 33 01 34 01 36 01 38 02 31 32 02 31 36 02 32 34 02 33 32 } }  # Beat divisions
