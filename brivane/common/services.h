@@ -3,6 +3,7 @@
 // Main thread only; nothing keeps state across calls except the shared text buffer.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,9 @@
 #include "toolbox/MacTypes.h"
 #include "toolbox/events/Events.h"
 #include "toolbox/text/Stricmp.h"
+
+// v held to the 16-bit range, as the toolbox's records store coordinates and counts.
+inline int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
 
 struct GrafPort;
 struct EventRecord;

@@ -7,6 +7,7 @@
 
 #include "bridial.h"
 #include "drawhelpers.h"
+#include "services.h"
 #include "toolbox/controls/Controls.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/ByteStream.h"
@@ -36,7 +37,6 @@ Point gPlace = {0, 0};  // the content's top left on the screen when the last ta
 
 int16_t TabCount() { return static_cast<int16_t>(gTabs.size()); }
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 void SetRGB(uint16_t level) {
     const RGBColor c = {level, level, level};

@@ -442,7 +442,7 @@ bool ReadBandInABoxFile(Document* doc) {
     PrintLogLine("Ouverture du fichier.");
     const char* dot = std::strrchr(doc->fileName, '.');
     const char kind = dot ? static_cast<char>(std::toupper(static_cast<unsigned char>(dot[1]))) : 'S';
-    const bool style = dot && std::toupper(static_cast<unsigned char>(dot[2])) == 'T';
+    const bool style = dot && dot[1] && std::toupper(static_cast<unsigned char>(dot[2])) == 'T';
     bool ok = false;
     char title[64] = "";
     if (style) {

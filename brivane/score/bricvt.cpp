@@ -23,7 +23,6 @@ constexpr int32_t kFillerTolerance = 6;      // a click this near a filler's end
 constexpr int32_t kNoPlace = -9999;
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-int16_t Saturate16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 PartHandle CurrentPart(const Document* doc) { return doc ? doc->currentPart : nullptr; }
 
@@ -180,8 +179,8 @@ int16_t FindLastVisiblePortee(const Document* doc) {
 
 int16_t GetPorteeVisibleTop(const Document* doc, int16_t i) {
     PorteeHandle staff = StaffAt(CurrentPart(doc), i);
-    if (!staff) return Saturate16(MusicTop(doc));
-    return Saturate16(std::max<int32_t>((**staff).area.top, MusicTop(doc)));
+    if (!staff) return Clamp16(MusicTop(doc));
+    return Clamp16(std::max<int32_t>((**staff).area.top, MusicTop(doc)));
 }
 
 int16_t FindPorteeBelowY(const Document* doc, int16_t y) {

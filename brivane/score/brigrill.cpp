@@ -321,9 +321,8 @@ void GetGridRowRect(const Document* doc, Rect* rect) {
     const int32_t margin = doc->currentPart ? (**doc->currentPart).leftMargin : 0;
     const int32_t top = view.top + (doc->rulerShown ? kRulerHeight : 0);
     const int32_t height = doc->gridRowHeight == 64 ? 64 : 16;
-    auto clamp16 = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
-    *rect = Rect{clamp16(top), clamp16(view.left + margin + ScoreShell().getHeaderStripWidth()),
-                 clamp16(top + height - 1), view.right};
+    *rect = Rect{Clamp16(top), Clamp16(view.left + margin + ScoreShell().getHeaderStripWidth()),
+                 Clamp16(top + height - 1), view.right};
 }
 
 void InvalGridRow(Document* doc) {

@@ -71,7 +71,6 @@ struct EditorState {
 };
 EditorState* gEditor = nullptr;
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 void SizeItemText(int16_t size, char* text, size_t capacity) { std::snprintf(text, capacity, "Taille %d", size); }
 

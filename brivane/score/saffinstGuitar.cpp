@@ -21,11 +21,10 @@ void UseColour(uint8_t index) {
     else ForeColor(blackColor);
 }
 
-int16_t S16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 void DrawCentred(const char* text, int32_t centre, int32_t baseline) {
     const auto length = static_cast<int16_t>(std::strlen(text));
-    MoveTo(S16(centre - TextWidth(text, 0, length) / 2), S16(baseline));
+    MoveTo(Clamp16(centre - TextWidth(text, 0, length) / 2), Clamp16(baseline));
     DrawText(text, 0, length);
 }
 
@@ -55,7 +54,7 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
     RgnHandle savedClip = ClipToRect(rect);
     TextFont(3);
     TextFace(0);
-    TextSize(S16(std::clamp<int32_t>(height / (withName ? 7 : 6), 8, 24)));
+    TextSize(Clamp16(std::clamp<int32_t>(height / (withName ? 7 : 6), 8, 24)));
     FontInfo info{};
     GetFontInfo(&info);
     const int32_t textHeight = info.ascent + info.descent + info.leading;
@@ -66,10 +65,10 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
 
     UseColour(lineColour);
     for (int32_t k = 0; k < 6; k++) {
-        MoveTo(S16(left), S16(top + k * l));
-        LineTo(S16(left + 5 * f), S16(top + k * l));
-        MoveTo(S16(left + k * f), S16(top));
-        LineTo(S16(left + k * f), S16(top + 5 * l));
+        MoveTo(Clamp16(left), Clamp16(top + k * l));
+        LineTo(Clamp16(left + 5 * f), Clamp16(top + k * l));
+        MoveTo(Clamp16(left + k * f), Clamp16(top));
+        LineTo(Clamp16(left + k * f), Clamp16(top + 5 * l));
     }
     UseColour(dotColour);
     for (int32_t i = 0; i < dotCount; i++) {
@@ -78,13 +77,13 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
         Rect r;
         if (d.lastString > d.firstString) {
             // The cells of those strings, inset.
-            r = Rect{S16(rowTop), S16(left + d.firstString * f - f / 2), S16(rowTop + l),
-                     S16(left + d.lastString * f - f / 2 + f)};
-            InsetRect(&r, S16(f / 6), S16(l / 6));
+            r = Rect{Clamp16(rowTop), Clamp16(left + d.firstString * f - f / 2), Clamp16(rowTop + l),
+                     Clamp16(left + d.lastString * f - f / 2 + f)};
+            InsetRect(&r, Clamp16(f / 6), Clamp16(l / 6));
             PaintRect(&r);
         } else {
             const int32_t x = left + d.firstString * f;
-            r = Rect{S16(rowTop), S16(x - f / 2), S16(rowTop + l), S16(x - f / 2 + f)};
+            r = Rect{Clamp16(rowTop), Clamp16(x - f / 2), Clamp16(rowTop + l), Clamp16(x - f / 2 + f)};
             PaintOval(&r);
         }
     }
@@ -93,10 +92,10 @@ void DrawGuitarChord(int16_t n, int16_t transposition, const Rect* rect, bool wi
         char number[12];
         std::snprintf(number, sizeof number, "%d", static_cast<int>(firstFret));
         const auto length = static_cast<int16_t>(std::strlen(number));
-        MoveTo(S16(left - f / 4 - TextWidth(number, 0, length)), S16(top + info.ascent / 2));
+        MoveTo(Clamp16(left - f / 4 - TextWidth(number, 0, length)), Clamp16(top + info.ascent / 2));
         DrawText(number, 0, length);
     } else {
-        const Rect nut = {S16(top - std::max<int32_t>(l / 3, 1)), S16(left), S16(top), S16(left + 5 * f + 1)};
+        const Rect nut = {Clamp16(top - std::max<int32_t>(l / 3, 1)), Clamp16(left), Clamp16(top), Clamp16(left + 5 * f + 1)};
         PaintRect(&nut);
     }
     for (int16_t s = 0; s < kGuitarStrings; s++) {

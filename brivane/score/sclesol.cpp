@@ -429,10 +429,9 @@ void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect) 
     if (!part) return;
     int32_t x0 = s.area.left + (**part).leftMargin, xs = TimeToStartX(part, 0);
     int32_t left = x0 + TimeToX(part, t1) - xs, right = x0 + TimeToX(part, t2) - xs;
-    auto clampX = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); };
     if (s.kind != kPorteeTreble && s.kind != kPorteeBass && s.kind != kPorteeAlto && s.kind != kPorteeTenor) {
-        rect->left = clampX(left);
-        rect->right = clampX(right);
+        rect->left = Clamp16(left);
+        rect->right = Clamp16(right);
         return;
     }
     int32_t count = GetEventCount(staff);
@@ -449,10 +448,10 @@ void GetPorteeNotesRect(PorteeHandle staff, int32_t t1, int32_t t2, Rect* rect) 
         tied |= (events[i].flags & kEventTie) != 0;
     }
     if (top > bottom) top = bottom = GetPorteeReferenceY(staff) - 2 * s.lineGap;
-    rect->top = clampX(top - s.lineGap - s.stemLength);
-    rect->bottom = clampX(bottom + s.lineGap + s.stemLength + s.metricB + (tied ? 0 : 8));
+    rect->top = Clamp16(top - s.lineGap - s.stemLength);
+    rect->bottom = Clamp16(bottom + s.lineGap + s.stemLength + s.metricB + (tied ? 0 : 8));
     if (!tied) {
-        rect->left = clampX(left - s.headWidth);
-        rect->right = clampX(right);
+        rect->left = Clamp16(left - s.headWidth);
+        rect->right = Clamp16(right);
     }
 }

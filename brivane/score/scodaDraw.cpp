@@ -13,9 +13,6 @@
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
 
-namespace {
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
-}  // namespace
 
 int16_t GetRepeatGlyph(int16_t type) {
     static constexpr int16_t kGlyphs[] = {kFerminaStartMark,   kFerminaEndMark, kFerminaRepeatStart, kFerminaRepeatEnd,

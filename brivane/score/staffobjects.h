@@ -35,8 +35,6 @@ constexpr int16_t kCornerReach = 8;
 constexpr int32_t kPasteStep = 5;
 constexpr uint8_t kModeRange = 1;
 
-inline int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
-
 template <typename T>
 RecordList<T> ObjectsOf(PorteeHandle staff) {
     return RecordsOf<T>((**staff).*StaffList<T>::list, (**staff).*StaffList<T>::count);
@@ -298,8 +296,12 @@ template <typename T>
 void PlacePasted(Document* doc, PorteeHandle target, bool rangeMode, const PasteBase& base, T* o) {
     PartHandle part = (**target).part;
     if (rangeMode) {
-        o->start += base.time;
-        o->end += base.time;
+        // Times come from the scrap: held to the 32-bit range rather than overflowing.
+        const auto shifted = [&](int32_t t) {
+            return static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + base.time, INT32_MIN, INT32_MAX));
+        };
+        o->start = shifted(o->start);
+        o->end = shifted(o->end);
         if (o->pixelPosition) {
             o->start = TimeToX(part, o->start);
             o->end = TimeToX(part, o->end);

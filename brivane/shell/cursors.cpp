@@ -76,7 +76,6 @@ enum : int16_t {
 
 CursHandle gCursors[kToolCursorCount];
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 
 // The ghost: where it was last drawn and what. The window is kept, not the document, so a closed

@@ -218,7 +218,6 @@ void ShowMeasureLimit(int32_t inserted) {
     AlertMessage("%s", text);
 }
 
-int16_t Clamp16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, INT16_MIN, INT16_MAX)); }
 
 }  // namespace
 

@@ -44,7 +44,6 @@ enum : int16_t {
 constexpr int32_t kWidthUndoFlags = 0x200;
 constexpr int32_t kHoldTicks = 30;
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 // Window x of measure m's bar line.
 int32_t BarX(const Document* doc, int32_t m) { return PartXToWindowX(doc, MeasureToX(doc->currentPart, m)); }

@@ -31,7 +31,6 @@ constexpr int16_t kEdgeScrollPixels = 16;
 constexpr int16_t kNoteMarkGlyph = 60;
 constexpr int16_t kClassicRed = 205;
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 WindowPtr WindowOf(Document* doc) { return reinterpret_cast<WindowPtr>(&doc->dialog); }
 

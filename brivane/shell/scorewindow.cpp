@@ -24,6 +24,7 @@
 #include "scoreselection.h"
 #include "sclesol.h"
 #include "sdomuse.h"
+#include "services.h"
 #include "toolbox/fonts/Fonts.h"
 #include "toolbox/memory/Memory.h"
 #include "toolbox/quickdraw/QuickDraw.h"
@@ -48,7 +49,6 @@ enum : int16_t {
 // Part codes of the custom scroll bar.
 enum : int16_t { kUpArrow = 20, kDownArrow = 21, kPageUp = 22, kPageDown = 23, kThumb = 129 };
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 WindowPtr WindowOf(const Document* doc) {
     return doc ? reinterpret_cast<WindowPtr>(const_cast<DialogRecord*>(&doc->dialog)) : nullptr;

@@ -56,7 +56,6 @@ constexpr int16_t kEntryVelocity = 64;
 constexpr int16_t kRefusalSize = 32;
 constexpr int32_t kNoTime = -9998;
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 bool SamePoint(Point a, Point b) { return a.h == b.h && a.v == b.v; }
 WindowPtr WindowOf(Document* doc) { return reinterpret_cast<WindowPtr>(&doc->dialog); }
 

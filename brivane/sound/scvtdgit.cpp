@@ -19,7 +19,6 @@ constexpr int32_t kDeltaMinSize = kDeltaCodesOffset + 2;  // no code: one frame
 // About six minutes at 44.1 kHz: a rate far below the output's must not ask for gigabytes.
 constexpr uint64_t kMaxResampledFrames = 1u << 24;
 
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
 int16_t Frame16(Handle h, int32_t i) {
     int16_t v;

@@ -42,6 +42,9 @@ int16_t gDeviceNumber = -1;
 uint32_t gInputRate = 22050u << 16;
 int16_t gInputBits = 8;
 std::atomic<uint8_t*> gMeterBuffer{nullptr};
+// The meter's last frames, as the main thread reads them; silence (128) until the first come.
+constexpr uint32_t kMeterSilence = 0x80808080u;
+std::atomic<uint32_t> gMeterFrames{kMeterSilence};
 std::atomic<WaveInHeader*> gMeterHeader{nullptr};
 std::atomic<bool> gMeterRunning{false};
 uint8_t* gRecordBuffer = nullptr;
@@ -106,6 +109,12 @@ void BufferFilled(void*, int32_t index, size_t bytes) {
                                                     : nullptr;
     if (!h) return;
     h->bytesRecorded = static_cast<uint32_t>(std::min<size_t>(bytes, h->bufferLength));
+    // The meter's frames are taken while the device cannot write them, for the main thread to read.
+    if (index == kMeterBufferIndex) {
+        uint32_t frames = 0;
+        if (const uint8_t* meter = gMeterBuffer.load()) std::memcpy(&frames, meter, sizeof frames);
+        gMeterFrames.store(frames);
+    }
     h->flags = (h->flags & ~kHeaderQueued) | kHeaderDone;
     WaveInputCallback(kWimData, index, h);
 }
@@ -177,6 +186,7 @@ bool StartLevelMeter() {
         return false;
     }
     header->flags |= kHeaderDone;
+    gMeterFrames = kMeterSilence;
     gMeterBuffer = buffer;
     gMeterHeader = header;
     err = AddBuffer(kMeterBufferIndex, header);
@@ -252,9 +262,10 @@ bool GetWaveInputState(int16_t* active, int16_t* level, int32_t* position) {
         return true;
     }
     *active = 1;
-    if (const uint8_t* meter = gMeterBuffer.load()) {
+    if (gMeterBuffer.load()) {
         uint8_t bytes[kMeterBytes];
-        std::memcpy(bytes, meter, sizeof bytes);
+        const uint32_t frames = gMeterFrames.load();
+        std::memcpy(bytes, &frames, sizeof bytes);
         *level = MeterLevel(bytes);
         return true;
     }
